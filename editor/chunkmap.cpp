@@ -1,0 +1,95 @@
+#include "editor/chunkmap.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace nuvek {
+
+namespace {
+
+using json = nlohmann::json;
+
+QString FormatReference(const QString& ASource, const TAtlasChunkRect& R) {
+  return QStringLiteral("%1(%2,%3,%4,%5)")
+      .arg(ASource)
+      .arg(R.Left)
+      .arg(R.Top)
+      .arg(R.Right)
+      .arg(R.Bottom);
+}
+
+QString TextOf(const json& AObject, const char* AKey) {
+  auto it = AObject.find(AKey);
+  if (it == AObject.end()) return {};
+  return QString::fromStdString(it->get<std::string>());
+}
+
+// Numbers are read as 64-bit integers and kept as 32-bit values, as the format says.
+std::int32_t IntOf(const json& AObject, const char* AKey) {
+  auto it = AObject.find(AKey);
+  if (it == AObject.end()) return 0;
+  return static_cast<std::int32_t>(it->get<std::int64_t>());
+}
+
+const json::array_t* ArrayOf(const json& AObject, const char* AKey) {
+  auto it = AObject.find(AKey);
+  if (it == AObject.end()) return nullptr;
+  return &it->get_ref<const json::array_t&>();
+}
+
+}  // namespace
+
+TAtlasChunkMap::TAtlasChunkMap()
+    : FDefImageFormatting(FormatReference(QStringLiteral("editor_miss.png"), {0, 0, 16, 16})) {}
+
+void TAtlasChunkMap::Load(const std::string& AAtlasConfigFile) {
+  std::ifstream in(AAtlasConfigFile, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot read atlas config file: " + AAtlasConfigFile);
+  std::ostringstream text;
+  text << in.rdbuf();
+  LoadFromText(text.str());
+}
+
+void TAtlasChunkMap::LoadFromText(const std::string& AText) {
+  FMap.clear();
+  // nlohmann's reader skips a UTF-8 byte-order mark and rejects invalid UTF-8.
+  const json root = json::parse(AText);
+  if (!root.is_object()) {
+    root.get_ref<const json::object_t&>();  // raises the library's type error
+  }
+  const json::array_t* datas = ArrayOf(root, "datas");
+  if (!datas) return;
+  for (const json& data : *datas) {
+    const QString source = TextOf(data, "source");
+    TAtlasChunkArray chunks;
+    if (const json::array_t* items = ArrayOf(data, "chunks")) {
+      chunks.reserve(static_cast<qsizetype>(items->size()));
+      for (const json& item : *items)
+        chunks.push_back(TAtlasChunk{TextOf(item, "name"),
+                                     {IntOf(item, "left"), IntOf(item, "top"),
+                                      IntOf(item, "right"), IntOf(item, "bottom")}});
+    }
+    if (FMap.contains(source)) throw std::runtime_error("Duplicates not allowed");
+    FMap.insert(source, std::move(chunks));
+  }
+}
+
+QString TAtlasChunkMap::ImageFormatting(const QString& ASourceName,
+                                        const QString& AChunkName) const {
+  auto it = FMap.constFind(ASourceName);
+  if (it == FMap.constEnd()) return FDefImageFormatting;
+  for (const TAtlasChunk& chunk : *it)
+    if (chunk.Name == AChunkName) return FormatReference(ASourceName, chunk.Rect);
+  return FDefImageFormatting;
+}
+
+const TAtlasChunkArray& TAtlasChunkMap::ChunkArray(const QString& ASourceName) const {
+  static const TAtlasChunkArray empty;
+  auto it = FMap.constFind(ASourceName);
+  return it == FMap.constEnd() ? empty : *it;
+}
+
+}  // namespace nuvek

@@ -1,0 +1,373 @@
+#include "editor/selection.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nuvek {
+
+namespace {
+
+using Grip = TOneSelection::TGrabHandle;
+
+constexpr std::array<Grip, 8> kHitOrder = {Grip::LeftTop,     Grip::RightTop,  Grip::RightBottom,
+                                           Grip::LeftBottom,  Grip::CenterLeft, Grip::CenterTop,
+                                           Grip::CenterRight, Grip::CenterBottom};
+constexpr std::array<Grip, 8> kPaintOrder = {Grip::LeftTop,     Grip::RightTop,  Grip::LeftBottom,
+                                             Grip::RightBottom, Grip::CenterLeft, Grip::CenterTop,
+                                             Grip::CenterRight, Grip::CenterBottom};
+
+QColor ToQColor(TIntColor C) { return QColor::fromRgba(C); }
+
+// Values within float rounding of an edge count as on it.
+bool AtLeast(qreal AValue, qreal AEdge) {
+  return AValue >= AEdge || std::abs(AValue - AEdge) <= 1e-5 * std::max<qreal>(1, std::abs(AEdge));
+}
+
+bool MovesLeftEdge(Grip G) {
+  return G == Grip::LeftTop || G == Grip::CenterLeft || G == Grip::LeftBottom;
+}
+bool MovesTopEdge(Grip G) {
+  return G == Grip::LeftTop || G == Grip::CenterTop || G == Grip::RightTop;
+}
+bool IsCentreGrip(Grip G) {
+  return G == Grip::CenterLeft || G == Grip::CenterTop || G == Grip::CenterRight ||
+         G == Grip::CenterBottom;
+}
+
+}  // namespace
+
+TOneSelection::TOneSelection(QGraphicsItem* AParent) : QGraphicsObject(AParent) {
+  setAcceptHoverEvents(true);
+  setAcceptedMouseButtons(Qt::AllButtons);
+  setAcceptDrops(false);
+}
+
+// --- Geometry ---------------------------------------------------------------------------
+
+void TOneSelection::SetSize(const QSizeF& ASize) { SetBounds(QRectF(pos(), ASize)); }
+
+void TOneSelection::SetBounds(const QRectF& ABounds) {
+  const bool resized = ABounds.size() != FSize;
+  if (resized) {
+    prepareGeometryChange();
+    FSize = ABounds.size();
+  }
+  setPos(ABounds.topLeft());
+  if (resized && OnResize) OnResize(this);
+}
+
+// --- Properties -------------------------------------------------------------------------
+
+void TOneSelection::SetColor(TIntColor AValue) {
+  if (AValue == FColor) return;
+  FColor = AValue;
+  update();
+}
+
+void TOneSelection::SetGripSize(float AValue) {
+  if (AValue == FGripSize) return;
+  // The bounding rectangle shrinks with smaller grips: erase the old ones first.
+  if (AValue < FGripSize) update();
+  prepareGeometryChange();
+  FGripSize = std::clamp(AValue, 1.0f, 20.0f);
+  update();
+}
+
+void TOneSelection::SetHideSelection(bool AValue) {
+  if (AValue == FHideSelection) return;
+  FHideSelection = AValue;
+  update();
+}
+
+void TOneSelection::SetMinSize(int AValue) {
+  if (AValue == FMinSize) return;
+  FMinSize = AValue <= 0 ? 1 : AValue;
+}
+
+void TOneSelection::SetShowHandles(bool AValue) {
+  if (AValue == FShowHandles) return;
+  FShowHandles = AValue;
+  update();
+}
+
+// --- Hit testing ------------------------------------------------------------------------
+
+QRectF TOneSelection::GripRect(TGrabHandle AHandle) const {
+  const QRectF r = LocalRect();
+  QPointF c;
+  switch (AHandle) {
+    case Grip::None: return {};
+    case Grip::LeftTop: c = r.topLeft(); break;
+    case Grip::RightTop: c = QPointF(r.right(), r.top()); break;
+    case Grip::RightBottom: c = QPointF(r.right(), r.bottom()); break;
+    case Grip::LeftBottom: c = QPointF(r.left(), r.bottom()); break;
+    case Grip::CenterLeft: c = QPointF(r.left(), r.top() + r.height() / 2); break;
+    case Grip::CenterTop: c = QPointF(r.left() + r.width() / 2, r.top()); break;
+    case Grip::CenterRight: c = QPointF(r.right(), r.top() + r.height() / 2); break;
+    case Grip::CenterBottom: c = QPointF(r.left() + r.width() / 2, r.bottom()); break;
+  }
+  const qreal g = FGripSize;
+  return QRectF(c.x() - g, c.y() - g, 2 * g, 2 * g);
+}
+
+TOneSelection::TGrabHandle TOneSelection::GetGripAt(const QPointF& P) const {
+  for (Grip grip : kHitOrder) {
+    const QRectF r = GripRect(grip);
+    if (AtLeast(P.x(), r.left()) && P.x() < r.right() && AtLeast(P.y(), r.top()) &&
+        P.y() < r.bottom())
+      return grip;
+  }
+  return Grip::None;
+}
+
+bool TOneSelection::PointInObjectLocal(const QPointF& P) const {
+  const QRectF r = LocalRect();
+  const bool inside = P.x() >= r.left() && P.x() < r.right() && P.y() >= r.top() && P.y() < r.bottom();
+  return inside || GetGripAt(P) != Grip::None;
+}
+
+QRectF TOneSelection::UpdateRect() const {
+  const qreal grow = FGripSize + 1;
+  return LocalRect().adjusted(-grow, -grow, grow, grow);
+}
+
+QPainterPath TOneSelection::shape() const {
+  QPainterPath path;
+  path.addRect(LocalRect());
+  for (Grip grip : kHitOrder) path.addRect(GripRect(grip));
+  path.setFillRule(Qt::WindingFill);
+  return path;
+}
+
+// --- Mouse ------------------------------------------------------------------------------
+
+void TOneSelection::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers, qreal X, qreal Y) {
+  if (!isEnabled()) return;
+  if (AButton == Qt::LeftButton) {
+    FPressed = true;
+    FClickPending = true;
+  }
+  FDownPos = QPointF(X, Y);
+  if (AButton == Qt::LeftButton) {
+    FRatio = Height() > 0 ? Width() / Height() : 1.0;
+    FActiveHandle = GetGripAt(FDownPos);
+  }
+}
+
+void TOneSelection::MouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers, qreal X, qreal Y) {
+  if (!isEnabled() || !FCanEdit) return;
+  if (!FPressed) {
+    const Grip hot = GetGripAt(QPointF(X, Y));
+    if (hot != FHotHandle) {
+      FHotHandle = hot;
+      update();
+    }
+    return;
+  }
+  if (!(AButtons & Qt::LeftButton)) return;
+  if (FActiveHandle != Grip::None)
+    MoveGrip(X, Y);
+  else
+    MoveFrame(X, Y);
+}
+
+void TOneSelection::MouseUp(Qt::MouseButton AButton, Qt::KeyboardModifiers, qreal, qreal) {
+  // The press ends for the toolkit whatever the frame does with it.
+  if (AButton == Qt::LeftButton) FPressed = false;
+  if (!isEnabled() || !FCanEdit) return;
+  if (OnChange) OnChange(this);
+  FActiveHandle = Grip::None;
+}
+
+void TOneSelection::DoMouseLeave() {
+  FHotHandle = Grip::None;
+  update();
+}
+
+void TOneSelection::Click() {
+  if (OnClick) OnClick(this);
+}
+
+bool TOneSelection::ParentSize(QSizeF& ASize) const {
+  if (QGraphicsItem* parent = parentItem()) {
+    if (auto* frame = dynamic_cast<const TOneSelection*>(parent))
+      ASize = frame->Size();
+    else
+      ASize = parent->boundingRect().size();
+    return true;
+  }
+  if (scene()) {
+    ASize = scene()->sceneRect().size();
+    return true;
+  }
+  return false;
+}
+
+void TOneSelection::MoveFrame(qreal X, qreal Y) {
+  // The pointer's offset as a direction in the parent's coordinates.
+  const QPointF offset = mapToParent(QPointF(X - FDownPos.x(), Y - FDownPos.y())) - mapToParent(QPointF(0, 0));
+  QPointF p = pos() + offset;
+  if (FParentBounds) {
+    p.setX(std::max<qreal>(p.x(), 0));
+    p.setY(std::max<qreal>(p.y(), 0));
+    QSizeF parent;
+    if (ParentSize(parent)) {
+      if (p.x() + Width() > parent.width()) p.setX(parent.width() - Width());
+      if (p.y() + Height() > parent.height()) p.setY(parent.height() - Height());
+    }
+  }
+  setPos(p);
+  if (OnTrack) OnTrack(this);
+}
+
+QSizeF TOneSelection::FitToRatio(qreal W, qreal H) const {
+  const qreal r = FRatio;
+  const qreal minSize = FMinSize;
+  const bool horizontalGrip = FActiveHandle == Grip::CenterLeft || FActiveHandle == Grip::CenterRight;
+  const bool verticalGrip = FActiveHandle == Grip::CenterTop || FActiveHandle == Grip::CenterBottom;
+  if ((W >= H * r || verticalGrip) && !horizontalGrip) {
+    H = std::max(H, minSize);
+    W = H * r;
+    if (W < minSize) {
+      W = minSize;
+      H = minSize / r;
+    }
+  } else {
+    W = std::max(W, minSize);
+    H = W / r;
+    if (H < minSize) {
+      H = minSize;
+      W = minSize * r;
+    }
+  }
+  return QSizeF(W, H);
+}
+
+void TOneSelection::MoveGrip(qreal X, qreal Y) {
+  const qreal W0 = Width();
+  const qreal H0 = Height();
+  const Grip grip = FActiveHandle;
+  if (grip == Grip::CenterLeft || grip == Grip::CenterRight) Y = 0;
+  if (grip == Grip::CenterTop || grip == Grip::CenterBottom) X = 0;
+
+  qreal w = 0, h = 0;
+  QPointF shift;
+  switch (grip) {
+    case Grip::LeftTop:
+    case Grip::CenterLeft:
+    case Grip::CenterTop: w = W0 - X; h = H0 - Y; shift = QPointF(X, Y); break;
+    case Grip::RightTop:
+    case Grip::CenterRight: w = X; h = H0 - Y; shift = QPointF(0, Y); break;
+    case Grip::LeftBottom:
+    case Grip::CenterBottom: w = W0 - X; h = Y; shift = QPointF(X, 0); break;
+    case Grip::RightBottom: w = X; h = Y; break;
+    case Grip::None: return;
+  }
+
+  // The far edges stay put: a clamped moving left or top edge stops short of them.
+  const qreal minSize = FMinSize;
+  if (w < minSize) {
+    w = minSize;
+    if (MovesLeftEdge(grip)) shift.setX(W0 - w);
+  }
+  if (h < minSize) {
+    h = minSize;
+    if (MovesTopEdge(grip)) shift.setY(H0 - h);
+  }
+
+  if (FProportional) {
+    const QSizeF fitted = FitToRatio(w, h);
+    w = fitted.width();
+    h = fitted.height();
+    if (!IsCentreGrip(grip)) {
+      if (MovesLeftEdge(grip)) shift.setX(W0 - w);
+      if (MovesTopEdge(grip)) shift.setY(H0 - h);
+    }
+  }
+
+  QPointF topLeft = mapToParent(shift);
+  if (FParentBounds && parentItem()) {
+    QSizeF parent;
+    ParentSize(parent);
+    if (topLeft.x() < 0) {
+      w += topLeft.x();
+      topLeft.setX(0);
+    }
+    if (topLeft.y() < 0) {
+      h += topLeft.y();
+      topLeft.setY(0);
+    }
+    if (topLeft.x() + w > parent.width()) w = parent.width() - topLeft.x();
+    if (topLeft.y() + h > parent.height()) h = parent.height() - topLeft.y();
+  }
+
+  const bool apply = !FProportional || (h != 0 && std::abs(w / h - FRatio) < 0.0001);
+  if (apply) SetBounds(QRectF(topLeft, QSizeF(w, h)));
+  if (OnTrack) OnTrack(this);
+}
+
+// --- Qt events --------------------------------------------------------------------------
+
+void TOneSelection::mousePressEvent(QGraphicsSceneMouseEvent* AEvent) {
+  if (!PointInObjectLocal(AEvent->pos())) {
+    AEvent->ignore();
+    return;
+  }
+  MouseDown(AEvent->button(), AEvent->modifiers(), AEvent->pos().x(), AEvent->pos().y());
+  AEvent->accept();  // the frame now receives the mouse until the button is released
+}
+
+void TOneSelection::mouseMoveEvent(QGraphicsSceneMouseEvent* AEvent) {
+  MouseMove(AEvent->buttons(), AEvent->modifiers(), AEvent->pos().x(), AEvent->pos().y());
+}
+
+void TOneSelection::mouseReleaseEvent(QGraphicsSceneMouseEvent* AEvent) {
+  const bool click = AEvent->button() == Qt::LeftButton && FClickPending &&
+                     PointInObjectLocal(AEvent->pos());
+  FClickPending = false;
+  MouseUp(AEvent->button(), AEvent->modifiers(), AEvent->pos().x(), AEvent->pos().y());
+  if (click) Click();
+}
+
+void TOneSelection::hoverMoveEvent(QGraphicsSceneHoverEvent* AEvent) {
+  MouseMove(Qt::NoButton, AEvent->modifiers(), AEvent->pos().x(), AEvent->pos().y());
+}
+
+void TOneSelection::hoverLeaveEvent(QGraphicsSceneHoverEvent*) { DoMouseLeave(); }
+
+// --- Painting ---------------------------------------------------------------------------
+
+void TOneSelection::paint(QPainter* APainter, const QStyleOptionGraphicsItem*, QWidget*) {
+  if (FHideSelection) return;
+  APainter->save();
+  DrawFrame(APainter, LocalRect().adjusted(0.5, 0.5, -0.5, -0.5));
+  if (FShowHandles)
+    for (Grip grip : kPaintOrder) DrawGrip(APainter, grip, GripRect(grip));
+  APainter->restore();
+}
+
+void TOneSelection::DrawFrame(QPainter* ACanvas, const QRectF& ARect) {
+  QPen pen(ToQColor(FColor), 1, Qt::DashLine, Qt::SquareCap, Qt::MiterJoin);
+  ACanvas->setPen(pen);
+  ACanvas->setBrush(Qt::NoBrush);
+  ACanvas->drawRect(ARect);
+}
+
+void TOneSelection::DrawGrip(QPainter* ACanvas, TGrabHandle AGrip, const QRectF& ARect) {
+  TIntColor fill = 0xFFFFFFFF;
+  if (!isEnabled())
+    fill = 0xFF808080;
+  else if (AGrip == FHotHandle)
+    fill = 0xFFFF0000;
+  ACanvas->setPen(QPen(ToQColor(FColor), 1, Qt::SolidLine));
+  ACanvas->setBrush(ToQColor(fill));
+  ACanvas->drawEllipse(ARect);
+}
+
+}  // namespace nuvek

@@ -1,0 +1,149 @@
+#pragma once
+
+// The frame a design-time control lives in on the design surface: positioned and sized
+// like the control, holding the control's pictures and labels as child items, drawing a
+// dashed outline and eight circular grips, and letting the designer move it by dragging
+// and resize it by a grip. Frames nest like the controls, so positions are relative to the
+// parent frame. Grips reach beyond the frame's edges and can be grabbed there.
+//
+// The mouse handlers are public so a host (or a test) can drive them directly; the Qt
+// event overrides translate scene events into them.
+
+#include "render/color.h"
+
+#include <QGraphicsObject>
+#include <QPointF>
+#include <QSizeF>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace nuvek {
+
+class TOneSelection : public QGraphicsObject {
+  Q_OBJECT
+
+ public:
+  enum class TGrabHandle : std::uint8_t {
+    None,
+    LeftTop,
+    RightTop,
+    LeftBottom,
+    RightBottom,
+    CenterLeft,
+    CenterTop,
+    CenterRight,
+    CenterBottom,
+  };
+  using TNotifyEvent = std::function<void(TOneSelection* Sender)>;
+
+  explicit TOneSelection(QGraphicsItem* AParent = nullptr);
+
+  // --- Geometry (position in the parent's coordinates) -------------------------------
+  QSizeF Size() const { return FSize; }
+  qreal Width() const { return FSize.width(); }
+  qreal Height() const { return FSize.height(); }
+  QRectF LocalRect() const { return QRectF(QPointF(0, 0), FSize); }
+  void SetPosition(const QPointF& APos) { setPos(APos); }
+  void SetWidth(qreal AValue) { SetSize(QSizeF(AValue, FSize.height())); }
+  void SetHeight(qreal AValue) { SetSize(QSizeF(FSize.width(), AValue)); }
+  void SetSize(const QSizeF& ASize);
+  // Moves and sizes in one step; raises OnResize when the size changed.
+  void SetBounds(const QRectF& ABounds);
+
+  // --- Properties ----------------------------------------------------------------------
+  TIntColor Color() const { return FColor; }
+  void SetColor(TIntColor AValue);
+  float GripSize() const { return FGripSize; }
+  void SetGripSize(float AValue);  // clamped to 1 ... 20
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool AValue);
+  int MinSize() const { return FMinSize; }
+  void SetMinSize(int AValue);  // 1 when 0 or less
+  bool ParentBounds() const { return FParentBounds; }
+  void SetParentBounds(bool AValue) { FParentBounds = AValue; }
+  bool Proportional() const { return FProportional; }
+  void SetProportional(bool AValue) { FProportional = AValue; }
+  bool ShowHandles() const { return FShowHandles; }
+  void SetShowHandles(bool AValue);
+  bool CanEdit() const { return FCanEdit; }
+  void SetCanEdit(bool AValue) { FCanEdit = AValue; }
+  TGrabHandle HotHandle() const { return FHotHandle; }
+  TGrabHandle ActiveHandle() const { return FActiveHandle; }
+  int Tag() const { return FTag; }
+  void SetTag(int AValue) { FTag = AValue; }
+
+  // Raised when a press on the frame ends (not for a frame that cannot be edited).
+  TNotifyEvent OnChange;
+  // Raised after every move or resize step.
+  TNotifyEvent OnTrack;
+  // Raised when a left press and release both land on the frame, even when locked.
+  TNotifyEvent OnClick;
+  // Raised whenever the size changes, by the mouse or by a setter.
+  TNotifyEvent OnResize;
+
+  // --- Hit testing -----------------------------------------------------------------------
+  // The square of side 2 x GripSize centred on the grip's point.
+  QRectF GripRect(TGrabHandle AHandle) const;
+  // First grip containing P in the order LeftTop, RightTop, RightBottom, LeftBottom,
+  // CenterLeft, CenterTop, CenterRight, CenterBottom; None when no grip does.
+  TGrabHandle GetGripAt(const QPointF& P) const;
+  // The frame's rectangle or any of its grips.
+  bool PointInObjectLocal(const QPointF& P) const;
+  // The rectangle grown by GripSize + 1, so grips repaint with the frame.
+  QRectF UpdateRect() const;
+
+  // --- Mouse handlers (positions in the frame's own coordinates) ------------------------
+  void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, qreal X, qreal Y);
+  void MouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AShift, qreal X, qreal Y);
+  void MouseUp(Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, qreal X, qreal Y);
+  void DoMouseLeave();
+  void Click();
+  bool Pressed() const { return FPressed; }
+
+  // --- QGraphicsItem ---------------------------------------------------------------------
+  QRectF boundingRect() const override { return UpdateRect(); }
+  QPainterPath shape() const override;
+  bool contains(const QPointF& P) const override { return PointInObjectLocal(P); }
+  void paint(QPainter* APainter, const QStyleOptionGraphicsItem* AOption,
+             QWidget* AWidget) override;
+
+ protected:
+  virtual void DrawGrip(QPainter* ACanvas, TGrabHandle AGrip, const QRectF& ARect);
+  virtual void DrawFrame(QPainter* ACanvas, const QRectF& ARect);
+
+  void mousePressEvent(QGraphicsSceneMouseEvent* AEvent) override;
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QGraphicsSceneMouseEvent* AEvent) override;
+  void hoverMoveEvent(QGraphicsSceneHoverEvent* AEvent) override;
+  void hoverLeaveEvent(QGraphicsSceneHoverEvent* AEvent) override;
+
+ private:
+  void MoveGrip(qreal X, qreal Y);
+  void MoveFrame(qreal X, qreal Y);
+  QSizeF FitToRatio(qreal W, qreal H) const;
+  // Size of the parent frame, item or, for a top-level frame, the scene; false when the
+  // frame has nothing to keep inside.
+  bool ParentSize(QSizeF& ASize) const;
+
+  bool FParentBounds = true;
+  bool FHideSelection = false;
+  int FMinSize = 15;
+  bool FProportional = false;
+  float FGripSize = 3.0f;
+  qreal FRatio = 1.0;
+  TGrabHandle FActiveHandle = TGrabHandle::None;
+  TGrabHandle FHotHandle = TGrabHandle::None;
+  QPointF FDownPos;
+  bool FShowHandles = true;
+  TIntColor FColor = 0xFF1072C5;
+  bool FCanEdit = true;
+
+  QSizeF FSize{50, 50};
+  bool FPressed = false;       // a left press on the frame is in progress
+  bool FClickPending = false;  // the press may still become a click
+  int FTag = 0;
+};
+
+}  // namespace nuvek

@@ -1,0 +1,61 @@
+#include "editor/types.h"
+
+#include <QLocale>
+
+namespace nuvek {
+
+QString BoolToText(bool AValue) { return AValue ? QStringLiteral("True") : QStringLiteral("False"); }
+
+int TPropertyList::Add(const QString& AName, const QString& AValue, TPropertyType AType) {
+  return Add(AName, AValue, AType, {});
+}
+
+int TPropertyList::Add(const QString& AName, const QString& AValue, TPropertyType AType,
+                       const QStringList& AItems) {
+  Properties.push_back(TProperty{AName, AValue, AType, AItems});
+  return Count() - 1;
+}
+
+int TPropertyList::Add(const QString& AName, bool AValue) {
+  return Add(AName, BoolToText(AValue), ptBoolean);
+}
+
+int TPropertyList::Add(const QString& AName, int AValue) {
+  return Add(AName, QString::number(AValue), ptInteger);
+}
+
+int TPropertyList::Add(const QString& AName, float AValue) {
+  return Add(AName, QLocale().toString(AValue, 'g', 7), ptFloat);
+}
+
+int TPropertyList::AddFontName(const QString& AValue) {
+  return Add(QStringLiteral("FontName"), AValue, ptList,
+             {QStringLiteral("simsun"), QStringLiteral("number_style01")});
+}
+
+int TPropertyList::AddFontSize(std::uint16_t AValue) {
+  return Add(QStringLiteral("FontSize"), QString::number(AValue), ptInteger);
+}
+
+int TPropertyList::AddFontStyle(const QString& AValue) {
+  return Add(QStringLiteral("FontStyle"), AValue, ptEnumSet,
+             {QStringLiteral("fsBold"), QStringLiteral("fsItalic"), QStringLiteral("fsUnderline"),
+              QStringLiteral("fsStrikeOut")});
+}
+
+int TPropertyList::AddFontColor(const QString& AValue) {
+  return Add(QStringLiteral("FontColor"), AValue, ptColor);
+}
+
+int TPropertyList::AddEnum(const QString& AName, int AOrdinal, const QStringList& AValueNames) {
+  const QString value =
+      AOrdinal >= 0 && AOrdinal < AValueNames.size() ? AValueNames[AOrdinal] : QString();
+  return Add(AName, value, ptList, AValueNames);
+}
+
+void TPropertyList::UpdateValue(const QString& AName, const QString& AValue) {
+  for (TProperty& row : Properties)
+    if (row.Name == AName) row.Value = AValue;
+}
+
+}  // namespace nuvek

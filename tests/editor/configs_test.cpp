@@ -1,0 +1,84 @@
+#include "editor/configs.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+
+namespace nuvek {
+namespace {
+
+class ConfigsTest : public ::testing::Test {
+ protected:
+  std::string Program() const { return (dir.path() + "/tool.bin").toStdString(); }
+  std::string CfgFile() const { return (dir.path() + "/tool.cfg").toStdString(); }
+  void WriteCfg(const std::string& AText) const { std::ofstream(CfgFile()) << AText; }
+  std::string ReadCfg() const {
+    std::ifstream in(CfgFile());
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(ConfigsTest, MissingFileOrKeyGivesProgramFolderWorkPath) {
+  const std::string expected = dir.path().toStdString() + "/WorkPath/";
+  EXPECT_EQ(TConfigs(Program()).WorkDir(), expected);
+  EXPECT_FALSE(std::filesystem::exists(CfgFile()));  // reading never writes
+
+  WriteCfg("[system]\nother=1\n");
+  TConfigs configs(Program());
+  EXPECT_EQ(configs.FileName(), CfgFile());
+  EXPECT_EQ(configs.WorkDir(), expected);
+}
+
+TEST_F(ConfigsTest, WorkDirStaysInMemoryUntilApply) {
+  WriteCfg("[system]\nworkdir=/games/one\n");
+  {
+    TConfigs configs(Program());
+    EXPECT_EQ(configs.WorkDir(), "/games/one/");
+    configs.SetWorkDir("/games/two");
+  }
+  EXPECT_EQ(TConfigs(Program()).WorkDir(), "/games/one/");  // destroyed without writing
+
+  TConfigs configs(Program());
+  configs.SetWorkDir(configs.WorkDir());  // the dialog shows it with the separator
+  configs.Apply();
+  EXPECT_EQ(TConfigs(Program()).WorkDir(), "/games/one/");
+  EXPECT_NE(ReadCfg().find("workdir=/games/one/"), std::string::npos);
+}
+
+TEST_F(ConfigsTest, ApplyCreatesTheFileAndKeepsOtherKeys) {
+  WriteCfg("[Extend]\nname=abc\n");
+  TConfigs configs(Program());
+  configs.SetWorkDir("/w");
+  configs.Apply();
+  TConfigs reread(Program());
+  EXPECT_EQ(reread.WorkDir(), "/w/");
+  EXPECT_EQ(reread.GetExtendString("name"), "abc");
+}
+
+TEST_F(ConfigsTest, ExtendReadersDefaultAndRejectNonNumbers) {
+  WriteCfg("[Extend]\ncount=42\nratio=1.5\nword=abc\nlist=a,b\n");
+  TConfigs configs(Program());
+  EXPECT_EQ(configs.GetExtendInteger("count"), 42);
+  EXPECT_FLOAT_EQ(configs.GetExtendFloat("ratio"), 1.5f);
+  EXPECT_EQ(configs.GetExtendInteger("word"), 0);
+  EXPECT_EQ(configs.GetExtendFloat("word"), 0.0f);
+  EXPECT_EQ(configs.GetExtendInteger("ratio"), 0);
+  EXPECT_EQ(configs.GetExtendString("missing"), "");
+  EXPECT_EQ(configs.GetExtendInteger("missing"), 0);
+  EXPECT_EQ(configs.GetExtendString("list"), "a,b");
+}
+
+TEST_F(ConfigsTest, FailedApplyRaisesAndKeepsTheValue) {
+  std::filesystem::create_directory(CfgFile());  // a folder where the file should go
+  TConfigs configs(Program());
+  configs.SetWorkDir("/x");
+  EXPECT_THROW(configs.Apply(), std::runtime_error);
+  EXPECT_EQ(configs.WorkDir(), "/x/");
+}
+
+}  // namespace
+}  // namespace nuvek
