@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/property_table.h"
+#include "ui/set.h"
+
+namespace nuvek {
+
+class TReader;
+class TFiler;
+
+// Root of everything an event can name as its sender.
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+// An object with published properties that can be copied with Assign.
+class TPersistent : public TObject {
+ public:
+  static const TClassInfo& StaticClassInfo();
+  virtual const TClassInfo& ClassInfo() const;
+  std::string_view ClassName() const { return ClassInfo().Name(); }
+
+  // Source->AssignTo(this). A null Source or an unrelated class raises EConvertError
+  // "Cannot assign a %s to a %s".
+  virtual void Assign(const TPersistent* Source);
+  // Copies this object into Dest; the base raises the assign error.
+  virtual void AssignTo(TPersistent* Dest) const;
+};
+
+enum TComponentStateFlag : std::uint8_t { csLoading, csReading, csWriting, csDestroying };
+using TComponentState = TSet<TComponentStateFlag, std::uint8_t>;
+
+// A named object with an owner. The owner holds its components in creation order and
+// destroys those still there when it is destroyed; destroying a component removes it
+// from its owner's list.
+class TComponent : public TPersistent {
+  NUVEK_CLASS(TComponent)
+ public:
+  using TGetChildProc = std::function<void(TComponent* Child)>;
+
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* GetOwner() const { return FOwner; }
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int Index) const { return FComponents[static_cast<std::size_t>(Index)].get(); }
+  // Owned component of that name, compared without regard to case; null when none.
+  TComponent* FindComponent(std::u16string_view AName) const;
+
+  const std::u16string& GetName() const { return FName; }
+  // Empty, or an identifier unique (without regard to case) among the owner's
+  // components. Raises EComponentError and keeps the old name otherwise.
+  virtual void SetName(const std::u16string& NewName);
+  std::int32_t GetTag() const { return FTag; }
+  void SetTag(std::int32_t Value) { FTag = Value; }
+
+  TComponentState GetComponentState() const { return FComponentState; }
+  // For the stream reader and destructors: the loading, reading and destroying marks.
+  void SetComponentStateFlag(TComponentStateFlag Flag, bool On);
+
+  // Streaming hooks.
+  virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
+  virtual TComponent* GetChildOwner();
+  virtual TComponent* GetChildParent();
+  virtual void SetChildOrder(TComponent* Child, int Order);
+  virtual void SetParentComponent(TComponent* Value);
+  virtual TComponent* GetParentComponent() const;
+  virtual bool HasParent() const;
+  virtual void ReadState(TReader& Reader);
+  virtual void DefineProperties(TFiler& Filer);
+  // Called once after a stream read finished; clears the loading mark.
+  virtual void Loaded();
+  virtual void ValidateContainer(TComponent* Container);
+
+  static bool IsValidIdent(std::u16string_view Name);
+
+ protected:
+  // Runs in the most derived destructor that needs its own members while children go.
+  void DestroyComponents();
+
+ private:
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+
+  TComponent* FOwner = nullptr;  // not owned
+  std::vector<std::unique_ptr<TComponent>> FComponents;
+  std::u16string FName;
+  std::int32_t FTag = 0;
+  TComponentState FComponentState;
+};
+
+}  // namespace nuvek

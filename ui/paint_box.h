@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/control.h"
+
+namespace nuvek {
+
+// A plain control that draws nothing itself: painting is handed to OnPaint, which
+// draws at (ClientLeft, ClientTop) on the manager's canvas.
+class TCustomAPaintBox : public TAControl {
+  NUVEK_CLASS(TCustomAPaintBox)
+ public:
+  // 120 x 80 at (0, 0); with a windowed owner named "PaintBox<n>".
+  explicit TCustomAPaintBox(TComponent* AOwner);
+
+  void AssignTo(TPersistent* Dest) const override;  // OnPaint is not copied
+  void Paint() override;
+
+  bool GetAntialiased() const { return FAntialiased; }
+  void SetAntialiased(bool Value) { FAntialiased = Value; }
+  bool GetCanMoveHandle() const { return FCanMoveHandle; }
+  void SetCanMoveHandle(bool Value) { FCanMoveHandle = Value; }
+
+  TNotifyEvent OnPaint;
+
+ private:
+  bool FAntialiased = true;
+  bool FCanMoveHandle = false;
+};
+
+class TAPaintBox : public TCustomAPaintBox {
+  NUVEK_CLASS(TAPaintBox)
+ public:
+  explicit TAPaintBox(TComponent* AOwner) : TCustomAPaintBox(AOwner) {}
+};
+
+}  // namespace nuvek

@@ -1,0 +1,326 @@
+#pragma once
+
+// The published properties of a class are declared once, in a static table per class
+// that is linked to its parent's table. The same table drives the stream writer and
+// reader, name lookups and the designer's property lists.
+//
+// A class that publishes properties:
+//
+//   // my_control.h
+//   class TAMyControl : public TAControl {
+//     NUVEK_CLASS(TAMyControl)
+//    public:
+//     explicit TAMyControl(TComponent* AOwner);
+//     bool GetShadow() const { return FShadow; }
+//     void SetShadow(bool Value);
+//     TBorder* GetBorder() const { return FBorder.get(); }
+//     void SetBorder(const TBorder* Value);      // copies with Assign, ignores null
+//    private:
+//     bool FShadow = false;
+//     TATextAlign FAlign = taCenter;
+//     std::unique_ptr<TBorder> FBorder;
+//   };
+//
+//   // my_control.cpp
+//   NUVEK_DEFINE_CLASS(TAMyControl, TAControl, [](auto& t) {
+//     t.Property("Border", &TAMyControl::GetBorder, &TAMyControl::SetBorder);
+//     t.Property("Shadow", &TAMyControl::GetShadow, &TAMyControl::SetShadow);
+//     t.Property("TextHorzAlign", &TAMyControl::FAlign, &TAMyControl::FAlign);  // fields work too
+//     t.Property("Margin", &TAMyControl::GetMargin, &TAMyControl::SetMargin).Typed("Word");
+//   })
+//
+// Getters are const member functions or data members; setters are member functions,
+// data members, or omitted (read-only: never written to a stream, refused by the
+// reader). The kind and declared type name follow from the getter's type: bool,
+// integers, enumerations declared with NUVEK_ENUM, TSet types named with NUVEK_SET,
+// std::u16string, and pointers to TPersistent descendants (style values, streamed as
+// dotted paths). Properties are listed ancestors first, each class in declaration order.
+// Components registered for streaming also go into RegisterStandardClasses().
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "ui/set.h"
+
+namespace nuvek {
+
+class TPersistent;
+class TComponent;
+class TClassInfo;
+
+// ---------------------------------------------------------------------------------------
+// Enumeration value names, declared once per enumeration.
+
+struct TEnumInfo {
+  std::string_view TypeName;
+  std::vector<std::string_view> Names;  // in ordinal order
+
+  // Ordinal of the name compared without regard to case, -1 when it is none.
+  int IndexOf(std::string_view Name) const;
+};
+
+template <class E>
+struct TEnumTraits;  // specialised by NUVEK_ENUM
+
+// Declared type name of a property value type ("Integer", "TEdges", ...).
+template <class T, class = void>
+struct TTypeName;
+
+template <> struct TTypeName<bool> { static constexpr std::string_view Value = "Boolean"; };
+template <> struct TTypeName<std::int8_t> { static constexpr std::string_view Value = "ShortInt"; };
+template <> struct TTypeName<std::uint8_t> { static constexpr std::string_view Value = "Byte"; };
+template <> struct TTypeName<std::int16_t> { static constexpr std::string_view Value = "SmallInt"; };
+template <> struct TTypeName<std::uint16_t> { static constexpr std::string_view Value = "Word"; };
+template <> struct TTypeName<std::int32_t> { static constexpr std::string_view Value = "Integer"; };
+template <> struct TTypeName<std::uint32_t> { static constexpr std::string_view Value = "Cardinal"; };
+template <> struct TTypeName<std::u16string> { static constexpr std::string_view Value = "string"; };
+template <class E>
+struct TTypeName<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static constexpr std::string_view Value = TEnumTraits<E>::TypeName;
+};
+
+// Use inside namespace nuvek, after the enumeration:
+//   NUVEK_ENUM(TATextAlign, "taCenter", "taLeading", "taTrailing")
+#define NUVEK_ENUM(E, ...)                                           \
+  template <>                                                        \
+  struct TEnumTraits<E> {                                            \
+    static constexpr std::string_view TypeName = #E;                 \
+    static const TEnumInfo& Info() {                                 \
+      static const TEnumInfo info{#E, {__VA_ARGS__}};                \
+      return info;                                                   \
+    }                                                                \
+  };
+
+// Names a set type for the property table: NUVEK_SET(TEdges). Its member names are
+// those of its element enumeration.
+#define NUVEK_SET(S)                                                 \
+  template <>                                                        \
+  struct TTypeName<S> {                                              \
+    static constexpr std::string_view Value = #S;                    \
+  };
+
+// ---------------------------------------------------------------------------------------
+// One published property.
+
+enum class TPropertyKind : std::uint8_t { Integer, Boolean, Enumeration, Set, String, Class };
+
+struct TPropInfo {
+  std::string Name;
+  TPropertyKind Kind = TPropertyKind::Integer;
+  std::string TypeName;
+  const TEnumInfo* Values = nullptr;      // Enumeration and Set: the (member) value names
+  const TClassInfo* ClassType = nullptr;  // Class: the class of the held object
+  // A value equal to the default is not written to streams; only a few properties
+  // (Tag) declare one.
+  std::optional<std::int64_t> Default;
+
+  // Integer, Boolean (0/1), Enumeration (ordinal) and Set (bits) values. The setter
+  // stores the value in the property's own width (a 16-bit property keeps the low 16
+  // bits, a 32-bit unsigned one reinterprets a negative number).
+  std::function<std::int64_t(const TPersistent&)> GetOrd;
+  std::function<void(TPersistent&, std::int64_t)> SetOrd;
+  std::function<std::u16string(const TPersistent&)> GetStr;
+  std::function<void(TPersistent&, const std::u16string&)> SetStr;
+  // Class: the owned object (never replaced); the setter copies into it with Assign.
+  std::function<TPersistent*(const TPersistent&)> GetObj;
+  std::function<void(TPersistent&, const TPersistent*)> SetObj;
+
+  bool IsReadOnly() const { return !SetOrd && !SetStr && !SetObj; }
+
+  TPropInfo& Typed(std::string_view Name) {
+    TypeName = std::string(Name);
+    return *this;
+  }
+  TPropInfo& DefaultValue(std::int64_t Value) {
+    Default = Value;
+    return *this;
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Class metadata: name, parent, virtual constructor and property table.
+
+class TClassInfo {
+ public:
+  using TFactory = TComponent* (*)(TComponent* AOwner);
+
+  TClassInfo(std::string_view Name, const TClassInfo* Parent, TFactory Factory,
+             std::vector<TPropInfo> OwnProperties);
+  TClassInfo(const TClassInfo&) = delete;
+  TClassInfo& operator=(const TClassInfo&) = delete;
+
+  std::string_view Name() const { return FName; }
+  const TClassInfo* Parent() const { return FParent; }
+  bool InheritsFrom(const TClassInfo& Ancestor) const;
+  // By class name, compared without regard to case.
+  bool InheritsFrom(std::string_view AncestorName) const;
+  bool IsComponent() const;
+
+  // The virtual constructor. Null for classes that cannot be created by name.
+  bool CanCreate() const { return FFactory != nullptr; }
+  // A new instance owned by AOwner; with no owner the caller owns it.
+  TComponent* Create(TComponent* AOwner) const;
+
+  // Every published property, ancestors first, each class in declaration order.
+  const std::vector<const TPropInfo*>& Properties() const { return FAll; }
+  // By name without regard to case; null when the class does not publish it.
+  const TPropInfo* FindProperty(std::string_view Name) const;
+
+ private:
+  std::string_view FName;
+  const TClassInfo* FParent = nullptr;
+  TFactory FFactory = nullptr;
+  std::vector<TPropInfo> FOwn;
+  std::vector<const TPropInfo*> FAll;
+};
+
+// ---------------------------------------------------------------------------------------
+// Building a class's table from member pointers.
+
+namespace detail {
+
+template <class C, class G>
+decltype(auto) InvokeGet(const C& Obj, G Getter) {
+  if constexpr (std::is_member_function_pointer_v<G>) return (Obj.*Getter)();
+  else return (Obj.*Getter);
+}
+
+template <class C, class S, class V>
+void InvokeSet(C& Obj, S Setter, V&& Value) {
+  if constexpr (std::is_member_function_pointer_v<S>) (Obj.*Setter)(std::forward<V>(Value));
+  else Obj.*Setter = std::forward<V>(Value);
+}
+
+template <class P>
+using PointeeT = std::remove_cv_t<std::remove_pointer_t<P>>;
+
+[[noreturn]] void ThrowAssignError(const TPersistent* Source, std::string_view DestClass);
+
+}  // namespace detail
+
+template <class C>
+class TPropertyTableBuilder {
+ public:
+  explicit TPropertyTableBuilder(std::vector<TPropInfo>& Out) : FOut(Out) {}
+
+  template <class G, class S = std::nullptr_t>
+  TPropInfo& Property(std::string_view Name, G Getter, S Setter = nullptr) {
+    using T = std::decay_t<decltype(detail::InvokeGet(std::declval<const C&>(), Getter))>;
+    constexpr bool kHasSetter = !std::is_null_pointer_v<S>;
+    TPropInfo& p = FOut.emplace_back();
+    p.Name = std::string(Name);
+    if constexpr (std::is_pointer_v<T>) {
+      using X = detail::PointeeT<T>;
+      static_assert(std::is_base_of_v<TPersistent, X>, "class properties hold persistent objects");
+      p.Kind = TPropertyKind::Class;
+      p.ClassType = &X::StaticClassInfo();
+      p.TypeName = std::string(X::StaticClassInfo().Name());
+      p.GetObj = [Getter](const TPersistent& o) -> TPersistent* {
+        return const_cast<X*>(detail::InvokeGet(static_cast<const C&>(o), Getter));
+      };
+      if constexpr (kHasSetter) {
+        p.SetObj = [Setter](TPersistent& o, const TPersistent* v) {
+          const X* typed = dynamic_cast<const X*>(v);
+          if (v && !typed) detail::ThrowAssignError(v, X::StaticClassInfo().Name());
+          detail::InvokeSet(static_cast<C&>(o), Setter, typed);
+        };
+      }
+    } else if constexpr (std::is_same_v<T, std::u16string>) {
+      p.Kind = TPropertyKind::String;
+      p.TypeName = "string";
+      p.GetStr = [Getter](const TPersistent& o) -> std::u16string {
+        return detail::InvokeGet(static_cast<const C&>(o), Getter);
+      };
+      if constexpr (kHasSetter) {
+        p.SetStr = [Setter](TPersistent& o, const std::u16string& v) {
+          detail::InvokeSet(static_cast<C&>(o), Setter, v);
+        };
+      }
+    } else {
+      if constexpr (std::is_same_v<T, bool>) {
+        p.Kind = TPropertyKind::Boolean;
+      } else if constexpr (std::is_enum_v<T>) {
+        p.Kind = TPropertyKind::Enumeration;
+        p.Values = &TEnumTraits<T>::Info();
+      } else if constexpr (IsSet<T>::value) {
+        p.Kind = TPropertyKind::Set;
+        p.Values = &TEnumTraits<typename T::Element>::Info();
+      } else {
+        static_assert(std::is_integral_v<T>, "unsupported property type");
+        p.Kind = TPropertyKind::Integer;
+      }
+      p.TypeName = std::string(TTypeName<T>::Value);
+      p.GetOrd = [Getter](const TPersistent& o) -> std::int64_t {
+        return ToOrd<T>(detail::InvokeGet(static_cast<const C&>(o), Getter));
+      };
+      if constexpr (kHasSetter) {
+        p.SetOrd = [Setter](TPersistent& o, std::int64_t v) {
+          detail::InvokeSet(static_cast<C&>(o), Setter, FromOrd<T>(v));
+        };
+      }
+    }
+    return p;
+  }
+
+ private:
+  template <class T>
+  static std::int64_t ToOrd(const T& v) {
+    if constexpr (IsSet<T>::value) return static_cast<std::int64_t>(v.Bits());
+    else return static_cast<std::int64_t>(v);
+  }
+  template <class T>
+  static T FromOrd(std::int64_t v) {
+    if constexpr (std::is_same_v<T, bool>) return v != 0;
+    else if constexpr (IsSet<T>::value) return T::FromBits(static_cast<std::uint64_t>(v));
+    else return static_cast<T>(v);
+  }
+
+  std::vector<TPropInfo>& FOut;
+};
+
+template <class C, class Publisher>
+std::vector<TPropInfo> BuildOwnProperties(Publisher Publish) {
+  std::vector<TPropInfo> own;
+  if constexpr (!std::is_null_pointer_v<Publisher>) {
+    TPropertyTableBuilder<C> builder(own);
+    Publish(builder);
+  }
+  return own;
+}
+
+template <class C>
+constexpr TClassInfo::TFactory FactoryFor() {
+  if constexpr (std::is_base_of_v<TComponent, C> && !std::is_abstract_v<C> &&
+                std::is_constructible_v<C, TComponent*>) {
+    return [](TComponent* AOwner) -> TComponent* { return new C(AOwner); };
+  } else {
+    return nullptr;
+  }
+}
+
+// In the class body: the class's metadata accessors.
+#define NUVEK_CLASS(Class)                                           \
+ public:                                                             \
+  static const ::nuvek::TClassInfo& StaticClassInfo();               \
+  const ::nuvek::TClassInfo& ClassInfo() const override;             \
+                                                                     \
+ private:
+
+// In the class's .cpp, inside namespace nuvek: the table. The last argument is a
+// generic lambda taking the builder, or nullptr for a class that publishes nothing new.
+#define NUVEK_DEFINE_CLASS(Class, ParentClass, ...)                                     \
+  const ::nuvek::TClassInfo& Class::StaticClassInfo() {                                 \
+    static const ::nuvek::TClassInfo info(                                              \
+        #Class, &ParentClass::StaticClassInfo(), ::nuvek::FactoryFor<Class>(),           \
+        ::nuvek::BuildOwnProperties<Class>(__VA_ARGS__));                               \
+    return info;                                                                        \
+  }                                                                                     \
+  const ::nuvek::TClassInfo& Class::ClassInfo() const { return StaticClassInfo(); }
+
+}  // namespace nuvek

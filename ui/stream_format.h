@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nuvek {
+
+// Byte-level pieces of the binary component stream (.ui files): the signature, value
+// tags, and bounds-checked primitives shared by the component writer and reader and
+// by tools that work on streams without building controls.
+
+inline constexpr std::string_view kStreamSignature = "TPF0";
+
+enum TValueType : std::uint8_t {
+  vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,
+  vaBinary, vaSet, vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString,
+  vaInt64, vaUTF8String, vaDouble
+};
+
+// Bits of a record's optional prefix byte (0xF0 | flags).
+enum TFilerFlag : std::uint8_t { ffInherited = 1, ffChildPos = 2, ffInline = 4 };
+
+// Appends little-endian stream data to a byte vector.
+class TBinaryWriter {
+ public:
+  explicit TBinaryWriter(std::vector<std::uint8_t>& Out) : FOut(Out) {}
+
+  void WriteByte(std::uint8_t B) { FOut.push_back(B); }
+  void WriteBytes(const void* Data, std::size_t Size);
+  void WriteInt16(std::int16_t V);
+  void WriteInt32(std::int32_t V);
+  // Length byte and at most 255 bytes of UTF-8 (longer text is cut).
+  void WriteShortString(std::string_view Utf8);
+
+  // Tagged values, in the encodings the writer of this system uses.
+  void WriteIntegerValue(std::int32_t V);  // vaInt8 / vaInt16 / vaInt32 by range
+  void WriteBooleanValue(bool V) { WriteByte(V ? vaTrue : vaFalse); }
+  void WriteIdentValue(std::string_view Name);
+  void WriteSetValue(const std::vector<std::string_view>& Members);
+  // vaString / vaLString for 7-bit text, vaUTF8String or vaWString by size.
+  void WriteStringValue(std::u16string_view Text);
+
+ private:
+  std::vector<std::uint8_t>& FOut;
+};
+
+// Reads stream data from memory. Every read checks the remaining bytes first and
+// raises EReadError ("Stream read error") instead of reading past the end, so no
+// length field can make it allocate more than the input holds.
+class TBinaryReader {
+ public:
+  explicit TBinaryReader(std::span<const std::uint8_t> Data) : FData(Data) {}
+
+  std::size_t Position() const { return FPos; }
+  std::size_t Remaining() const { return FData.size() - FPos; }
+  bool AtEnd() const { return FPos >= FData.size(); }
+
+  std::uint8_t ReadByte();
+  std::uint8_t PeekByte() const;  // raises at the end like ReadByte
+  std::span<const std::uint8_t> ReadBytes(std::size_t Count);
+  std::int16_t ReadInt16();
+  std::int32_t ReadInt32();
+  std::int64_t ReadInt64();
+  std::string ReadShortString();  // bytes as stored (UTF-8)
+  TValueType ReadValueType();
+
+  // Data of an integer value whose tag was read; other tags raise the value error.
+  std::int32_t ReadIntegerData(TValueType Tag);
+  // Data of a string value (vaString, vaLString, vaWString, vaUTF8String). Single-byte
+  // strings are taken as Latin-1.
+  std::u16string ReadStringData(TValueType Tag);
+  // Member names of a vaSet value whose tag was read, up to the empty name.
+  std::vector<std::string> ReadSetData();
+  // The identifier of vaIdent, or "False", "True", "nil", "Null" for those tags.
+  std::string ReadIdentData(TValueType Tag);
+  static bool IsIdentTag(TValueType Tag);
+
+ private:
+  void Need(std::size_t Count) const;
+
+  std::span<const std::uint8_t> FData;
+  std::size_t FPos = 0;
+};
+
+}  // namespace nuvek

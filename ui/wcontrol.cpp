@@ -1,0 +1,323 @@
+#include "ui/wcontrol.h"
+
+#include <algorithm>
+
+#include "ui/manager.h"
+#include "ui/text.h"
+
+namespace nuvek {
+
+NUVEK_DEFINE_CLASS(TWControl, TAControl, [](auto& t) {
+  t.Property("TabOrder", &TWControl::GetTabOrder, &TWControl::SetTabOrder).Typed("TTabOrder");
+  t.Property("TabStop", &TWControl::FTabStop, &TWControl::SetTabStop);
+})
+
+NUVEK_DEFINE_CLASS(TWRoot, TWControl, nullptr)
+
+namespace {
+
+template <class List, class Item>
+void EraseItem(std::unique_ptr<List>& list, Item* item) {
+  if (!list) return;
+  if (!list->empty() && list->back() == item) {
+    list->pop_back();
+  } else {
+    auto it = std::find(list->begin(), list->end(), item);
+    if (it != list->end()) list->erase(it);
+  }
+  if (list->empty()) list.reset();
+}
+
+template <class List, class Item>
+void Append(std::unique_ptr<List>& list, Item* item) {
+  if (!list) list = std::make_unique<List>();
+  list->push_back(item);
+}
+
+bool Matches(const TAControl* C, TPointF Pos) {
+  const TPointF local{Pos.X - static_cast<float>(C->GetClientLeft()),
+                      Pos.Y - static_cast<float>(C->GetClientTop())};
+  return C->GetClientRect().Contains(local) && C->IsVisible();
+}
+
+TAControl* LastMatchingPlain(const TWControl* W, TPointF Pos) {
+  if (const auto* list = W->GetControls())
+    for (auto it = list->rbegin(); it != list->rend(); ++it)
+      if (Matches(*it, Pos)) return *it;
+  return nullptr;
+}
+
+}  // namespace
+
+TWControl::TWControl(TComponent* AOwner) : TAControl(AOwner, TKind::Windowed) {
+  if (auto* parent = dynamic_cast<TWControl*>(AOwner)) {
+    parent->InsertControl(this);
+    SetControlManager(parent->GetControlManager());
+  }
+}
+
+TWControl::~TWControl() {
+  SetComponentStateFlag(csDestroying, true);
+  while (ControlCount() > 0) {
+    TAControl* child = GetControl(ControlCount() - 1);
+    RemoveControl(child);
+    delete child;  // leaves its owner's list as it goes
+  }
+  DetachFromTree();
+}
+
+void TWControl::AssignTo(TPersistent* Dest) const {
+  TAControl::AssignTo(Dest);
+  auto* dest = dynamic_cast<TWControl*>(Dest);
+  if (!dest) return;
+  dest->SetTabStop(FTabStop);
+  dest->OnEnter = OnEnter;
+  dest->OnExit = OnExit;
+  dest->OnKeyDown = OnKeyDown;
+  dest->OnKeyUp = OnKeyUp;
+  const int count = ControlCount();
+  for (int i = 0; i < count; ++i) {
+    const TAControl* child = GetControl(i);
+    TComponent* copy = child->ClassInfo().Create(dest);  // owned by dest
+    if (copy) copy->Assign(child);
+  }
+}
+
+void TWControl::InsertControl(TAControl* AControl) {
+  if (!AControl || AControl == this || AControl->FParent == this) return;
+  AControl->ValidateContainer(this);
+  if (AControl->FParent) AControl->FParent->RemoveControl(AControl);
+  if (AControl->FKind == TKind::Windowed) {
+    auto* w = static_cast<TWControl*>(AControl);
+    Append(FWControls, w);
+    Append(FTabList, w);
+  } else {
+    Append(FControls, AControl);
+  }
+  AControl->FParent = this;
+  if (TCustomManager* mgr = GetControlManager()) {
+    const TWRoot* root = mgr->GetRoot();
+    if (this == static_cast<const void*>(root)) {
+      AControl->FHandle = nullptr;
+    } else {
+      TAControl* top = this;
+      while (top->FParent && top->FParent != static_cast<const void*>(root)) top = top->FParent;
+      AControl->FHandle = top;
+    }
+  }
+}
+
+void TWControl::RemoveControl(TAControl* AControl) {
+  if (!AControl || AControl->FParent != this) return;
+  if (AControl->FKind == TKind::Windowed) {
+    // Compared as plain controls: the child may already be past its windowed destructor.
+    auto erase = [&](std::unique_ptr<TWControlList>& list) {
+      if (!list) return;
+      auto it = std::find_if(list->begin(), list->end(),
+                             [&](TWControl* w) { return static_cast<TAControl*>(w) == AControl; });
+      if (it != list->end()) list->erase(it);
+      if (list->empty()) list.reset();
+    };
+    erase(FTabList);
+    erase(FWControls);
+  } else {
+    EraseItem(FControls, AControl);
+  }
+  AControl->FParent = nullptr;
+  AControl->FHandle = nullptr;
+}
+
+TAControl* TWControl::GetControl(int Index) const {
+  if (Index < 0) return nullptr;
+  const int plain = FControls ? static_cast<int>(FControls->size()) : 0;
+  if (Index < plain) return (*FControls)[static_cast<std::size_t>(Index)];
+  Index -= plain;
+  if (FWControls && Index < static_cast<int>(FWControls->size()))
+    return (*FWControls)[static_cast<std::size_t>(Index)];
+  return nullptr;
+}
+
+int TWControl::ControlCount() const {
+  return (FControls ? static_cast<int>(FControls->size()) : 0) +
+         (FWControls ? static_cast<int>(FWControls->size()) : 0);
+}
+
+TAControl* TWControl::FindChildControl(std::u16string_view ControlName, bool AllLevels) const {
+  if (FControls)
+    for (TAControl* c : *FControls)
+      if (SameText(c->GetName(), ControlName)) return c;
+  if (FWControls)
+    for (TWControl* w : *FWControls) {
+      if (SameText(w->GetName(), ControlName)) return w;
+      if (AllLevels)
+        if (TAControl* found = w->FindChildControl(ControlName, true)) return found;
+    }
+  return nullptr;
+}
+
+TAControl* TWControl::ControlAtPos(TPointF Pos, bool AllowDisabled, bool AllowWControls,
+                                   bool AllLevels) const {
+  TAControl* result = nullptr;
+  if (AllowWControls && FWControls) {
+    for (auto it = FWControls->rbegin(); it != FWControls->rend() && !result; ++it) {
+      TWControl* child = *it;
+      if (AllLevels && child->FWControls)
+        result = child->ControlAtPos(Pos, AllowDisabled, true, true);
+      if (!result && Matches(child, Pos)) result = child;
+    }
+  }
+  if (auto* w = dynamic_cast<TWControl*>(result))
+    if (TAControl* plain = LastMatchingPlain(w, Pos)) result = plain;
+  if (!result) result = LastMatchingPlain(this, Pos);
+  return result;
+}
+
+TTabOrder TWControl::GetTabOrder() const {
+  const TWControl* parent = GetParent();
+  if (!parent || !parent->FTabList) return -1;
+  const auto& list = *parent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? TTabOrder{-1} : static_cast<TTabOrder>(it - list.begin());
+}
+
+void TWControl::SetTabOrder(TTabOrder Value) {
+  const int current = GetTabOrder();
+  if (current < 0) return;
+  auto& list = *GetParent()->FTabList;
+  const int target = std::clamp<int>(Value, 0, static_cast<int>(list.size()) - 1);
+  if (target == current) return;
+  list.erase(list.begin() + current);
+  list.insert(list.begin() + target, this);
+}
+
+void TWControl::GetTabOrderList(TWControlList& List) const {
+  if (!FTabList) return;
+  for (TWControl* w : *FTabList) {
+    List.push_back(w);
+    w->GetTabOrderList(List);
+  }
+}
+
+bool TWControl::CanFocus() const {
+  const TCustomManager* mgr = GetControlManager();
+  if (!mgr) return false;
+  const TWRoot* root = mgr->GetRoot();
+  const TAControl* c = this;
+  while (c->GetParent() != root) {
+    if (!c->GetParent()) return false;  // not inside the manager's tree
+    if (!c->GetVisible() || !c->GetEnabled()) return false;
+    c = c->GetParent();
+  }
+  return true;
+}
+
+void TWControl::SetFocus() {
+  if (!CanFocus()) return;
+  TCustomManager* mgr = GetControlManager();
+  TWControl* active = mgr->GetActiveControl();
+  if (active && active != this) active->DoExit();
+  mgr->SetActiveControl(this);
+  DoEnter();
+}
+
+void TWControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+
+void TWControl::DoExit() {
+  if (OnExit) OnExit(this);
+}
+
+TWControl* TWControl::FindNextControl(TWControl* CurControl, bool GoForward, bool CheckTabStop,
+                                      bool CheckParent) const {
+  TWControlList list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  const int count = static_cast<int>(list.size());
+  auto found = std::find(list.begin(), list.end(), CurControl);
+  int start = found != list.end() ? static_cast<int>(found - list.begin()) : (GoForward ? count - 1 : 0);
+  int i = start;
+  do {
+    i = GoForward ? (i + 1) % count : (i == 0 ? count - 1 : i - 1);
+    TWControl* c = list[static_cast<std::size_t>(i)];
+    if (c->CanFocus() && (!CheckTabStop || c->FTabStop) && (!CheckParent || c->GetParent() == this))
+      return c;
+  } while (i != start);
+  return nullptr;
+}
+
+void TWControl::SelectFirst() {
+  TWControl* c = FindNextControl(nullptr, true, true, false);
+  if (!c) c = FindNextControl(nullptr, true, false, false);
+  if (c) c->SetFocus();
+}
+
+void TWControl::SelectNext(TWControl* CurControl, bool GoForward, bool CheckTabStop) {
+  if (TWControl* c = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop))
+    c->SetFocus();
+}
+
+void TWControl::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
+  if (Key == vk::Tab) {
+    TWControl* handle = GetHandle();
+    if (handle) {
+      if (Shift == TShiftState{ssShift} || Shift == TShiftState{ssShift, ssCtrl})
+        handle->SelectNext(this, false, true);
+      else if (Shift == TShiftState{ssCtrl} || Shift.Empty())
+        handle->SelectNext(this, true, true);
+    }
+  }
+  if (OnKeyDown) OnKeyDown(this, Key, KeyChar, Shift);
+}
+
+void TWControl::KeyUp(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, KeyChar, Shift);
+}
+
+void TWControl::KeyPress(char16_t&) {}
+
+void TWControl::Paint() {
+  // By index: a paint handler may change the tree.
+  for (std::size_t i = 0; FControls && i < FControls->size(); ++i)
+    if (TAControl* c = (*FControls)[i]; c->GetVisible()) c->Paint();
+  for (std::size_t i = 0; FWControls && i < FWControls->size(); ++i)
+    if (TWControl* c = (*FWControls)[i]; c->GetVisible()) c->Paint();
+}
+
+void TWControl::GetChildren(const TGetChildProc& Proc, TComponent*) {
+  const int count = ControlCount();
+  for (int i = 0; i < count; ++i) Proc(GetControl(i));
+}
+
+TComponent* TWControl::GetChildOwner() { return this; }
+
+void TWControl::SetChildOrder(TComponent* Child, int Order) {
+  auto* control = dynamic_cast<TAControl*>(Child);
+  if (!control) return;
+  auto move = [](auto& list, auto* item, int pos) {
+    if (!list) return;
+    auto it = std::find(list->begin(), list->end(), item);
+    if (it == list->end()) return;
+    list->erase(it);
+    pos = std::clamp(pos, 0, static_cast<int>(list->size()));
+    list->insert(list->begin() + pos, item);
+  };
+  if (auto* w = dynamic_cast<TWControl*>(control)) {
+    const int plain = FControls ? static_cast<int>(FControls->size()) : 0;
+    move(FWControls, w, Order - plain);
+  } else {
+    move(FControls, control, Order);
+  }
+}
+
+TWRoot::TWRoot(TComponent* AOwner) : TWControl(AOwner) {}
+
+void TWRoot::AssignTo(TPersistent* Dest) const {
+  TWControl::AssignTo(Dest);
+  if (auto* root = dynamic_cast<TWRoot*>(Dest)) {
+    const int count = root->ControlCount();
+    for (int i = 0; i < count; ++i) root->GetControl(i)->SetVisible(false);
+  }
+}
+
+}  // namespace nuvek

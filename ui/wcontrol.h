@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ui/control.h"
+
+namespace nuvek {
+
+using TTabOrder = std::int16_t;  // -1 .. 32767
+
+// A control that holds children, takes the keyboard focus and takes part in tab order.
+// The child lists do not own the children (component ownership does); each list exists
+// only while it has items, so GetControls / GetWControls return null when empty.
+class TWControl : public TAControl {
+  NUVEK_CLASS(TWControl)
+ public:
+  using TControlList = std::vector<TAControl*>;
+  using TWControlList = std::vector<TWControl*>;
+
+  explicit TWControl(TComponent* AOwner);
+  // Removes and destroys every child, last first.
+  ~TWControl() override;
+
+  void AssignTo(TPersistent* Dest) const override;
+
+  void InsertControl(TAControl* AControl);
+  void RemoveControl(TAControl* AControl);
+
+  // Children numbered plain ones first, then windowed ones, each back to front.
+  TAControl* GetControl(int Index) const;
+  int ControlCount() const;
+  const TControlList* GetControls() const { return FControls.get(); }
+  const TWControlList* GetWControls() const { return FWControls.get(); }
+
+  // Names compared without regard to case; plain children first, then windowed ones,
+  // descending into each windowed child right after it when AllLevels.
+  TAControl* FindChildControl(std::u16string_view ControlName, bool AllLevels) const;
+  // The front-most descendant under the absolute point Pos, or null.
+  TAControl* ControlAtPos(TPointF Pos, bool AllowDisabled, bool AllowWControls,
+                          bool AllLevels) const;
+
+  TTabOrder GetTabOrder() const;
+  void SetTabOrder(TTabOrder Value);
+  bool GetTabStop() const { return FTabStop; }
+  void SetTabStop(bool Value) { FTabStop = Value; }
+
+  virtual void SetFocus();
+  virtual bool CanFocus() const;
+  virtual void DoEnter();
+  virtual void DoExit();
+  // Every windowed descendant in tab order, depth first, parents before children.
+  virtual void GetTabOrderList(TWControlList& List) const;
+  virtual void KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift);
+  virtual void KeyUp(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift);
+  virtual void KeyPress(char16_t& Key);
+  // A modal top-level window filters the manager's mouse input (forms override it).
+  virtual bool IsModal() const { return false; }
+
+  TWControl* FindNextControl(TWControl* CurControl, bool GoForward, bool CheckTabStop,
+                             bool CheckParent) const;
+  void SelectFirst();
+  void SelectNext(TWControl* CurControl, bool GoForward, bool CheckTabStop);
+
+  // Paints every visible child: plain ones, then windowed ones, back to front.
+  void Paint() override;
+
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  TComponent* GetChildOwner() override;
+  void SetChildOrder(TComponent* Child, int Order) override;
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+
+ private:
+  friend class TAControl;
+
+  std::unique_ptr<TControlList> FControls;
+  std::unique_ptr<TWControlList> FTabList;
+  bool FTabStop = false;
+  std::unique_ptr<TWControlList> FWControls;
+};
+
+// The invisible container at the top of a tree; its children are the top-level windows.
+class TWRoot : public TWControl {
+  NUVEK_CLASS(TWRoot)
+ public:
+  explicit TWRoot(TComponent* AOwner);
+  // The TWControl copy; into another root, every child of Dest is then hidden.
+  void AssignTo(TPersistent* Dest) const override;
+};
+
+}  // namespace nuvek
