@@ -1,0 +1,76 @@
+#include "editor/options_window.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+#include "editor/configs.h"
+#include "editor/file_dialogs.h"
+
+namespace nuvek {
+
+TOptionsFrm::TOptionsFrm(QWidget* AOwner) : QDialog(AOwner) {
+  setWindowTitle(QStringLiteral("Options"));
+  setFixedSize(649, 161);
+
+  auto* label1 = new QLabel(QStringLiteral("WorkDir :"), this);
+  label1->setGeometry(16, 16, 70, 24);
+  FedtWorkDir = new QLineEdit(this);
+  FedtWorkDir->setGeometry(90, 16, 500, 24);
+  FbtnBrowse = new QPushButton(QStringLiteral("..."), this);
+  FbtnBrowse->setGeometry(598, 16, 35, 24);
+
+  const char* info[] = {"AssetRoot = WorkDir + data/ui/", "Font file(ttf) load from: WorkDir + font/",
+                        "UI file save to: WorkDir + config/ui/"};
+  for (int i = 0; i < 3; ++i) {
+    auto* label = new QLabel(QString::fromUtf8(info[i]), this);
+    label->setObjectName(QStringLiteral("Label%1").arg(i + 2));
+    label->setStyleSheet(QStringLiteral("color: mediumvioletred;"));
+    label->setGeometry(90, 46 + i * 20, 540, 20);
+  }
+
+  auto* line1 = new QFrame(this);
+  line1->setFrameShape(QFrame::HLine);
+  line1->setFrameShadow(QFrame::Sunken);
+  line1->setGeometry(8, 112, 633, 4);
+
+  FbtnOK = new QPushButton(QStringLiteral("OK"), this);
+  FbtnOK->setGeometry(456, 124, 80, 28);
+  FbtnOK->setDefault(true);
+  FbtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  FbtnCancel->setGeometry(552, 124, 80, 28);
+
+  connect(FbtnBrowse, &QPushButton::clicked, this, &TOptionsFrm::btnBrowseClick);
+  connect(FbtnOK, &QPushButton::clicked, this, &TOptionsFrm::btnOKClick);
+  connect(FbtnCancel, &QPushButton::clicked, this, &TOptionsFrm::btnCancelClick);
+}
+
+bool TOptionsFrm::ShowMe(QWidget* AOwner) {
+  TOptionsFrm dialog(AOwner);
+  dialog.FedtWorkDir->setText(QString::fromStdString(Configs().WorkDir()));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void TOptionsFrm::btnBrowseClick() {
+  const std::string folder = FileDialogs().FolderName(this, FedtWorkDir->text().toStdString());
+  if (!folder.empty()) FedtWorkDir->setText(QString::fromStdString(folder));
+}
+
+void TOptionsFrm::btnOKClick() {
+  // The value is held in memory before the write, so a failed write keeps the dialog
+  // open with the new value, and the designer can retry or cancel.
+  Configs().SetWorkDir(FedtWorkDir->text().toStdString());
+  try {
+    Configs().Apply();
+  } catch (const std::exception& e) {
+    FileDialogs().Error(this, QString::fromUtf8(e.what()));
+    return;
+  }
+  accept();
+}
+
+void TOptionsFrm::btnCancelClick() { reject(); }
+
+}  // namespace nuvek

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace nuvek {
+
+// The options dialog: the working folder, from which the asset, font and .ui folders
+// follow (the dialog states the rules on its face).
+class TOptionsFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TOptionsFrm(QWidget* AOwner);
+
+  // Runs a fresh modal dialog over the configuration; true when the designer confirmed
+  // and the new working folder was written.
+  static bool ShowMe(QWidget* AOwner);
+
+  QLineEdit* edtWorkDir() const { return FedtWorkDir; }
+  QPushButton* btnBrowse() const { return FbtnBrowse; }
+  QPushButton* btnOK() const { return FbtnOK; }
+  QPushButton* btnCancel() const { return FbtnCancel; }
+
+ private:
+  void btnBrowseClick();
+  void btnOKClick();
+  void btnCancelClick();
+
+  QLineEdit* FedtWorkDir = nullptr;
+  QPushButton* FbtnBrowse = nullptr;
+  QPushButton* FbtnOK = nullptr;
+  QPushButton* FbtnCancel = nullptr;
+};
+
+}  // namespace nuvek
