@@ -10,6 +10,8 @@ namespace nuvek {
 template <typename E>
 class TEnumSet {
  public:
+  using Element = E;
+
   constexpr TEnumSet() = default;
   constexpr TEnumSet(std::initializer_list<E> Values) {
     for (E V : Values) FBits |= Bit(V);
@@ -25,7 +27,13 @@ class TEnumSet {
     FBits &= ~Bit(V);
     return *this;
   }
+  constexpr TEnumSet& Toggle(E V) { return Contains(V) ? Exclude(V) : Include(V); }
   constexpr std::uint32_t Bits() const { return FBits; }
+  static constexpr TEnumSet FromBits(std::uint32_t Bits) {
+    TEnumSet S;
+    S.FBits = Bits;
+    return S;
+  }
 
   friend constexpr bool operator==(TEnumSet A, TEnumSet B) { return A.FBits == B.FBits; }
   friend constexpr TEnumSet operator+(TEnumSet A, TEnumSet B) { return FromBits(A.FBits | B.FBits); }
@@ -34,11 +42,6 @@ class TEnumSet {
 
  private:
   static constexpr std::uint32_t Bit(E V) { return std::uint32_t{1} << static_cast<unsigned>(V); }
-  static constexpr TEnumSet FromBits(std::uint32_t Bits) {
-    TEnumSet S;
-    S.FBits = Bits;
-    return S;
-  }
 
   std::uint32_t FBits = 0;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/property_table.h"
-#include "ui/set.h"
+#include "render/enum_set.h"
 
 namespace nuvek {
 
@@ -36,7 +36,7 @@ class TPersistent : public TObject {
 };
 
 enum TComponentStateFlag : std::uint8_t { csLoading, csReading, csWriting, csDestroying };
-using TComponentState = TSet<TComponentStateFlag, std::uint8_t>;
+using TComponentState = TEnumSet<TComponentStateFlag>;
 
 // A named object with an owner. The owner holds its components in creation order and
 // destroys those still there when it is destroyed; destroying a component removes it

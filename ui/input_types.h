@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "ui/property_table.h"
-#include "ui/set.h"
+#include "render/enum_set.h"
 
 namespace nuvek {
 
@@ -18,14 +18,14 @@ enum TShiftStateFlag : std::uint8_t {
   ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble, ssTouch, ssPen, ssCommand,
   ssHorizontal
 };
-using TShiftState = TSet<TShiftStateFlag, std::uint16_t>;
+using TShiftState = TEnumSet<TShiftStateFlag>;
 
 enum TControlStateFlag : std::uint8_t {
   csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing,
   csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking, csDesignerHide,
   csPanning, csRecreating, csAligning, csGlassPaint, csPrintClient, csMouseHover
 };
-using TControlState = TSet<TControlStateFlag, std::uint32_t>;
+using TControlState = TEnumSet<TControlStateFlag>;
 
 // Key codes the library reacts to.
 namespace vk {

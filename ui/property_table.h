@@ -32,7 +32,7 @@
 // Getters are const member functions or data members; setters are member functions,
 // data members, or omitted (read-only: never written to a stream, refused by the
 // reader). The kind and declared type name follow from the getter's type: bool,
-// integers, enumerations declared with NUVEK_ENUM, TSet types named with NUVEK_SET,
+// integers, enumerations declared with NUVEK_ENUM, TEnumSet types named with NUVEK_SET,
 // std::u16string, and pointers to TPersistent descendants (style values, streamed as
 // dotted paths). Properties are listed ancestors first, each class in declaration order.
 // Components registered for streaming also go into RegisterStandardClasses().
@@ -46,7 +46,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "ui/set.h"
+#include "render/enum_set.h"
 
 namespace nuvek {
 
@@ -67,6 +67,11 @@ struct TEnumInfo {
 
 template <class E>
 struct TEnumTraits;  // specialised by NUVEK_ENUM
+
+template <class T>
+struct IsEnumSet : std::false_type {};
+template <class E>
+struct IsEnumSet<TEnumSet<E>> : std::true_type {};
 
 // Declared type name of a property value type ("Integer", "TEdges", ...).
 template <class T, class = void>
@@ -248,7 +253,7 @@ class TPropertyTableBuilder {
       } else if constexpr (std::is_enum_v<T>) {
         p.Kind = TPropertyKind::Enumeration;
         p.Values = &TEnumTraits<T>::Info();
-      } else if constexpr (IsSet<T>::value) {
+      } else if constexpr (IsEnumSet<T>::value) {
         p.Kind = TPropertyKind::Set;
         p.Values = &TEnumTraits<typename T::Element>::Info();
       } else {
@@ -271,13 +276,13 @@ class TPropertyTableBuilder {
  private:
   template <class T>
   static std::int64_t ToOrd(const T& v) {
-    if constexpr (IsSet<T>::value) return static_cast<std::int64_t>(v.Bits());
+    if constexpr (IsEnumSet<T>::value) return static_cast<std::int64_t>(v.Bits());
     else return static_cast<std::int64_t>(v);
   }
   template <class T>
   static T FromOrd(std::int64_t v) {
     if constexpr (std::is_same_v<T, bool>) return v != 0;
-    else if constexpr (IsSet<T>::value) return T::FromBits(static_cast<std::uint64_t>(v));
+    else if constexpr (IsEnumSet<T>::value) return T::FromBits(static_cast<std::uint32_t>(v));
     else return static_cast<T>(v);
   }
 

@@ -144,7 +144,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
       std::uint64_t bits = 0;
       for (const std::string& name : FIn.ReadSetData()) {
         const int i = Prop.Values->IndexOf(name);
-        if (i >= 0 && i < 64) bits |= std::uint64_t{1} << i;  // unknown members are skipped
+        if (i >= 0 && i < 32) bits |= std::uint64_t{1} << i;  // unknown members are skipped
       }
       Prop.SetOrd(*Instance, static_cast<std::int64_t>(bits));
       return;

@@ -50,7 +50,7 @@ void WriteProperties(std::vector<std::uint8_t>& Stream, const TPersistent& Insta
       case TPropertyKind::Set: {
         const auto bits = static_cast<std::uint64_t>(p->GetOrd(Instance));
         std::vector<std::string_view> members;
-        for (std::size_t i = 0; i < p->Values->Names.size() && i < 64; ++i)
+        for (std::size_t i = 0; i < p->Values->Names.size() && i < 32; ++i)
           if (bits & (std::uint64_t{1} << i)) members.push_back(p->Values->Names[i]);
         out.WriteShortString(Prefix + p->Name);
         out.WriteSetValue(members);

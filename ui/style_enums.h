@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "ui/property_table.h"
-#include "ui/set.h"
+#include "render/enum_set.h"
 
 namespace nuvek {
 
@@ -12,13 +12,13 @@ namespace nuvek {
 
 enum TEdge : std::uint8_t { eLeft, eTop, eRight, eBottom };
 NUVEK_ENUM(TEdge, "eLeft", "eTop", "eRight", "eBottom")
-using TEdges = TSet<TEdge, std::uint8_t>;
+using TEdges = TEnumSet<TEdge>;
 NUVEK_SET(TEdges)
 inline constexpr TEdges AllEdges{eLeft, eTop, eRight, eBottom};
 
 enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 NUVEK_ENUM(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")
-using TFontStyles = TSet<TFontStyle, std::uint8_t>;
+using TFontStyles = TEnumSet<TFontStyle>;
 NUVEK_SET(TFontStyles)
 
 enum TATextAlign : std::uint8_t { taCenter, taLeading, taTrailing };
