@@ -1,0 +1,145 @@
+#include "ui/button.h"
+
+#include "ui/enum_text.h"
+#include "ui/manager.h"
+#include "ui/paint_box.h"
+
+namespace nuvek {
+
+NUVEK_DEFINE_CLASS(TCustomAButton, TWControl, nullptr)
+
+NUVEK_DEFINE_CLASS(TAButton, TCustomAButton, [](auto& t) {
+  using C = TAButton;
+  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::GetBorder, &C::SetBorder);
+  t.Property("Caption", &C::GetCaption, &C::SetCaption);
+  t.Property("Color", &C::GetColor, &C::SetColor);
+  t.Property("ColorHover", &C::GetColorHover, &C::SetColorHover);
+  t.Property("ColorPressed", &C::GetColorPressed, &C::SetColorPressed);
+  t.Property("FocusRect", &C::GetFocusRect, &C::SetFocusRect);
+  t.Property("Font", &C::GetFont, &C::SetFont);
+  t.Property("Image", &C::GetImage, &C::SetImage);
+  t.Property("ImageHover", &C::GetImageHover, &C::SetImageHover);
+  t.Property("ImagePressed", &C::GetImagePressed, &C::SetImagePressed);
+  t.Property("ImageDisabled", &C::GetImageDisabled, &C::SetImageDisabled);
+  t.Property("Margin", &C::GetMargin, &C::SetMargin);
+  t.Property("Shadow", &C::GetShadow, &C::SetShadow);
+  t.Property("Transparent", &C::GetTransparent, &C::SetTransparent);
+  t.Property("TextHorzAlign", &C::GetTextHorzAlign, &C::SetTextHorzAlign);
+  t.Property("TextVertAlign", &C::GetTextVertAlign, &C::SetTextVertAlign);
+})
+
+namespace {
+bool IsPressKey(std::uint16_t Key) { return Key == vk::Return || Key == vk::Space; }
+}  // namespace
+
+TCustomAButton::TCustomAButton(TComponent* AOwner)
+    : TWControl(AOwner),
+      FBorder(std::make_unique<TActiveBorder>()),
+      FColor(std::make_unique<TFillColor>(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0)),
+      FColorHover(std::make_unique<TFillColor>(0xFFB6DAF0, 0xFFB6DAF0, 0xFF409AF0, 0xFF409AF0)),
+      FColorPressed(std::make_unique<TFillColor>(0xFF4090F0, 0xFF4090F0, 0xFFA6CAF0, 0xFFA6CAF0)),
+      FFont(std::make_unique<TFormatedFont>()),
+      FImage(std::make_unique<TFormatedImage>()),
+      FImageHover(std::make_unique<TFormatedImage>()),
+      FImagePressed(std::make_unique<TFormatedImage>()),
+      FImageDisabled(std::make_unique<TFormatedImage>()) {
+  IncludeState(csCreating);
+  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this) {
+    SetName(UniqueControlName(AOwner, u"Button"));
+    FCaption = GetName();
+  }
+  FBorder->SetColor(0xB0FFFFFF);
+  FBorder->SetColorHover(0xC0FFFFFF);
+  FBorder->SetColorPressed(0xC0FFFFFF);
+  FFont->SetName(u"Arial");
+  FFont->GetColorPressed()->SetColor(0xFFFFD040, 0xFFFFFFFF);
+  SetLeft(0);
+  SetTop(0);
+  SetWidth(167);
+  SetHeight(44);
+  SetTabStop(true);
+  ExcludeState(csCreating);
+}
+
+TCustomAButton::~TCustomAButton() = default;
+
+void TCustomAButton::AssignTo(TPersistent* Dest) const {
+  TWControl::AssignTo(Dest);
+  auto* button = dynamic_cast<TCustomAButton*>(Dest);
+  if (!button) return;
+  button->SetAntialiased(FAntialiased);
+  button->SetBorder(FBorder.get());
+  button->SetCaption(FCaption);
+  button->SetColor(FColor.get());
+  button->SetColorHover(FColorHover.get());
+  button->SetColorPressed(FColorPressed.get());
+  button->SetFocusRect(FFocusRect);
+  button->SetFont(FFont.get());
+  button->SetImage(FImage.get());
+  button->SetImageHover(FImageHover.get());
+  button->SetImagePressed(FImagePressed.get());
+  button->SetImageDisabled(FImageDisabled.get());
+  button->SetMargin(FMargin);
+  button->SetShadow(FShadow);
+  button->SetTransparent(FTransparent);
+  button->SetTextHorzAlign(FTextHorzAlign);
+  button->SetTextVertAlign(FTextVertAlign);
+}
+
+void TCustomAButton::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
+  if (IsPressKey(Key)) IncludeState(csClicked);
+  TWControl::KeyDown(Key, KeyChar, Shift);
+}
+
+void TCustomAButton::KeyUp(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
+  if (IsPressKey(Key)) {
+    ExcludeState(csClicked);
+    // A key click counts as a click at the button's corner, so it fires whenever the
+    // button has a size.
+    LastPointerPos = {static_cast<float>(GetClientLeft()), static_cast<float>(GetClientTop())};
+    Click();
+  }
+  TWControl::KeyUp(Key, KeyChar, Shift);
+}
+
+void TCustomAButton::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  SetFocus();
+  IncludeState(csClicked);
+  TWControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomAButton::MouseMove(TShiftState Shift, float X, float Y) {
+  TWControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomAButton::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  ExcludeState(csClicked);
+  TWControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomAButton::MouseEnter() {
+  IncludeState(csMouseHover);
+  TWControl::MouseEnter();
+}
+
+void TCustomAButton::MouseLeave() {
+  ExcludeState(csMouseHover);
+  TWControl::MouseLeave();
+}
+
+void TCustomAButton::Paint() {}
+
+void TCustomAButton::ChangeTextHorzAlign(const std::u16string& AValue) {
+  ChangeEnumByName(FTextHorzAlign, AValue, taCenter);
+}
+
+void TCustomAButton::ChangeTextVertAlign(const std::u16string& AValue) {
+  ChangeEnumByName(FTextVertAlign, AValue, taCenter);
+}
+
+TAButton* AButton(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name) {
+  return Manager.AControlOf<TAButton>(Parent, Name);
+}
+
+}  // namespace nuvek

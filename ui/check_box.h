@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/style_values.h"
+#include "ui/wcontrol.h"
+
+namespace nuvek {
+
+class TAControlManager;
+
+// What the check box and the radio button share: a square box at the left, vertically
+// centred, then a caption; Checked changes on a click (on the release the manager
+// delivers, also outside the control) and on Space, unless ReadOnly. Both are at least
+// 2 * Border.Size + 2 * Margin + Box.Size wide and high; SetMargin re-applies that
+// minimum, changing Border or Box does not.
+class TCustomACheckControl : public TWControl {
+  NUVEK_CLASS(TCustomACheckControl)
+ public:
+  ~TCustomACheckControl() override;
+
+  void Click() override;
+  void KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+  void Paint() override;
+  void SetWidth(std::int32_t Value) override;
+  void SetHeight(std::int32_t Value) override;
+
+  bool GetAntialiased() const { return FAntialiased; }
+  void SetAntialiased(bool Value) { FAntialiased = Value; }
+  TBorder* GetBorder() const { return FBorder.get(); }
+  void SetBorder(const TBorder* Value) { AssignStyle(*FBorder, Value); }
+  TCkBox* GetBox() const { return FBox.get(); }
+  void SetBox(const TCkBox* Value) { AssignStyle(*FBox, Value); }
+  const std::u16string& GetCaption() const { return FCaption; }
+  void SetCaption(const std::u16string& Value) { FCaption = Value; }
+  bool GetChecked() const { return FChecked; }
+  virtual void SetChecked(bool Value) { FChecked = Value; }
+  TFillColor* GetColor() const { return FColor.get(); }
+  void SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
+  TFocusRect GetFocusRect() const { return FFocusRect; }
+  void SetFocusRect(TFocusRect Value) { FFocusRect = Value; }
+  TFormatedFont* GetFont() const { return FFont.get(); }
+  void SetFont(const TFormatedFont* Value) { AssignStyle(*FFont, Value); }
+  TFormatedImage* GetImage() const { return FImage.get(); }
+  void SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
+  std::uint16_t GetMargin() const { return FMargin; }
+  void SetMargin(std::uint16_t Value);
+  bool GetReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  bool GetTransparent() const { return FTransparent; }
+  void SetTransparent(bool Value) { FTransparent = Value; }
+
+  // The smallest width and height the box, border and margin allow.
+  std::int32_t MinimumSize() const;
+
+ protected:
+  // 160 x 44 at (0, 0), a tab stop; with a windowed owner named Prefix<n>, n the
+  // smallest number the owner owns no component of, and captioned with that name.
+  TCustomACheckControl(TComponent* AOwner, std::u16string_view Prefix);
+  // What a click or Space does when not read-only.
+  virtual void Activate() = 0;
+  // The shared properties, in their published order, through Dest's writers.
+  void CopyInto(TCustomACheckControl& Dest) const;
+
+ private:
+  bool FAntialiased = true;
+  std::unique_ptr<TBorder> FBorder;
+  std::unique_ptr<TCkBox> FBox;
+  std::u16string FCaption;
+  bool FChecked = true;
+  std::unique_ptr<TFillColor> FColor;
+  TFocusRect FFocusRect = fDark;
+  std::unique_ptr<TFormatedFont> FFont;
+  std::unique_ptr<TFormatedImage> FImage;
+  std::uint16_t FMargin = 2;
+  bool FReadOnly = false;
+  bool FTransparent = true;
+};
+
+// Toggles on every click or Space; created checked.
+class TCustomACheckBox : public TCustomACheckControl {
+  NUVEK_CLASS(TCustomACheckBox)
+ public:
+  explicit TCustomACheckBox(TComponent* AOwner);
+  void AssignTo(TPersistent* Dest) const override;
+
+ protected:
+  void Activate() override;
+};
+
+class TACheckBox : public TCustomACheckBox {
+  NUVEK_CLASS(TACheckBox)
+ public:
+  explicit TACheckBox(TComponent* AOwner) : TCustomACheckBox(AOwner) {}
+};
+
+// The published properties of both kinds, in stream order.
+template <class C, class Table>
+void PublishCheckControl(Table& t) {
+  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::GetBorder, &C::SetBorder);
+  t.Property("Box", &C::GetBox, &C::SetBox);
+  t.Property("Caption", &C::GetCaption, &C::SetCaption);
+  t.Property("Checked", &C::GetChecked, &C::SetChecked);
+  t.Property("Color", &C::GetColor, &C::SetColor);
+  t.Property("FocusRect", &C::GetFocusRect, &C::SetFocusRect);
+  t.Property("Font", &C::GetFont, &C::SetFont);
+  t.Property("Image", &C::GetImage, &C::SetImage);
+  t.Property("Margin", &C::GetMargin, &C::SetMargin);
+  t.Property("ReadOnly", &C::GetReadOnly, &C::SetReadOnly);
+  t.Property("Transparent", &C::GetTransparent, &C::SetTransparent);
+}
+
+TACheckBox* ACheckBox(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name);
+
+}  // namespace nuvek

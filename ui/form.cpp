@@ -1,0 +1,158 @@
+#include "ui/form.h"
+
+#include "ui/control_math.h"
+#include "ui/control_names.h"
+
+namespace nuvek {
+
+NUVEK_DEFINE_CLASS(TCustomAForm, TWControl, nullptr)
+
+NUVEK_DEFINE_CLASS(TAForm, TCustomAForm, [](auto& t) {
+  using C = TAForm;
+  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::GetBorder, &C::SetBorder);
+  t.Property("BoundToScreen", &C::GetBoundToScreen, &C::SetBoundToScreen);
+  t.Property("CanMove", &C::GetCanMove, &C::SetCanMove);
+  t.Property("Color", &C::GetColor, &C::SetColor);
+  t.Property("Image", &C::GetImage, &C::SetImage);
+  t.Property("Margin", &C::GetMargin, &C::SetMargin);
+  t.Property("Shadow", &C::GetShadow, &C::SetShadow);
+})
+
+namespace {
+// One form drag at a time: the pointer's offset from the form's corner.
+TPointF DragOffset;
+}  // namespace
+
+TCustomAForm::TCustomAForm(TComponent* AOwner)
+    : TWControl(AOwner),
+      FBorder(std::make_unique<TBorder>(0x80000000, AllEdges, 1)),
+      FColor(std::make_unique<TFillColor>(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0)),
+      FImage(std::make_unique<TFormatedImage>()) {
+  IncludeState(csCreating);
+  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this)
+    SetName(NameUniqueBelow(*owner, u"Form"));
+  SetLeft(0);
+  SetTop(0);
+  SetWidth(800);
+  SetHeight(600);
+  ExcludeState(csCreating);
+}
+
+TCustomAForm::~TCustomAForm() = default;
+
+void TCustomAForm::AssignTo(TPersistent* Dest) const {
+  TWControl::AssignTo(Dest);
+  auto* form = dynamic_cast<TCustomAForm*>(Dest);
+  if (!form) return;
+  form->SetAntialiased(FAntialiased);
+  form->SetBorder(FBorder.get());
+  form->FBoundToScreen = FBoundToScreen;  // stored directly: copying never clamps
+  form->SetColor(FColor.get());
+  form->SetImage(FImage.get());
+  form->SetCanMove(FCanMove);
+  form->SetMargin(FMargin);
+  form->SetShadow(FShadow);
+}
+
+void TCustomAForm::Show(bool Modal) {
+  FModal = Modal;
+  SetVisible(true);
+  BringToFront();
+  SetFocus();
+  SelectFirst();
+}
+
+void TCustomAForm::Close() {
+  FModal = false;
+  SetVisible(false);
+}
+
+void TCustomAForm::SetLeft(std::int32_t Value) {
+  if (FBoundToScreen && GetParent()) {
+    if (Value < 0) Value = 0;
+    if (std::int64_t{Value} + GetWidth() > GetParent()->GetWidth())
+      Value = GetParent()->GetWidth() - GetWidth();
+  }
+  TWControl::SetLeft(Value);
+}
+
+void TCustomAForm::SetTop(std::int32_t Value) {
+  if (FBoundToScreen && GetParent()) {
+    if (Value < 0) Value = 0;
+    if (std::int64_t{Value} + GetHeight() > GetParent()->GetHeight())
+      Value = GetParent()->GetHeight() - GetHeight();
+  }
+  TWControl::SetTop(Value);
+}
+
+void TCustomAForm::SetWidth(std::int32_t Value) {
+  if (FBoundToScreen && GetParent()) {
+    if (Value < 0) Value = 0;
+    if (std::int64_t{Value} + GetLeft() > GetParent()->GetWidth())
+      Value = GetParent()->GetWidth() - GetLeft();
+  }
+  TWControl::SetWidth(Value);
+}
+
+void TCustomAForm::SetHeight(std::int32_t Value) {
+  if (FBoundToScreen && GetParent()) {
+    if (Value < 0) Value = 0;
+    if (std::int64_t{Value} + GetTop() > GetParent()->GetHeight())
+      Value = GetParent()->GetHeight() - GetTop();
+  }
+  TWControl::SetHeight(Value);
+}
+
+void TCustomAForm::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  if (Button == mbLeft && FCanMove) {
+    DragOffset = {X - static_cast<float>(GetLeft()), Y - static_cast<float>(GetTop())};
+    FIsMoving = true;
+  }
+  TWControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomAForm::MouseMove(TShiftState Shift, float X, float Y) {
+  if (FIsMoving) {
+    SetLeft(TruncToInt(double{X} - DragOffset.X));
+    SetTop(TruncToInt(double{Y} - DragOffset.Y));
+  }
+  TWControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomAForm::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  if (Button == mbLeft && FIsMoving) FIsMoving = false;
+  TWControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomAForm::Paint() {
+  // The form's own look is drawn by the painting module; the children follow it.
+  TWControl::Paint();
+}
+
+// ---------------------------------------------------------------------------------------
+
+void THandleDrag::MouseDown(TAControl& Control, bool CanMoveHandle, TMouseButton Button,
+                            float X, float Y) {
+  if (!CanMoveHandle) return;
+  auto* form = dynamic_cast<TCustomAForm*>(Control.GetHandle());
+  if (!form || Button != mbLeft || !form->GetCanMove()) return;
+  FOffset = {X - static_cast<float>(form->GetLeft()), Y - static_cast<float>(form->GetTop())};
+  form->SetIsMoving(true);
+}
+
+void THandleDrag::MouseMove(TAControl& Control, bool CanMoveHandle, float X, float Y) {
+  if (!CanMoveHandle) return;
+  auto* form = dynamic_cast<TCustomAForm*>(Control.GetHandle());
+  if (!form || !form->GetIsMoving()) return;
+  form->SetLeft(TruncToInt(double{X} - FOffset.X));
+  form->SetTop(TruncToInt(double{Y} - FOffset.Y));
+}
+
+void THandleDrag::MouseUp(TAControl& Control, bool CanMoveHandle, TMouseButton Button) {
+  if (!CanMoveHandle) return;
+  auto* form = dynamic_cast<TCustomAForm*>(Control.GetHandle());
+  if (form && Button == mbLeft && form->GetIsMoving()) form->SetIsMoving(false);
+}
+
+}  // namespace nuvek

@@ -1,0 +1,68 @@
+#include "ui/image.h"
+
+#include "ui/manager.h"
+#include "ui/paint_box.h"
+#include "ui/wcontrol.h"
+
+namespace nuvek {
+
+NUVEK_DEFINE_CLASS(TCustomAImage, TAControl, nullptr)
+
+NUVEK_DEFINE_CLASS(TAImage, TCustomAImage, [](auto& t) {
+  using C = TAImage;
+  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::GetBorder, &C::SetBorder);
+  t.Property("CanMoveHandle", &C::GetCanMoveHandle, &C::SetCanMoveHandle);
+  t.Property("Color", &C::GetColor, &C::SetColor);
+  t.Property("Image", &C::GetImage, &C::SetImage);
+})
+
+THandleDrag TCustomAImage::FDrag;
+
+TCustomAImage::TCustomAImage(TComponent* AOwner)
+    : TAControl(AOwner),
+      FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 0)),
+      FColor(std::make_unique<TFillColor>()),
+      FImage(std::make_unique<TFormatedImage>()) {
+  IncludeState(csCreating);
+  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this)
+    SetName(UniqueControlName(AOwner, u"Image"));
+  SetBounds(0, 0, 128, 128);
+  ExcludeState(csCreating);
+}
+
+TCustomAImage::~TCustomAImage() = default;
+
+void TCustomAImage::AssignTo(TPersistent* Dest) const {
+  TAControl::AssignTo(Dest);
+  auto* image = dynamic_cast<TCustomAImage*>(Dest);
+  if (!image) return;
+  image->SetAntialiased(FAntialiased);
+  image->SetBorder(FBorder.get());
+  image->SetCanMoveHandle(FCanMoveHandle);
+  image->SetColor(FColor.get());
+  image->SetImage(FImage.get());
+}
+
+void TCustomAImage::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  FDrag.MouseDown(*this, FCanMoveHandle, Button, X, Y);
+  TAControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomAImage::MouseMove(TShiftState Shift, float X, float Y) {
+  FDrag.MouseMove(*this, FCanMoveHandle, X, Y);
+  TAControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomAImage::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  FDrag.MouseUp(*this, FCanMoveHandle, Button);
+  TAControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomAImage::Paint() {}
+
+TAImage* AImage(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name) {
+  return Manager.AControlOf<TAImage>(Parent, Name);
+}
+
+}  // namespace nuvek

@@ -1,0 +1,117 @@
+#include "ui/label.h"
+
+#include "ui/enum_text.h"
+#include "ui/manager.h"
+#include "ui/paint_box.h"
+#include "ui/wcontrol.h"
+
+namespace nuvek {
+
+NUVEK_DEFINE_CLASS(TCustomALabel, TAControl, nullptr)
+
+namespace {
+// Everything the label publishes but the alignment (which the memo leaves out).
+template <class C, class Table>
+void PublishLabelBody(Table& t) {
+  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::GetBorder, &C::SetBorder);
+  t.Property("CanMoveHandle", &C::GetCanMoveHandle, &C::SetCanMoveHandle);
+  t.Property("Caption", &C::GetCaption, &C::SetCaption);
+  t.Property("Color", &C::GetColor, &C::SetColor);
+  t.Property("FocusControl", &C::GetFocusControl, &C::SetFocusControl);
+  t.Property("Font", &C::GetFont, &C::SetFont);
+  t.Property("Image", &C::GetImage, &C::SetImage);
+  t.Property("Margin", &C::GetMargin, &C::SetMargin);
+  t.Property("Transparent", &C::GetTransparent, &C::SetTransparent);
+  t.Property("WordWrap", &C::GetWordWrap, &C::SetWordWrap);
+}
+}  // namespace
+
+NUVEK_DEFINE_CLASS(TALabel, TCustomALabel, [](auto& t) {
+  PublishLabelBody<TALabel>(t);
+  t.Property("TextHorzAlign", &TALabel::GetTextHorzAlign, &TALabel::SetTextHorzAlign);
+  t.Property("TextVertAlign", &TALabel::GetTextVertAlign, &TALabel::SetTextVertAlign);
+})
+
+NUVEK_DEFINE_CLASS(TAMemo, TCustomALabel, [](auto& t) { PublishLabelBody<TAMemo>(t); })
+
+THandleDrag TCustomALabel::FDrag;
+
+TCustomALabel::TCustomALabel(TComponent* AOwner)
+    : TAControl(AOwner),
+      FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 0)),
+      FColor(std::make_unique<TFillColor>(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0)),
+      FFont(std::make_unique<TFormatedFont>()),
+      FImage(std::make_unique<TFormatedImage>()) {
+  IncludeState(csCreating);
+  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this) {
+    SetName(UniqueControlName(AOwner, u"Label"));
+    FCaption = GetName();
+  }
+  SetLeft(0);
+  SetTop(0);
+  SetWidth(128);
+  SetHeight(40);
+  ExcludeState(csCreating);
+}
+
+TCustomALabel::~TCustomALabel() = default;
+
+void TCustomALabel::AssignTo(TPersistent* Dest) const {
+  TAControl::AssignTo(Dest);
+  auto* label = dynamic_cast<TCustomALabel*>(Dest);
+  if (!label) return;
+  label->SetAntialiased(FAntialiased);
+  label->SetBorder(FBorder.get());
+  label->SetCanMoveHandle(FCanMoveHandle);
+  label->SetCaption(FCaption);
+  label->SetColor(FColor.get());
+  label->SetFocusControl(FFocusControl);
+  label->SetFont(FFont.get());
+  label->SetImage(FImage.get());
+  label->SetMargin(FMargin);
+  label->SetTransparent(FTransparent);
+  label->SetWordWrap(FWordWrap);
+  label->SetTextHorzAlign(FTextHorzAlign);
+  label->SetTextVertAlign(FTextVertAlign);
+}
+
+void TCustomALabel::Click() {
+  // An empty name would match any unnamed control.
+  if (auto* handle = GetHandle(); handle && !FFocusControl.empty()) {
+    if (auto* target = dynamic_cast<TWControl*>(handle->FindChildControl(FFocusControl, true)))
+      target->SetFocus();
+  }
+  TAControl::Click();
+}
+
+void TCustomALabel::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  FDrag.MouseDown(*this, FCanMoveHandle, Button, X, Y);
+  TAControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomALabel::MouseMove(TShiftState Shift, float X, float Y) {
+  FDrag.MouseMove(*this, FCanMoveHandle, X, Y);
+  TAControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomALabel::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  FDrag.MouseUp(*this, FCanMoveHandle, Button);
+  TAControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomALabel::Paint() {}
+
+void TCustomALabel::ChangeTextHorzAlign(const std::u16string& AValue) {
+  ChangeEnumByName(FTextHorzAlign, AValue, taCenter);
+}
+
+void TCustomALabel::ChangeTextVertAlign(const std::u16string& AValue) {
+  ChangeEnumByName(FTextVertAlign, AValue, taCenter);
+}
+
+TALabel* ALabel(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name) {
+  return Manager.AControlOf<TALabel>(Parent, Name);
+}
+
+}  // namespace nuvek

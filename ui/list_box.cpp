@@ -1,0 +1,289 @@
+#include "ui/list_box.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ui/control_math.h"
+#include "ui/control_names.h"
+#include "ui/manager.h"
+
+namespace nuvek {
+
+NUVEK_DEFINE_CLASS(TCustomAListBox, TWControl, nullptr)
+
+NUVEK_DEFINE_CLASS(TAListBox, TCustomAListBox, [](auto& t) {
+  using C = TAListBox;
+  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::GetBorder, &C::SetBorder);
+  t.Property("Color", &C::GetColor, &C::SetColor);
+  t.Property("DownButton", &C::GetDownButton, &C::SetDownButton);
+  t.Property("FocusRect", &C::GetFocusRect, &C::SetFocusRect);
+  t.Property("Font", &C::GetFont, &C::SetFont);
+  t.Property("Image", &C::GetImage, &C::SetImage);
+  t.Property("ItemIndex", &C::GetItemIndex, &C::SetItemIndex);
+  t.Property("LineHeight", &C::GetLineHeight, &C::SetLineHeight);
+  t.Property("Lines", &C::GetLines, &C::SetLines);
+  t.Property("Margin", &C::GetMargin, &C::SetMargin);
+  t.Property("ScrollButton", &C::GetScrollButton, &C::SetScrollButton);
+  t.Property("Transparent", &C::GetTransparent, &C::SetTransparent);
+  t.Property("UpButton", &C::GetUpButton, &C::SetUpButton);
+})
+
+namespace {
+
+std::unique_ptr<TBtBox> ScrollBox() {
+  auto box = std::make_unique<TBtBox>();
+  box->SetHeight(19);
+  box->SetWidth(21);
+  return box;
+}
+
+void SetBoxState(TBtBox& Box, TControlStateFlag Flag, bool On) {
+  TControlState state = Box.GetControlState();
+  if (On) state.Include(Flag);
+  else state.Exclude(Flag);
+  Box.SetControlState(state);
+}
+
+bool BoxPressed(const TBtBox& Box) { return Box.GetControlState().Contains(csClicked); }
+
+bool IsBlank(const std::u16string& Text) {
+  return std::all_of(Text.begin(), Text.end(), [](char16_t c) { return c <= u' '; });
+}
+
+}  // namespace
+
+TCustomAListBox::TCustomAListBox(TComponent* AOwner)
+    : TWControl(AOwner),
+      FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 1)),
+      FColor(std::make_unique<TFillColor>(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4)),
+      FDownButton(ScrollBox()),
+      FFont(std::make_unique<TFormatedFont>()),
+      FImage(std::make_unique<TFormatedImage>()),
+      FScrollButton(ScrollBox()),
+      FStrings(std::make_unique<TAStringList>()),
+      FUpButton(ScrollBox()) {
+  IncludeState(csCreating);
+  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this)
+    SetName(NameUniqueInOwner(*owner, u"ListBox"));
+  SetLeft(0);
+  SetTop(0);
+  SetWidth(391);
+  SetHeight(400);
+  SetTabStop(true);
+  ExcludeState(csCreating);
+}
+
+TCustomAListBox::~TCustomAListBox() = default;
+
+void TCustomAListBox::AssignTo(TPersistent* Dest) const {
+  TWControl::AssignTo(Dest);
+  auto* list = dynamic_cast<TCustomAListBox*>(Dest);
+  if (!list) return;
+  list->SetAntialiased(FAntialiased);
+  list->SetBorder(FBorder.get());
+  list->SetColor(FColor.get());
+  list->SetDownButton(FDownButton.get());
+  list->SetFocusRect(FFocusRect);
+  list->SetFont(FFont.get());
+  list->SetImage(FImage.get());
+  list->SetItemIndex(FIndex);
+  list->SetLineHeight(FLineHeight);
+  list->SetLines(FStrings.get());
+  list->SetMargin(FMargin);
+  list->SetScrollButton(FScrollButton.get());
+  list->SetTransparent(FTransparent);
+  list->SetUpButton(FUpButton.get());
+}
+
+// ---------------------------------------------------------------------------------------
+// Size, items and geometry
+
+std::int64_t TCustomAListBox::Inset() const {
+  return 2 * std::int64_t{FBorder->GetSize()} + 2 * std::int64_t{FMargin};
+}
+
+void TCustomAListBox::SetWidth(std::int32_t Value) {
+  const std::int64_t widest =
+      std::max({FUpButton->GetWidth(), FDownButton->GetWidth(), FScrollButton->GetWidth()});
+  TWControl::SetWidth(ClampToInt(std::max<std::int64_t>(Value, widest + Inset())));
+}
+
+void TCustomAListBox::SetHeight(std::int32_t Value) {
+  const std::int64_t buttons = std::int64_t{FUpButton->GetHeight()} + FDownButton->GetHeight() +
+                               FScrollButton->GetHeight();
+  TWControl::SetHeight(ClampToInt(std::max<std::int64_t>(Value, buttons + Inset())));
+}
+
+void TCustomAListBox::SetMargin(std::uint16_t Value) {
+  FMargin = Value;
+  SetHeight(GetHeight());
+  SetWidth(GetWidth());
+}
+
+void TCustomAListBox::SetItemIndex(std::int32_t Value) {
+  FIndex = Value >= ItemCount() ? ItemCount() - 1 : Value;
+}
+
+void TCustomAListBox::SetLineHeight(std::int32_t Value) { FLineHeight = Value < 0 ? 1 : Value; }
+
+void TCustomAListBox::AddItem(const std::u16string& AText) {
+  if (!IsBlank(AText)) FStrings->Add(AText);
+}
+
+void TCustomAListBox::DeleteItem(std::int32_t AItemIndex) {
+  if (AItemIndex >= 0) FStrings->Remove(AItemIndex);
+}
+
+TListBoxGeometry TCustomAListBox::Geometry() const {
+  const std::int64_t s = FBorder->GetSize();
+  const std::int64_t m = FMargin;
+  const std::int64_t lh = LineStep();
+  const std::int64_t widest =
+      std::max({FUpButton->GetWidth(), FDownButton->GetWidth(), FScrollButton->GetWidth()});
+  TListBoxGeometry g;
+  g.X0 = ClampToInt(GetClientLeft() + s + m);
+  g.Y0 = ClampToInt(GetClientTop() + s + m);
+  g.Y1 = ClampToInt(std::int64_t{GetClientTop()} + GetHeight() - s - m);
+  g.VisibleHeight = ClampToInt(std::int64_t{g.Y1} - g.Y0);
+  g.ItemWidth = ClampToInt(GetWidth() - 2 * s - 2 * m - widest);
+  g.ScrollBarX = ClampToInt(std::int64_t{g.X0} + g.ItemWidth);
+  g.Rows = ClampToInt(g.VisibleHeight / lh);
+  g.Content = ItemCount() * lh;
+  g.MaxScroll = g.Content - g.Rows * lh;
+  g.ThumbTravel = ClampToInt(std::int64_t{g.VisibleHeight} - FUpButton->GetHeight() -
+                             FDownButton->GetHeight() - FScrollButton->GetHeight());
+  // Not scrollable (MaxScroll 0 or less): the thumb rests at the top of its travel.
+  if (g.MaxScroll > 0)
+    g.ThumbOffset = Nearest(std::abs(double{FVirtualPos}) / static_cast<double>(g.MaxScroll) *
+                            g.ThumbTravel);
+  const std::int64_t sbx = g.ScrollBarX;
+  g.Up = {g.ScrollBarX, g.Y0, ClampToInt(sbx + FUpButton->GetWidth()),
+          ClampToInt(std::int64_t{g.Y0} + FUpButton->GetHeight())};
+  g.Down = {g.ScrollBarX, ClampToInt(std::int64_t{g.Y1} - FDownButton->GetHeight()),
+            ClampToInt(sbx + FDownButton->GetWidth()), g.Y1};
+  const std::int64_t thumb_top = std::int64_t{g.Y0} + FUpButton->GetHeight() + g.ThumbOffset;
+  g.Thumb = {g.ScrollBarX, ClampToInt(thumb_top), ClampToInt(sbx + FScrollButton->GetWidth()),
+             ClampToInt(thumb_top + FScrollButton->GetHeight())};
+  return g;
+}
+
+void TCustomAListBox::ScrollTo(std::int64_t Value) { FVirtualPos = ClampToInt(Value); }
+
+// ---------------------------------------------------------------------------------------
+// Keys
+
+void TCustomAListBox::ScrollSelectionToTop() {
+  const std::int64_t top = std::int64_t{FIndex} * LineStep();
+  if (top < std::abs(std::int64_t{FVirtualPos})) ScrollTo(-top);
+}
+
+void TCustomAListBox::ScrollSelectionToBottom(const TListBoxGeometry& G) {
+  const std::int64_t lh = LineStep();
+  if (G.Rows * lh - FVirtualPos < (std::int64_t{FIndex} + 1) * lh)
+    ScrollTo(lh * (G.Rows - std::int64_t{FIndex} - 1));
+}
+
+void TCustomAListBox::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
+  const int count = ItemCount();
+  if (count > 0) {
+    const TListBoxGeometry g = Geometry();
+    const bool can_go_up = FIndex > 0;
+    const bool can_go_down = FIndex < count - 1;
+    switch (Key) {
+      case vk::Up:
+        if (can_go_up) SetItemIndex(FIndex - 1), ScrollSelectionToTop();
+        break;
+      case vk::Prior:
+        if (can_go_up) SetItemIndex(std::max(FIndex - g.Rows, 0)), ScrollSelectionToTop();
+        break;
+      case vk::Home:
+        if (can_go_up) SetItemIndex(0), ScrollSelectionToTop();
+        break;
+      case vk::Down:
+        if (can_go_down) SetItemIndex(FIndex + 1), ScrollSelectionToBottom(g);
+        break;
+      case vk::Next:
+        if (can_go_down)
+          SetItemIndex(ClampToInt(std::int64_t{FIndex} + g.Rows)), ScrollSelectionToBottom(g);
+        break;
+      case vk::End:
+        if (can_go_down) SetItemIndex(count - 1), ScrollSelectionToBottom(g);
+        break;
+      default: break;
+    }
+  }
+  TWControl::KeyDown(Key, KeyChar, Shift);
+}
+
+// ---------------------------------------------------------------------------------------
+// Mouse and wheel
+
+void TCustomAListBox::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  const TListBoxGeometry g = Geometry();
+  if (g.InItemArea(X, Y))
+    SetItemIndex(ClampToInt(TruncToInt(double{Y} - g.Y0 - FVirtualPos) / LineStep()));
+  if (TListBoxGeometry::Inside(g.Up, X, Y)) SetBoxState(*FUpButton, csClicked, true);
+  if (TListBoxGeometry::Inside(g.Down, X, Y)) SetBoxState(*FDownButton, csClicked, true);
+  if (TListBoxGeometry::Inside(g.Thumb, X, Y)) SetBoxState(*FScrollButton, csClicked, true);
+  TWControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomAListBox::MouseMove(TShiftState Shift, float X, float Y) {
+  TListBoxGeometry g = Geometry();
+  SetBoxState(*FUpButton, csMouseHover, TListBoxGeometry::Inside(g.Up, X, Y));
+  SetBoxState(*FDownButton, csMouseHover, TListBoxGeometry::Inside(g.Down, X, Y));
+  if (BoxPressed(*FScrollButton) && g.MaxScroll > 0) {
+    // The pointer places the thumb's centre.
+    const double centre = double{g.Y0} + FUpButton->GetHeight() + FScrollButton->GetHeight() / 2;
+    std::int64_t vp;
+    if (g.ThumbTravel > 0)
+      vp = -std::int64_t{Nearest(static_cast<double>(g.MaxScroll) * (Y - centre) / g.ThumbTravel)};
+    else
+      vp = Y > centre ? -g.MaxScroll : 0;  // no travel: either end
+    if (vp > 0) vp = 0;
+    if (g.MaxScroll < -vp) vp = -g.MaxScroll;
+    ScrollTo(vp);
+    g = Geometry();
+  }
+  SetBoxState(*FScrollButton, csMouseHover, TListBoxGeometry::Inside(g.Thumb, X, Y));
+  TWControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomAListBox::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  const TListBoxGeometry g = Geometry();
+  const std::int64_t lh = LineStep();
+  if (BoxPressed(*FUpButton)) {
+    if (FVirtualPos < 0) ScrollTo(std::min<std::int64_t>(FVirtualPos + lh, 0));
+    SetBoxState(*FUpButton, csClicked, false);
+  }
+  if (BoxPressed(*FDownButton)) {
+    if (g.Content + FVirtualPos - g.Rows * lh > 0) {
+      std::int64_t vp = FVirtualPos - lh;
+      if (g.MaxScroll < -vp) vp = -g.MaxScroll;
+      ScrollTo(vp);
+    }
+    SetBoxState(*FDownButton, csClicked, false);
+  }
+  SetBoxState(*FScrollButton, csClicked, false);
+  TWControl::MouseUp(Button, Shift, X, Y);
+}
+
+bool TCustomAListBox::DoMouseWheelDown(TShiftState, int) {
+  const TListBoxGeometry g = Geometry();
+  if (g.Content + FVirtualPos >= g.VisibleHeight) ScrollTo(std::int64_t{FVirtualPos} - LineStep());
+  return true;
+}
+
+bool TCustomAListBox::DoMouseWheelUp(TShiftState, int) {
+  if (FVirtualPos < 0) ScrollTo(std::min<std::int64_t>(std::int64_t{FVirtualPos} + LineStep(), 0));
+  return true;
+}
+
+void TCustomAListBox::Paint() {}
+
+TAListBox* AListBox(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name) {
+  return Manager.AControlOf<TAListBox>(Parent, Name);
+}
+
+}  // namespace nuvek

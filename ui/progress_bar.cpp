@@ -1,0 +1,121 @@
+#include "ui/progress_bar.h"
+
+#include "ui/control_math.h"
+#include "ui/control_names.h"
+#include "ui/enum_text.h"
+#include "ui/manager.h"
+#include "ui/wcontrol.h"
+
+namespace nuvek {
+
+NUVEK_DEFINE_CLASS(TCustomAProgressBar, TAControl, nullptr)
+
+NUVEK_DEFINE_CLASS(TAProgressBar, TCustomAProgressBar, [](auto& t) {
+  using C = TAProgressBar;
+  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::GetBorder, &C::SetBorder);
+  t.Property("CanMoveHandle", &C::GetCanMoveHandle, &C::SetCanMoveHandle);
+  t.Property("Caption", &C::GetCaption, &C::SetCaption);
+  t.Property("Color", &C::GetColor, &C::SetColor);
+  t.Property("Display", &C::GetDisplay, &C::SetDisplay);
+  t.Property("Font", &C::GetFont, &C::SetFont);
+  t.Property("Image", &C::GetImage, &C::SetImage);
+  t.Property("ImagePosition", &C::GetImagePosition, &C::SetImagePosition);
+  t.Property("Margin", &C::GetMargin, &C::SetMargin);
+  t.Property("Max", &C::GetMax, &C::SetMax);
+  t.Property("Min", &C::GetMin, &C::SetMin);
+  t.Property("Position", &C::GetPosition, &C::SetPosition);
+  t.Property("ProgressColor", &C::GetProgressColor, &C::SetProgressColor);
+  t.Property("Transparent", &C::GetTransparent, &C::SetTransparent);
+})
+
+THandleDrag TCustomAProgressBar::FDrag;
+
+TCustomAProgressBar::TCustomAProgressBar(TComponent* AOwner)
+    : TAControl(AOwner),
+      FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 1)),
+      FColor(std::make_unique<TFillColor>(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4)),
+      FFont(std::make_unique<TFormatedFont>()),
+      FImage(std::make_unique<TFormatedImage>()),
+      FImagePosition(std::make_unique<TFormatedImage>()),
+      FProgressColor(std::make_unique<TFillColor>(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0)) {
+  IncludeState(csCreating);
+  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this)
+    SetName(NameUniqueInOwner(*owner, u"ProgressBar"));
+  FFont->GetColor()->SetColor(0xB0FFFFFF, 0xB0FFFFFF);
+  SetBounds(0, 0, 729, 56);
+  ExcludeState(csCreating);
+}
+
+TCustomAProgressBar::~TCustomAProgressBar() = default;
+
+void TCustomAProgressBar::AssignTo(TPersistent* Dest) const {
+  TAControl::AssignTo(Dest);
+  auto* bar = dynamic_cast<TCustomAProgressBar*>(Dest);
+  if (!bar) return;
+  bar->SetAntialiased(FAntialiased);
+  bar->SetBorder(FBorder.get());
+  bar->SetCanMoveHandle(FCanMoveHandle);
+  bar->SetCaption(FCaption);
+  bar->SetColor(FColor.get());
+  bar->SetDisplay(FDisplay);
+  bar->SetFont(FFont.get());
+  bar->SetImage(FImage.get());
+  bar->SetImagePosition(FImagePosition.get());
+  bar->SetMargin(FMargin);
+  bar->SetMax(FMax);
+  bar->SetMin(FMin);
+  bar->SetPosition(FPosition);
+  bar->SetProgressColor(FProgressColor.get());
+  bar->SetTransparent(FTransparent);
+}
+
+void TCustomAProgressBar::SetMax(std::uint32_t Value) {
+  FMax = Value < FMin ? FMin : Value;
+  if (FMax < FPosition) FPosition = FMax;
+}
+
+void TCustomAProgressBar::SetMin(std::uint32_t Value) {
+  FMin = Value > FMax ? FMax : Value;
+  if (FPosition < FMin) FPosition = FMin;
+}
+
+void TCustomAProgressBar::SetPosition(std::uint32_t Value) {
+  if (Value < FMin) Value = FMin;
+  if (Value > FMax) Value = FMax;
+  FPosition = Value;
+}
+
+double TCustomAProgressBar::Fraction() const {
+  return FMax == 0 ? 0.0 : static_cast<double>(FPosition) / static_cast<double>(FMax);
+}
+
+std::int32_t TCustomAProgressBar::GetPercentage() const { return Nearest(Fraction() * 100.0); }
+
+void TCustomAProgressBar::ChangeDisplay(const std::u16string& AValue) {
+  ChangeEnumByName(FDisplay, AValue, pdNone);
+}
+
+void TCustomAProgressBar::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  FDrag.MouseDown(*this, FCanMoveHandle, Button, X, Y);
+  TAControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomAProgressBar::MouseMove(TShiftState Shift, float X, float Y) {
+  FDrag.MouseMove(*this, FCanMoveHandle, X, Y);
+  TAControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomAProgressBar::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  FDrag.MouseUp(*this, FCanMoveHandle, Button);
+  TAControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomAProgressBar::Paint() {}
+
+TAProgressBar* AProgressBar(const TAControlManager& Manager, std::u16string_view Parent,
+                            std::u16string_view Name) {
+  return Manager.AControlOf<TAProgressBar>(Parent, Name);
+}
+
+}  // namespace nuvek

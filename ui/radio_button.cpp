@@ -1,0 +1,57 @@
+#include "ui/radio_button.h"
+
+#include "ui/manager.h"
+
+namespace nuvek {
+
+NUVEK_DEFINE_CLASS(TCustomARadioButton, TCustomACheckControl, nullptr)
+NUVEK_DEFINE_CLASS(TARadioButton, TCustomARadioButton, [](auto& t) { PublishCheckControl<TARadioButton>(t); })
+
+TCustomARadioButton::TCustomARadioButton(TComponent* AOwner)
+    : TCustomACheckControl(AOwner, u"RadioButton") {
+  bool another_checked = false;
+  if (TComponent* owner = GetOwner()) {
+    for (int i = 0; i < owner->ComponentCount() && !another_checked; ++i) {
+      auto* radio = dynamic_cast<TCustomARadioButton*>(owner->Components(i));
+      another_checked = radio && radio != this && radio->GetChecked();
+    }
+  }
+  TCustomACheckControl::SetChecked(!another_checked);
+}
+
+TCustomARadioButton::~TCustomARadioButton() {
+  TComponent* owner = GetOwner();
+  // A group whose owner is going away needs no new checked member.
+  if (!GetChecked() || !owner || owner->GetComponentState().Contains(csDestroying)) return;
+  for (int i = owner->ComponentCount() - 1; i >= 0; --i) {
+    auto* radio = dynamic_cast<TCustomARadioButton*>(owner->Components(i));
+    if (radio && radio != this) {
+      radio->SetChecked(true);
+      break;
+    }
+  }
+}
+
+void TCustomARadioButton::AssignTo(TPersistent* Dest) const {
+  TCustomACheckControl::AssignTo(Dest);
+  if (auto* radio = dynamic_cast<TCustomARadioButton*>(Dest)) CopyInto(*radio);
+}
+
+void TCustomARadioButton::SetChecked(bool Value) {
+  if (TComponent* owner = GetOwner(); Value && owner) {
+    for (int i = owner->ComponentCount() - 1; i >= 0; --i) {
+      auto* radio = dynamic_cast<TCustomARadioButton*>(owner->Components(i));
+      if (radio && radio != this && radio->GetChecked()) radio->SetChecked(false);
+    }
+  }
+  TCustomACheckControl::SetChecked(Value);
+}
+
+void TCustomARadioButton::Activate() { SetChecked(true); }
+
+TARadioButton* ARadioButton(const TAControlManager& Manager, std::u16string_view Parent,
+                            std::u16string_view Name) {
+  return Manager.AControlOf<TARadioButton>(Parent, Name);
+}
+
+}  // namespace nuvek
