@@ -65,6 +65,7 @@ TCustomAButton::TCustomAButton(TComponent* AOwner)
 TCustomAButton::~TCustomAButton() = default;
 
 void TCustomAButton::AssignTo(TPersistent* Dest) const {
+  TReadingScope reading(*this);
   TWControl::AssignTo(Dest);
   auto* button = dynamic_cast<TCustomAButton*>(Dest);
   if (!button) return;

@@ -94,6 +94,7 @@ void TCustomACheckControl::CopyInto(TCustomACheckControl& Dest) const {
 TCustomACheckBox::TCustomACheckBox(TComponent* AOwner) : TCustomACheckControl(AOwner, u"CheckBox") {}
 
 void TCustomACheckBox::AssignTo(TPersistent* Dest) const {
+  TReadingScope reading(*this);
   TCustomACheckControl::AssignTo(Dest);
   if (auto* box = dynamic_cast<TCustomACheckBox*>(Dest)) CopyInto(*box);
 }

@@ -99,6 +99,7 @@ TCustomAEditBox::TCustomAEditBox(TComponent* AOwner)
 TCustomAEditBox::~TCustomAEditBox() = default;
 
 void TCustomAEditBox::AssignTo(TPersistent* Dest) const {
+  TReadingScope reading(*this);
   TWControl::AssignTo(Dest);
   auto* box = dynamic_cast<TCustomAEditBox*>(Dest);
   if (!box) return;

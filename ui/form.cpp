@@ -42,6 +42,7 @@ TCustomAForm::TCustomAForm(TComponent* AOwner)
 TCustomAForm::~TCustomAForm() = default;
 
 void TCustomAForm::AssignTo(TPersistent* Dest) const {
+  TReadingScope reading(*this);
   TWControl::AssignTo(Dest);
   auto* form = dynamic_cast<TCustomAForm*>(Dest);
   if (!form) return;

@@ -25,7 +25,7 @@ TCustomAImage::TCustomAImage(TComponent* AOwner)
       FColor(std::make_unique<TFillColor>()),
       FImage(std::make_unique<TFormatedImage>()) {
   IncludeState(csCreating);
-  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this)
+  if (dynamic_cast<TWControl*>(AOwner))
     SetName(UniqueControlName(AOwner, u"Image"));
   SetBounds(0, 0, 128, 128);
   ExcludeState(csCreating);
@@ -34,6 +34,7 @@ TCustomAImage::TCustomAImage(TComponent* AOwner)
 TCustomAImage::~TCustomAImage() = default;
 
 void TCustomAImage::AssignTo(TPersistent* Dest) const {
+  TReadingScope reading(*this);
   TAControl::AssignTo(Dest);
   auto* image = dynamic_cast<TCustomAImage*>(Dest);
   if (!image) return;

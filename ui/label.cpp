@@ -44,7 +44,7 @@ TCustomALabel::TCustomALabel(TComponent* AOwner)
       FFont(std::make_unique<TFormatedFont>()),
       FImage(std::make_unique<TFormatedImage>()) {
   IncludeState(csCreating);
-  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this) {
+  if (dynamic_cast<TWControl*>(AOwner)) {
     SetName(UniqueControlName(AOwner, u"Label"));
     FCaption = GetName();
   }
@@ -58,6 +58,7 @@ TCustomALabel::TCustomALabel(TComponent* AOwner)
 TCustomALabel::~TCustomALabel() = default;
 
 void TCustomALabel::AssignTo(TPersistent* Dest) const {
+  TReadingScope reading(*this);
   TAControl::AssignTo(Dest);
   auto* label = dynamic_cast<TCustomALabel*>(Dest);
   if (!label) return;

@@ -77,6 +77,7 @@ TCustomAListBox::TCustomAListBox(TComponent* AOwner)
 TCustomAListBox::~TCustomAListBox() = default;
 
 void TCustomAListBox::AssignTo(TPersistent* Dest) const {
+  TReadingScope reading(*this);
   TWControl::AssignTo(Dest);
   auto* list = dynamic_cast<TCustomAListBox*>(Dest);
   if (!list) return;
@@ -155,7 +156,7 @@ TListBoxGeometry TCustomAListBox::Geometry() const {
                              FDownButton->GetHeight() - FScrollButton->GetHeight());
   // Not scrollable (MaxScroll 0 or less): the thumb rests at the top of its travel.
   if (g.MaxScroll > 0)
-    g.ThumbOffset = Nearest(std::abs(double{FVirtualPos}) / static_cast<double>(g.MaxScroll) *
+    g.ThumbOffset = Nearest(std::abs(static_cast<double>(FVirtualPos)) / static_cast<double>(g.MaxScroll) *
                             g.ThumbTravel);
   const std::int64_t sbx = g.ScrollBarX;
   g.Up = {g.ScrollBarX, g.Y0, ClampToInt(sbx + FUpButton->GetWidth()),
@@ -235,7 +236,7 @@ void TCustomAListBox::MouseMove(TShiftState Shift, float X, float Y) {
   SetBoxState(*FDownButton, csMouseHover, TListBoxGeometry::Inside(g.Down, X, Y));
   if (BoxPressed(*FScrollButton) && g.MaxScroll > 0) {
     // The pointer places the thumb's centre.
-    const double centre = double{g.Y0} + FUpButton->GetHeight() + FScrollButton->GetHeight() / 2;
+    const double centre = static_cast<double>(g.Y0) + FUpButton->GetHeight() + FScrollButton->GetHeight() / 2;
     std::int64_t vp;
     if (g.ThumbTravel > 0)
       vp = -std::int64_t{Nearest(static_cast<double>(g.MaxScroll) * (Y - centre) / g.ThumbTravel)};

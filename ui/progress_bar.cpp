@@ -40,7 +40,7 @@ TCustomAProgressBar::TCustomAProgressBar(TComponent* AOwner)
       FImagePosition(std::make_unique<TFormatedImage>()),
       FProgressColor(std::make_unique<TFillColor>(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0)) {
   IncludeState(csCreating);
-  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this)
+  if (auto* owner = dynamic_cast<TWControl*>(AOwner))
     SetName(NameUniqueInOwner(*owner, u"ProgressBar"));
   FFont->GetColor()->SetColor(0xB0FFFFFF, 0xB0FFFFFF);
   SetBounds(0, 0, 729, 56);
@@ -50,6 +50,7 @@ TCustomAProgressBar::TCustomAProgressBar(TComponent* AOwner)
 TCustomAProgressBar::~TCustomAProgressBar() = default;
 
 void TCustomAProgressBar::AssignTo(TPersistent* Dest) const {
+  TReadingScope reading(*this);
   TAControl::AssignTo(Dest);
   auto* bar = dynamic_cast<TCustomAProgressBar*>(Dest);
   if (!bar) return;

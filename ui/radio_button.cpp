@@ -33,6 +33,7 @@ TCustomARadioButton::~TCustomARadioButton() {
 }
 
 void TCustomARadioButton::AssignTo(TPersistent* Dest) const {
+  TReadingScope reading(*this);
   TCustomACheckControl::AssignTo(Dest);
   if (auto* radio = dynamic_cast<TCustomARadioButton*>(Dest)) CopyInto(*radio);
 }

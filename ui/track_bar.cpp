@@ -46,6 +46,7 @@ TCustomATrackBar::TCustomATrackBar(TComponent* AOwner)
 TCustomATrackBar::~TCustomATrackBar() = default;
 
 void TCustomATrackBar::AssignTo(TPersistent* Dest) const {
+  TReadingScope reading(*this);
   TWControl::AssignTo(Dest);
   auto* bar = dynamic_cast<TCustomATrackBar*>(Dest);
   if (!bar) return;
