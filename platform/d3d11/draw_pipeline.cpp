@@ -1,0 +1,922 @@
+#include "platform/d3d11/draw_pipeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/d3d11/format_info.h"
+#include "platform/d3d11/pixel_kernels.h"
+#include "platform/d3d11/shader_code.h"
+
+namespace nuvek::d3d11sw {
+
+namespace {
+
+using shader::Float4;
+using shader::Recognised;
+
+constexpr int kMaxLevels = 15;
+constexpr float kGuardBand = 4096.0f;  // pixels around the target that triangles are clipped to
+
+// ---------------------------------------------------------------------------------------
+// Resolved state of one draw
+
+struct TexLevel {
+  const std::uint8_t* bits = nullptr;
+  int width = 0, height = 0;
+  UINT pitch = 0;
+};
+
+struct TextureBinding {
+  bool valid = false;
+  DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
+  UINT bytes = 0;
+  bool unorm8 = false;
+  int levelCount = 0;
+  TexLevel levels[kMaxLevels];
+};
+
+struct SamplerBinding {
+  D3D11_SAMPLER_DESC desc;  // an unbound slot samples with the default state
+};
+
+struct Target {
+  std::uint8_t* bits = nullptr;
+  int width = 0, height = 0;
+  UINT pitch = 0;
+  DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
+  UINT bytes = 0;
+  bool unorm8 = false;
+};
+
+struct ClipRect {
+  int left, top, right, bottom;  // right and bottom exclusive
+};
+
+// Attribute plane: value at pixel position (px, py) = (a0 + dy * py) + dx * px.
+struct Plane {
+  float a0 = 0, dx = 0, dy = 0;
+  float At(float px, float py) const { return (a0 + dy * py) + dx * px; }
+};
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+  std::int64_t q = a / b;
+  if ((a % b) != 0 && (a < 0)) --q;
+  return q;
+}
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+int WrapCoord(int i, int size, D3D11_TEXTURE_ADDRESS_MODE mode, bool& border) {
+  switch (mode) {
+    case D3D11_TEXTURE_ADDRESS_WRAP: {
+      const int m = i % size;
+      return m < 0 ? m + size : m;
+    }
+    case D3D11_TEXTURE_ADDRESS_MIRROR: {
+      const int period = 2 * size;
+      int m = i % period;
+      if (m < 0) m += period;
+      return m < size ? m : period - 1 - m;
+    }
+    case D3D11_TEXTURE_ADDRESS_BORDER:
+      if (i < 0 || i >= size) border = true;
+      return std::clamp(i, 0, size - 1);
+    default: return std::clamp(i, 0, size - 1);
+  }
+}
+
+// Texel coordinates kept in a safe integer range whatever the float says.
+int SafeFloor(float v) {
+  if (!(v > -1.0e9f)) return -1000000000;
+  if (v > 1.0e9f) return 1000000000;
+  return static_cast<int>(std::floor(v));
+}
+
+// ---------------------------------------------------------------------------------------
+// Sampling
+
+class Sampler final : public shader::SampleSource {
+ public:
+  const TextureBinding* textures = nullptr;
+  const SamplerBinding* samplers = nullptr;
+
+  Float4 Sample(int texture, int sampler, float u, float v, const float* gradient) const override {
+    return SampleTexture(textures[texture], samplers[sampler].desc, u, v, gradient);
+  }
+
+  static float Lod(const TextureBinding& t, const D3D11_SAMPLER_DESC& s, const float* gradient) {
+    float lod = -100.0f;
+    if (gradient) {
+      const float w = static_cast<float>(t.levels[0].width), h = static_cast<float>(t.levels[0].height);
+      const float ax = std::hypot(gradient[0] * w, gradient[1] * h);
+      const float ay = std::hypot(gradient[2] * w, gradient[3] * h);
+      const float rho = std::max(ax, ay);
+      if (rho > 0 && std::isfinite(rho)) lod = std::log2(rho);
+    }
+    lod += s.MipLODBias;
+    return std::clamp(lod, s.MinLOD, s.MaxLOD);
+  }
+
+  static void Texel(const TextureBinding& t, const TexLevel& level, int x, int y, const D3D11_SAMPLER_DESC& s,
+                    float out[4]) {
+    bool border = false;
+    x = WrapCoord(x, level.width, s.AddressU, border);
+    y = WrapCoord(y, level.height, s.AddressV, border);
+    if (border) {
+      std::memcpy(out, s.BorderColor, sizeof(float) * 4);
+      return;
+    }
+    DecodeTexel(t.format, level.bits + std::size_t(y) * level.pitch + std::size_t(x) * t.bytes, out);
+  }
+
+  static Float4 SampleLevel(const TextureBinding& t, int levelIndex, bool linear, const D3D11_SAMPLER_DESC& s,
+                            float u, float v) {
+    const TexLevel& level = t.levels[levelIndex];
+    Float4 r{};
+    if (!linear) {
+      Texel(t, level, SafeFloor(u * level.width), SafeFloor(v * level.height), s, r.v);
+      return r;
+    }
+    // Bilinear with 8-bit weights, as the fixed-function units do.
+    const int fx = SafeFloor(u * level.width * 256.0f - 128.0f), fy = SafeFloor(v * level.height * 256.0f - 128.0f);
+    const int x0 = fx >> 8, y0 = fy >> 8;
+    const float wx = static_cast<float>(fx & 255) / 256.0f, wy = static_cast<float>(fy & 255) / 256.0f;
+    float a[4], b[4], c[4], d[4];
+    Texel(t, level, x0, y0, s, a);
+    Texel(t, level, x0 + 1, y0, s, b);
+    Texel(t, level, x0, y0 + 1, s, c);
+    Texel(t, level, x0 + 1, y0 + 1, s, d);
+    for (int i = 0; i < 4; ++i) {
+      const float top = a[i] + (b[i] - a[i]) * wx, bottom = c[i] + (d[i] - c[i]) * wx;
+      r.v[i] = top + (bottom - top) * wy;
+    }
+    return r;
+  }
+
+  static Float4 SampleTexture(const TextureBinding& t, const D3D11_SAMPLER_DESC& s, float u, float v,
+                              const float* gradient) {
+    if (!t.valid) return Float4{};
+    const bool linearFilter = s.Filter == D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT || s.Filter == D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+    const bool mipLinear = s.Filter == D3D11_FILTER_MIN_MAG_POINT_MIP_LINEAR || s.Filter == D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+    const float lod = Lod(t, s, gradient);
+    const int last = t.levelCount - 1;
+    if (lod <= 0.0f || last == 0) return SampleLevel(t, 0, linearFilter, s, u, v);
+    if (!mipLinear) return SampleLevel(t, std::min(last, static_cast<int>(std::floor(lod + 0.5f))), linearFilter, s, u, v);
+    const int l0 = std::min(last, static_cast<int>(std::floor(lod)));
+    const int l1 = std::min(last, l0 + 1);
+    const float f = l0 == l1 ? 0.0f : lod - static_cast<float>(l0);
+    const Float4 a = SampleLevel(t, l0, linearFilter, s, u, v);
+    if (f == 0.0f) return a;
+    const Float4 b = SampleLevel(t, l1, linearFilter, s, u, v);
+    Float4 r;
+    for (int i = 0; i < 4; ++i) r.v[i] = a.v[i] + (b.v[i] - a.v[i]) * f;
+    return r;
+  }
+};
+
+// 8-bit texel as packed pixel (B8G8R8A8 word).
+inline std::uint32_t FetchPacked(const TextureBinding& t, const TexLevel& level, int x, int y) {
+  const std::uint8_t* p = level.bits + std::size_t(y) * level.pitch + std::size_t(x) * t.bytes;
+  switch (t.format) {
+    case DXGI_FORMAT_B8G8R8A8_UNORM: {
+      std::uint32_t v;
+      std::memcpy(&v, p, 4);
+      return v;
+    }
+    case DXGI_FORMAT_B8G8R8X8_UNORM: {
+      std::uint32_t v;
+      std::memcpy(&v, p, 4);
+      return v | 0xFF000000u;
+    }
+    default: {
+      std::uint8_t c[4];
+      DecodeUnorm8(t.format, p, c);
+      return Pack(c[0], c[1], c[2], c[3]);
+    }
+  }
+}
+
+inline std::uint32_t PackFloat(const float v[4]) {
+  return Pack(FloatToUnorm(v[0], 255), FloatToUnorm(v[1], 255), FloatToUnorm(v[2], 255), FloatToUnorm(v[3], 255));
+}
+
+// ---------------------------------------------------------------------------------------
+// Per-draw pixel stage
+
+struct PixelStage {
+  const shader::Program* ps = nullptr;
+  bool fast = false;  // the recognised program runs through the specialised code
+  Target target;
+  BlendSetup blend;
+  TextureBinding textures[shader::kMaxResourceSlots];
+  SamplerBinding samplers[shader::kMaxResourceSlots];
+  Sampler sampler;
+  shader::ExecutionContext exec;
+  int inputCount = 0;
+  int positionInput = -1;  // PS input fed by SV_Position
+  std::uint32_t* span = nullptr;  // scratch of the target's width
+  std::uint32_t* spanColors = nullptr;
+
+  // Current primitive
+  Plane planes[shader::kMaxInputs][4];
+  Plane z, invW;
+  bool perspective = false;
+  float gradients[shader::kMaxInputs * 4] = {};
+  // Specialised texture fetch for the current primitive: level 0 of an 8-bit texture.
+  bool fastFetch = false;
+  bool fetchLinear = false;
+
+  void BeginPrimitive() {
+    for (int i = 0; i < inputCount; ++i) {
+      gradients[4 * i + 0] = planes[i][0].dx;
+      gradients[4 * i + 1] = planes[i][1].dx;
+      gradients[4 * i + 2] = planes[i][0].dy;
+      gradients[4 * i + 3] = planes[i][1].dy;
+    }
+    fastFetch = false;
+    if (!fast || ps->texCoordInput < 0) return;
+    const TextureBinding& t = textures[0];
+    const D3D11_SAMPLER_DESC& s = samplers[0].desc;
+    if (!t.valid || !t.unorm8) return;
+    if (t.levelCount > 1 && Sampler::Lod(t, s, gradients + 4 * ps->texCoordInput) > 0.0f) return;
+    fastFetch = true;
+    fetchLinear = s.Filter == D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT || s.Filter == D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+  }
+
+  void Inputs(float px, float py, Float4* in) const {
+    const float w = perspective ? 1.0f / invW.At(px, py) : 1.0f;
+    for (int i = 0; i < inputCount; ++i)
+      for (int c = 0; c < 4; ++c) in[i].v[c] = perspective ? planes[i][c].At(px, py) * w : planes[i][c].At(px, py);
+    if (positionInput >= 0) in[positionInput] = Float4{{px, py, z.At(px, py), 1.0f}};
+  }
+
+  std::uint32_t ColorAt(float px, float py) const {
+    const Plane* p = planes[ps->colorInput];
+    return Pack(FloatToUnorm(p[0].At(px, py), 255), FloatToUnorm(p[1].At(px, py), 255),
+                FloatToUnorm(p[2].At(px, py), 255), FloatToUnorm(p[3].At(px, py), 255));
+  }
+
+  bool ColorIsRowConstant() const {
+    const Plane* p = planes[ps->colorInput];
+    return p[0].dx == 0 && p[1].dx == 0 && p[2].dx == 0 && p[3].dx == 0;
+  }
+
+  // Texels of texture 0 along a row, as packed 8-bit pixels.
+  void FetchRow(int y, int x0, int x1, std::uint32_t* out) const {
+    const Plane* uv = planes[ps->texCoordInput];
+    const TextureBinding& t = textures[0];
+    const TexLevel& level = t.levels[0];
+    const D3D11_SAMPLER_DESC& s = samplers[0].desc;
+    const float py = static_cast<float>(y) + 0.5f;
+    const float uRow = uv[0].a0 + uv[0].dy * py, vRow = uv[1].a0 + uv[1].dy * py;
+    const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
+    bool border = false;
+    if (!fetchLinear) {
+      for (int x = x0; x < x1; ++x) {
+        const float px = static_cast<float>(x) + 0.5f;
+        border = false;
+        const int tx = WrapCoord(SafeFloor((uRow + uv[0].dx * px) * w), level.width, s.AddressU, border);
+        const int ty = WrapCoord(SafeFloor((vRow + uv[1].dx * px) * h), level.height, s.AddressV, border);
+        out[x - x0] = border ? PackFloat(s.BorderColor) : FetchPacked(t, level, tx, ty);
+      }
+      return;
+    }
+    for (int x = x0; x < x1; ++x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      const int fx = SafeFloor((uRow + uv[0].dx * px) * w * 256.0f - 128.0f);
+      const int fy = SafeFloor((vRow + uv[1].dx * px) * h * 256.0f - 128.0f);
+      const std::uint32_t wx = fx & 255, wy = fy & 255;
+      const int ix = fx >> 8, iy = fy >> 8;
+      if (s.AddressU != D3D11_TEXTURE_ADDRESS_BORDER && s.AddressV != D3D11_TEXTURE_ADDRESS_BORDER && wx == 0 &&
+          wy == 0) {
+        out[x - x0] = FetchPacked(t, level, WrapCoord(ix, level.width, s.AddressU, border),
+                                  WrapCoord(iy, level.height, s.AddressV, border));
+        continue;
+      }
+      std::uint32_t texel[4];
+      for (int k = 0; k < 4; ++k) {
+        border = false;
+        const int tx = WrapCoord(ix + (k & 1), level.width, s.AddressU, border);
+        const int ty = WrapCoord(iy + (k >> 1), level.height, s.AddressV, border);
+        texel[k] = border ? PackFloat(s.BorderColor) : FetchPacked(t, level, tx, ty);
+      }
+      const std::uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
+      std::uint32_t result = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t sum = ((texel[0] >> shift) & 255) * w00 + ((texel[1] >> shift) & 255) * w10 +
+                                  ((texel[2] >> shift) & 255) * w01 + ((texel[3] >> shift) & 255) * w11;
+        result |= ((sum + 32768) >> 16) << shift;
+      }
+      out[x - x0] = result;
+    }
+  }
+
+  // Source colours of the recognised programs for x0..x1 of row y into span.
+  void FastSource(int y, int x0, int x1) {
+    const int n = x1 - x0;
+    const float py = static_cast<float>(y) + 0.5f;
+    const Recognised kind = ps->recognised;
+    if (kind == Recognised::Color) {
+      for (int x = x0; x < x1; ++x) span[x - x0] = ColorAt(static_cast<float>(x) + 0.5f, py);
+      return;
+    }
+    // Texel row: specialised fetch, or the general sampler rounded to 8 bits.
+    if (fastFetch) {
+      FetchRow(y, x0, x1, span);
+    } else {
+      const Plane* uv = planes[ps->texCoordInput];
+      for (int x = x0; x < x1; ++x) {
+        const float px = static_cast<float>(x) + 0.5f;
+        const Float4 t = Sampler::SampleTexture(textures[0], samplers[0].desc, uv[0].At(px, py), uv[1].At(px, py),
+                                                gradients + 4 * ps->texCoordInput);
+        span[x - x0] = PackFloat(t.v);
+      }
+    }
+    if (kind == Recognised::TexturePalette) {
+      for (int i = 0; i < n; ++i) {
+        const float r = static_cast<float>(ChannelR(span[i])) / 255.0f;
+        const Float4 p = Sampler::SampleTexture(textures[1], samplers[1].desc, r * 0.99609375f + 0.001953125f, 0.5f, nullptr);
+        span[i] = PackFloat(p.v);
+      }
+      return;
+    }
+    const bool constant = ColorIsRowConstant();
+    const std::uint32_t rowColor = constant ? ColorAt(static_cast<float>(x0) + 0.5f, py) : 0;
+    if (kind == Recognised::TextureModulate) {
+      if (constant) {
+        ModulateSpan(span, rowColor, n);
+      } else {
+        for (int x = x0; x < x1; ++x) spanColors[x - x0] = ColorAt(static_cast<float>(x) + 0.5f, py);
+        ModulateSpanVarying(span, spanColors, n);
+      }
+      return;
+    }
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t c = constant ? rowColor : ColorAt(static_cast<float>(x0 + i) + 0.5f, py);
+      const std::uint32_t t = span[i];
+      switch (kind) {
+        case Recognised::TextureLuminance:
+          span[i] = Pack(Mul255(ChannelR(t), ChannelR(c)), Mul255(ChannelR(t), ChannelG(c)),
+                         Mul255(ChannelR(t), ChannelB(c)), ChannelA(c));
+          break;
+        case Recognised::TextureLumAlpha:
+          span[i] = Pack(Mul255(ChannelR(t), ChannelR(c)), Mul255(ChannelR(t), ChannelG(c)),
+                         Mul255(ChannelR(t), ChannelB(c)), Mul255(ChannelG(t), ChannelA(c)));
+          break;
+        case Recognised::TextureAlpha: span[i] = (c & 0x00FFFFFFu) | Mul255(ChannelA(t), ChannelA(c)) << 24; break;
+        default: break;
+      }
+    }
+  }
+
+  void GeneralSource(int y, int x0, int x1) {
+    Float4 in[shader::kMaxInputs], out[1];
+    const float py = static_cast<float>(y) + 0.5f;
+    for (int x = x0; x < x1; ++x) {
+      Inputs(static_cast<float>(x) + 0.5f, py, in);
+      out[0] = Float4{};
+      shader::Execute(*ps, in, out, exec);
+      span[x - x0] = PackFloat(out[0].v);
+    }
+  }
+
+  void Shade(int y, int x0, int x1) {
+    if (x1 <= x0) return;
+    std::uint8_t* row = target.bits + std::size_t(y) * target.pitch;
+    if (!target.unorm8) {
+      ShadeFloatTarget(y, x0, x1, row);
+      return;
+    }
+    const bool solidConstant = fast && ps->recognised == Recognised::Color && ColorIsRowConstant();
+    if (target.format == DXGI_FORMAT_B8G8R8A8_UNORM) {
+      auto* dst = reinterpret_cast<std::uint32_t*>(row) + x0;
+      if (solidConstant) {
+        BlendSpanConstant(blend, ColorAt(static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f), dst, x1 - x0);
+        return;
+      }
+      if (fast)
+        FastSource(y, x0, x1);
+      else
+        GeneralSource(y, x0, x1);
+      BlendSpan(blend, span, dst, x1 - x0);
+      return;
+    }
+    // Other 8-bit targets: blend through packed copies of the row.
+    if (fast)
+      FastSource(y, x0, x1);
+    else
+      GeneralSource(y, x0, x1);
+    for (int x = x0; x < x1; ++x) {
+      std::uint8_t* p = row + std::size_t(x) * target.bytes;
+      std::uint8_t c[4];
+      DecodeUnorm8(target.format, p, c);
+      std::uint32_t d = Pack(c[0], c[1], c[2], c[3]);
+      BlendSpan(blend, span + (x - x0), &d, 1);
+      const std::uint8_t o[4] = {static_cast<std::uint8_t>(ChannelR(d)), static_cast<std::uint8_t>(ChannelG(d)),
+                                 static_cast<std::uint8_t>(ChannelB(d)), static_cast<std::uint8_t>(ChannelA(d))};
+      EncodeUnorm8(target.format, o, p);
+    }
+  }
+
+  // Wider and float targets: the program in floats, blending in floats.
+  void ShadeFloatTarget(int y, int x0, int x1, std::uint8_t* row) {
+    Float4 in[shader::kMaxInputs], out[1];
+    const float py = static_cast<float>(y) + 0.5f;
+    const D3D11_RENDER_TARGET_BLEND_DESC& d = blend.desc;
+    const bool isFloat = (target.format == DXGI_FORMAT_R16_FLOAT ||
+                         target.format == DXGI_FORMAT_R16G16_FLOAT || target.format == DXGI_FORMAT_R16G16B16A16_FLOAT ||
+                         target.format == DXGI_FORMAT_R32_FLOAT || target.format == DXGI_FORMAT_R32G32_FLOAT ||
+                         target.format == DXGI_FORMAT_R32G32B32A32_FLOAT);
+    for (int x = x0; x < x1; ++x) {
+      Inputs(static_cast<float>(x) + 0.5f, py, in);
+      out[0] = Float4{};
+      shader::Execute(*ps, in, out, exec);
+      float s[4], t[4], r[4];
+      for (int c = 0; c < 4; ++c) s[c] = isFloat ? out[0].v[c] : std::clamp(out[0].v[c], 0.0f, 1.0f);
+      std::uint8_t* p = row + std::size_t(x) * target.bytes;
+      DecodeTexel(target.format, p, t);
+      if (!d.BlendEnable) {
+        std::memcpy(r, s, sizeof r);
+      } else {
+        auto factor = [&](D3D11_BLEND f, int c) {
+          switch (f) {
+            case D3D11_BLEND_ZERO: return 0.0f;
+            case D3D11_BLEND_ONE: return 1.0f;
+            case D3D11_BLEND_SRC_COLOR: return s[c];
+            case D3D11_BLEND_INV_SRC_COLOR: return 1.0f - s[c];
+            case D3D11_BLEND_SRC_ALPHA: return s[3];
+            case D3D11_BLEND_INV_SRC_ALPHA: return 1.0f - s[3];
+            case D3D11_BLEND_DEST_ALPHA: return t[3];
+            case D3D11_BLEND_INV_DEST_ALPHA: return 1.0f - t[3];
+            case D3D11_BLEND_DEST_COLOR: return t[c];
+            case D3D11_BLEND_INV_DEST_COLOR: return 1.0f - t[c];
+          }
+          return 0.0f;
+        };
+        for (int c = 0; c < 4; ++c) {
+          const bool alpha = c == 3;
+          const float a = s[c] * factor(alpha ? d.SrcBlendAlpha : d.SrcBlend, c);
+          const float b = t[c] * factor(alpha ? d.DestBlendAlpha : d.DestBlend, c);
+          switch (alpha ? d.BlendOpAlpha : d.BlendOp) {
+            case D3D11_BLEND_OP_SUBTRACT: r[c] = a - b; break;
+            case D3D11_BLEND_OP_REV_SUBTRACT: r[c] = b - a; break;
+            case D3D11_BLEND_OP_MIN: r[c] = std::min(s[c], t[c]); break;
+            case D3D11_BLEND_OP_MAX: r[c] = std::max(s[c], t[c]); break;
+            default: r[c] = a + b; break;
+          }
+        }
+      }
+      for (int c = 0; c < 4; ++c)
+        if (!(d.RenderTargetWriteMask & (1 << c))) r[c] = t[c];
+      EncodeTexel(target.format, r, p);
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Primitives
+
+struct Vertex {
+  float x, y, z, invW;                    // screen position, depth, 1 / w
+  float attr[shader::kMaxInputs * 4];     // pixel-shader inputs, divided by w when perspective
+};
+
+}  // namespace
+
+// Everything the pipeline reads from the context, resolved once per draw.
+struct DrawState {
+  PixelStage stage;
+  ClipRect clip;
+  D3D11_CULL_MODE cull = D3D11_CULL_BACK;
+  bool frontCCW = false;
+};
+
+namespace {
+
+void SetPlanes(PixelStage& st, const Vertex* v, int attrCount) {
+  const double x0 = v[0].x, y0 = v[0].y;
+  const double e1x = v[1].x - x0, e1y = v[1].y - y0, e2x = v[2].x - x0, e2y = v[2].y - y0;
+  const double det = e1x * e2y - e2x * e1y;
+  auto plane = [&](float a0, float a1, float a2) {
+    Plane p;
+    const double d1 = double(a1) - a0, d2 = double(a2) - a0;
+    const double dx = (d1 * e2y - d2 * e1y) / det, dy = (d2 * e1x - d1 * e2x) / det;
+    p.dx = static_cast<float>(dx);
+    p.dy = static_cast<float>(dy);
+    p.a0 = (dx == 0 && dy == 0) ? a0 : static_cast<float>(a0 - dx * x0 - dy * y0);
+    return p;
+  };
+  for (int i = 0; i < attrCount; ++i)
+    for (int c = 0; c < 4; ++c)
+      st.planes[i][c] = plane(v[0].attr[4 * i + c], v[1].attr[4 * i + c], v[2].attr[4 * i + c]);
+  st.z = plane(v[0].z, v[1].z, v[2].z);
+  st.invW = plane(v[0].invW, v[1].invW, v[2].invW);
+}
+
+void SetConstantPlanes(PixelStage& st, const Vertex& v, int attrCount) {
+  for (int i = 0; i < attrCount; ++i)
+    for (int c = 0; c < 4; ++c) st.planes[i][c] = Plane{v.attr[4 * i + c], 0, 0};
+  st.z = Plane{v.z, 0, 0};
+  st.invW = Plane{v.invW, 0, 0};
+}
+
+void RasterTriangle(DrawState& ds, const Vertex* v, int attrCount) {
+  std::int64_t X[3], Y[3];
+  for (int i = 0; i < 3; ++i) {
+    X[i] = std::llround(double(v[i].x) * 256.0);
+    Y[i] = std::llround(double(v[i].y) * 256.0);
+  }
+  std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return;
+  // Clockwise on screen (y down) has a positive area.
+  const bool front = ds.frontCCW ? area < 0 : area > 0;
+  if ((ds.cull == D3D11_CULL_BACK && !front) || (ds.cull == D3D11_CULL_FRONT && front)) return;
+  std::int64_t A[3], B[3], C[3], bias[3];
+  for (int k = 0; k < 3; ++k) {
+    const int i = k, j = (k + 1) % 3;
+    A[k] = Y[i] - Y[j];
+    B[k] = X[j] - X[i];
+    C[k] = X[i] * Y[j] - X[j] * Y[i];
+    if (area < 0) {
+      A[k] = -A[k];
+      B[k] = -B[k];
+      C[k] = -C[k];
+    }
+    const bool topLeft = A[k] > 0 || (A[k] == 0 && B[k] > 0);
+    bias[k] = topLeft ? 0 : 1;
+  }
+  const std::int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+  const std::int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+  const int yStart = static_cast<int>(std::max<std::int64_t>(ds.clip.top, CeilDiv(minY - 128, 256)));
+  const int yEnd = static_cast<int>(std::min<std::int64_t>(ds.clip.bottom, FloorDiv(maxY - 128, 256) + 1));
+  const int xLo = static_cast<int>(std::max<std::int64_t>(ds.clip.left, CeilDiv(minX - 128, 256)));
+  const int xHi = static_cast<int>(std::min<std::int64_t>(ds.clip.right, FloorDiv(maxX - 128, 256) + 1));
+  if (yStart >= yEnd || xLo >= xHi) return;
+  PixelStage& st = ds.stage;
+  Vertex snapped[3];
+  for (int i = 0; i < 3; ++i) {
+    snapped[i] = v[i];
+    snapped[i].x = static_cast<float>(X[i]) / 256.0f;
+    snapped[i].y = static_cast<float>(Y[i]) / 256.0f;
+  }
+  SetPlanes(st, snapped, attrCount);
+  st.BeginPrimitive();
+  for (int y = yStart; y < yEnd; ++y) {
+    const std::int64_t py = std::int64_t(y) * 256 + 128;
+    std::int64_t lo = xLo, hi = xHi;
+    for (int k = 0; k < 3 && lo < hi; ++k) {
+      const std::int64_t K = A[k] * 128 + B[k] * py + C[k];
+      if (A[k] > 0)
+        lo = std::max(lo, CeilDiv(bias[k] - K, A[k] * 256));
+      else if (A[k] < 0)
+        hi = std::min(hi, FloorDiv(K - bias[k], -A[k] * 256) + 1);
+      else if (K < bias[k])
+        hi = lo;
+    }
+    if (lo < hi) st.Shade(y, static_cast<int>(lo), static_cast<int>(hi));
+  }
+}
+
+// Sutherland-Hodgman against the guard band, then a fan. Attributes are linear in screen
+// space (they are stored divided by w), so interpolating them along the cut is exact.
+void ClipAndRaster(DrawState& ds, const Vertex* tri, int attrCount, float gx0, float gy0, float gx1, float gy1) {
+  bool inside = true;
+  for (int i = 0; i < 3; ++i)
+    inside = inside && tri[i].x >= gx0 && tri[i].x <= gx1 && tri[i].y >= gy0 && tri[i].y <= gy1;
+  if (inside) {
+    RasterTriangle(ds, tri, attrCount);
+    return;
+  }
+  Vertex a[9], b[9];
+  int n = 3;
+  std::copy(tri, tri + 3, a);
+  const int floats = 4 + attrCount * 4;
+  auto lerp = [&](const Vertex& p, const Vertex& q, float t) {
+    Vertex r;
+    const float* pf = &p.x;
+    const float* qf = &q.x;
+    float* rf = &r.x;
+    for (int i = 0; i < 4; ++i) rf[i] = pf[i] + (qf[i] - pf[i]) * t;
+    for (int i = 0; i < floats - 4; ++i) r.attr[i] = p.attr[i] + (q.attr[i] - p.attr[i]) * t;
+    return r;
+  };
+  for (int plane = 0; plane < 4 && n > 0; ++plane) {
+    auto dist = [&](const Vertex& p) {
+      switch (plane) {
+        case 0: return p.x - gx0;
+        case 1: return gx1 - p.x;
+        case 2: return p.y - gy0;
+        default: return gy1 - p.y;
+      }
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const Vertex& p = a[i];
+      const Vertex& q = a[(i + 1) % n];
+      const float dp = dist(p), dq = dist(q);
+      if (dp >= 0) b[m++] = p;
+      if ((dp >= 0) != (dq >= 0)) b[m++] = lerp(p, q, dp / (dp - dq));
+    }
+    n = m;
+    std::copy(b, b + n, a);
+  }
+  for (int i = 1; i + 1 < n; ++i) {
+    const Vertex fan[3] = {a[0], a[i], a[i + 1]};
+    RasterTriangle(ds, fan, attrCount);
+  }
+}
+
+void RasterPoint(DrawState& ds, const Vertex& v, int attrCount) {
+  const std::int64_t X = std::llround(double(v.x) * 256.0), Y = std::llround(double(v.y) * 256.0);
+  const std::int64_t px = CeilDiv(X, 256) - 1, py = CeilDiv(Y, 256) - 1;
+  if (px < ds.clip.left || px >= ds.clip.right || py < ds.clip.top || py >= ds.clip.bottom) return;
+  SetConstantPlanes(ds.stage, v, attrCount);
+  ds.stage.BeginPrimitive();
+  ds.stage.Shade(static_cast<int>(py), static_cast<int>(px), static_cast<int>(px) + 1);
+}
+
+// Diamond-exit approximation: along the major axis every pixel whose centre lies in
+// [start, end) in the direction of travel, so the last pixel is left for the next line.
+void RasterLine(DrawState& ds, const Vertex& a, const Vertex& b, int attrCount, float gx0, float gy0, float gx1,
+                float gy1) {
+  // Cut the line to the guard band first (Liang-Barsky) so the arithmetic stays in range.
+  double t0 = 0, t1 = 1;
+  const double ddx = double(b.x) - a.x, ddy = double(b.y) - a.y;
+  const double p[4] = {-ddx, ddx, -ddy, ddy};
+  const double q[4] = {double(a.x) - gx0, gx1 - double(a.x), double(a.y) - gy0, gy1 - double(a.y)};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+  }
+  if (t0 > t1) return;
+  const int floats = attrCount * 4;
+  auto cut = [&](double t) {
+    Vertex v = a;
+    const auto ft = static_cast<float>(t);
+    v.x = static_cast<float>(a.x + ddx * t);
+    v.y = static_cast<float>(a.y + ddy * t);
+    v.z = a.z + (b.z - a.z) * ft;
+    v.invW = a.invW + (b.invW - a.invW) * ft;
+    for (int k = 0; k < floats; ++k) v.attr[k] = a.attr[k] + (b.attr[k] - a.attr[k]) * ft;
+    return v;
+  };
+  const Vertex v0 = t0 > 0 ? cut(t0) : a;
+  const Vertex v1 = t1 < 1 ? cut(t1) : b;
+  const double x0 = std::llround(double(v0.x) * 256.0) / 256.0, y0 = std::llround(double(v0.y) * 256.0) / 256.0;
+  const double x1 = std::llround(double(v1.x) * 256.0) / 256.0, y1 = std::llround(double(v1.y) * 256.0) / 256.0;
+  const double dx = x1 - x0, dy = y1 - y0;
+  if (dx == 0 && dy == 0) return;
+  const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+  const double s0 = xMajor ? x0 : y0, s1 = xMajor ? x1 : y1;
+  const double minor0 = xMajor ? y0 : x0, slope = xMajor ? dy / dx : dx / dy;
+  const int dir = s1 > s0 ? 1 : -1;
+  // Pixel indices i with centre c = i + 0.5: dir > 0: s0 <= c < s1; dir < 0: s1 < c <= s0.
+  long long first, last;
+  if (dir > 0) {
+    first = static_cast<long long>(std::ceil(s0 - 0.5));
+    last = static_cast<long long>(std::ceil(s1 - 0.5)) - 1;
+  } else {
+    first = static_cast<long long>(std::floor(s0 - 0.5));
+    last = static_cast<long long>(std::floor(s1 - 0.5)) + 1;
+  }
+  const int lo = xMajor ? ds.clip.left : ds.clip.top, hi = xMajor ? ds.clip.right : ds.clip.bottom;
+  if (dir > 0) {
+    first = std::max<long long>(first, lo);
+    last = std::min<long long>(last, hi - 1);
+  } else {
+    first = std::min<long long>(first, hi - 1);
+    last = std::max<long long>(last, lo);
+  }
+  Vertex v;
+  for (long long i = first; dir > 0 ? i <= last : i >= last; i += dir) {
+    const double c = double(i) + 0.5;
+    const double t = (c - s0) / (s1 - s0);
+    const long long m = static_cast<long long>(std::floor(minor0 + (c - s0) * slope));
+    const long long px = xMajor ? i : m, py = xMajor ? m : i;
+    if (px < ds.clip.left || px >= ds.clip.right || py < ds.clip.top || py >= ds.clip.bottom) continue;
+    const float ft = static_cast<float>(t);
+    v.z = v0.z + (v1.z - v0.z) * ft;
+    v.invW = v0.invW + (v1.invW - v0.invW) * ft;
+    for (int k = 0; k < floats; ++k) v.attr[k] = v0.attr[k] + (v1.attr[k] - v0.attr[k]) * ft;
+    SetConstantPlanes(ds.stage, v, attrCount);
+    ds.stage.BeginPrimitive();
+    ds.stage.Shade(static_cast<int>(py), static_cast<int>(px), static_cast<int>(px) + 1);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool indexed, int baseVertex) {
+  if (count == 0 || !ctx.FVertexShader || !ctx.FPixelShader || !ctx.FInputLayout || !ctx.FRenderTargets[0] ||
+      ctx.FViewportCount == 0)
+    return;
+  const D3D11_PRIMITIVE_TOPOLOGY topology = ctx.FTopology;
+  const int perPrimitive = topology == D3D11_PRIMITIVE_TOPOLOGY_POINTLIST  ? 1
+                           : topology == D3D11_PRIMITIVE_TOPOLOGY_LINELIST ? 2
+                           : topology == D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST ? 3
+                                                                               : 0;
+  if (perPrimitive == 0) return;
+  const shader::Program& vs = *ctx.FVertexShader->FProgram;
+  const shader::Program& ps = *ctx.FPixelShader->FProgram;
+
+  // Linkage: every pixel-shader input comes from the vertex output of the same semantic.
+  int link[shader::kMaxInputs];
+  int positionInput = -1;
+  for (std::size_t i = 0; i < ps.inputs.size(); ++i) {
+    link[i] = -1;
+    if (ps.inputs[i].semantic == shader::Semantic::SvPosition) {
+      positionInput = static_cast<int>(i);
+      continue;
+    }
+    for (std::size_t o = 0; o < vs.outputs.size(); ++o)
+      if (vs.outputs[o].semantic == ps.inputs[i].semantic && vs.outputs[o].index == ps.inputs[i].index)
+        link[i] = static_cast<int>(o);
+    if (link[i] < 0) return;
+  }
+  int positionOutput = 0;
+  for (std::size_t o = 0; o < vs.outputs.size(); ++o)
+    if (vs.outputs[o].semantic == shader::Semantic::SvPosition) positionOutput = static_cast<int>(o);
+
+  // Indices.
+  FIndices.resize(count);
+  if (indexed) {
+    const ID3D11Buffer* ib = ctx.FIndexBuffer.Get();
+    if (!ib) return;
+    const UINT size = ctx.FIndexFormat == DXGI_FORMAT_R32_UINT ? 4 : 2;
+    for (UINT i = 0; i < count; ++i) {
+      const std::uint64_t at = std::uint64_t(ctx.FIndexOffset) + (std::uint64_t(first) + i) * size;
+      std::uint32_t index = 0;
+      if (at + size <= ib->FDesc.ByteWidth) std::memcpy(&index, ib->FData.get() + at, size);
+      FIndices[i] = static_cast<std::uint32_t>(static_cast<std::int64_t>(index) + baseVertex);
+    }
+  } else {
+    for (UINT i = 0; i < count; ++i) FIndices[i] = first + i;
+  }
+  const std::uint32_t minIndex = *std::min_element(FIndices.begin(), FIndices.end());
+  const std::uint32_t maxIndex = *std::max_element(FIndices.begin(), FIndices.end());
+  const bool range = std::uint64_t(maxIndex) - minIndex < std::uint64_t(count) * 2 + 64;
+  const std::size_t shaded = range ? std::size_t(maxIndex - minIndex) + 1 : count;
+
+  // Vertex stage.
+  const int outCount = static_cast<int>(vs.outputs.size());
+  FVertices.resize(shaded * outCount * 4);
+  shader::ExecutionContext vsExec;
+  for (int s = 0; s < shader::kMaxConstantSlots; ++s)
+    if (const ID3D11Buffer* cb = ctx.FVSConstants[s].Get()) {
+      vsExec.constants[s] = cb->FData.get();
+      vsExec.constantSizes[s] = cb->FDesc.ByteWidth;
+    }
+  const auto& elements = ctx.FInputLayout->FElements;
+  Float4 in[shader::kMaxInputs];
+  for (std::size_t k = 0; k < shaded; ++k) {
+    const std::uint32_t index = range ? minIndex + static_cast<std::uint32_t>(k) : FIndices[k];
+    for (std::size_t r = 0; r < vs.inputs.size(); ++r) in[r] = Float4{{0, 0, 0, 1}};
+    for (const auto& e : elements) {
+      const ID3D11Buffer* vb = ctx.FVertexBuffers[e.Slot].Get();
+      const UINT bytes = FormatBytes(e.Format);
+      const std::uint64_t at = std::uint64_t(ctx.FOffsets[e.Slot]) + std::uint64_t(index) * ctx.FStrides[e.Slot] + e.Offset;
+      if (!vb || at + bytes > vb->FDesc.ByteWidth) {
+        in[e.Register] = Float4{};
+        continue;
+      }
+      DecodeTexel(e.Format, vb->FData.get() + at, in[e.Register].v);
+    }
+    Float4* out = reinterpret_cast<Float4*>(FVertices.data() + k * outCount * 4);
+    if (ctx.FFastPaths && vs.recognised == Recognised::PassThroughVertex) {
+      for (int o = 0; o < outCount; ++o) {
+        const int from = vs.copyFrom[o];
+        if (from >= 0) {
+          out[o] = in[from];
+        } else {
+          int p = 0;
+          for (std::size_t r = 0; r < vs.inputs.size(); ++r)
+            if (vs.inputs[r].semantic == shader::Semantic::Position) p = static_cast<int>(r);
+          out[o] = Float4{{in[p].v[0], in[p].v[1], 0.0f, 1.0f}};
+        }
+      }
+    } else {
+      for (int o = 0; o < outCount; ++o) out[o] = Float4{};
+      shader::Execute(vs, in, out, vsExec);
+    }
+  }
+
+  // Pixel stage state.
+  DrawState ds;
+  PixelStage& st = ds.stage;
+  st.ps = &ps;
+  st.fast = ctx.FFastPaths && ps.recognised != Recognised::None;
+  st.inputCount = static_cast<int>(ps.inputs.size());
+  st.positionInput = positionInput;
+  {
+    const ID3D11RenderTargetView* rtv = ctx.FRenderTargets[0].Get();
+    const ID3D11Texture2D* tex = rtv->FTexture.Get();
+    const auto& level = tex->FLevels[rtv->FDesc.Texture2D.MipSlice];
+    st.target = {level.Bits, static_cast<int>(level.Width), static_cast<int>(level.Height), level.RowPitch,
+                 rtv->FFormat, FormatBytes(rtv->FFormat), IsUnorm8Format(rtv->FFormat)};
+  }
+  st.blend = MakeBlendSetup(ctx.FBlendState ? &ctx.FBlendState->FDesc.RenderTarget[0] : nullptr);
+  for (int s = 0; s < shader::kMaxResourceSlots; ++s) {
+    if (const ID3D11ShaderResourceView* srv = ctx.FPSResources[s].Get()) {
+      TextureBinding& t = st.textures[s];
+      const ID3D11Texture2D* tex = srv->FTexture.Get();
+      t.valid = true;
+      t.format = srv->FFormat;
+      t.bytes = FormatBytes(t.format);
+      t.unorm8 = IsUnorm8Format(t.format);
+      t.levelCount = std::min<int>(kMaxLevels, static_cast<int>(srv->FDesc.Texture2D.MipLevels));
+      for (int l = 0; l < t.levelCount; ++l) {
+        const auto& level = tex->FLevels[srv->FDesc.Texture2D.MostDetailedMip + l];
+        t.levels[l] = {level.Bits, static_cast<int>(level.Width), static_cast<int>(level.Height), level.RowPitch};
+      }
+    }
+    if (const ID3D11SamplerState* smp = ctx.FPSSamplers[s].Get()) st.samplers[s].desc = smp->FDesc;
+  }
+  for (int s = 0; s < shader::kMaxConstantSlots; ++s)
+    if (const ID3D11Buffer* cb = ctx.FPSConstants[s].Get()) {
+      st.exec.constants[s] = cb->FData.get();
+      st.exec.constantSizes[s] = cb->FDesc.ByteWidth;
+    }
+  st.sampler.textures = st.textures;
+  st.sampler.samplers = st.samplers;
+  st.exec.samples = &st.sampler;
+  st.exec.inputGradients = st.gradients;
+  if (FSpan.size() < std::size_t(st.target.width) * 2) FSpan.resize(std::size_t(st.target.width) * 2);
+  st.span = FSpan.data();
+  st.spanColors = FSpan.data() + st.target.width;
+
+  // Rasterizer state, viewport and scissor.
+  D3D11_RASTERIZER_DESC rs;
+  if (ctx.FRasterizerState) rs = ctx.FRasterizerState->FDesc;
+  ds.cull = rs.CullMode;
+  ds.frontCCW = rs.FrontCounterClockwise != 0;
+  const D3D11_VIEWPORT& vp = ctx.FViewports[0];
+  ds.clip = {0, 0, st.target.width, st.target.height};
+  auto intersect = [&](double l, double t, double r, double b) {
+    ds.clip.left = std::max(ds.clip.left, static_cast<int>(std::clamp(std::ceil(l - 0.5), -1e9, 1e9)));
+    ds.clip.top = std::max(ds.clip.top, static_cast<int>(std::clamp(std::ceil(t - 0.5), -1e9, 1e9)));
+    ds.clip.right = std::min(ds.clip.right, static_cast<int>(std::clamp(std::ceil(r - 0.5), -1e9, 1e9)));
+    ds.clip.bottom = std::min(ds.clip.bottom, static_cast<int>(std::clamp(std::ceil(b - 0.5), -1e9, 1e9)));
+  };
+  intersect(vp.TopLeftX, vp.TopLeftY, double(vp.TopLeftX) + vp.Width, double(vp.TopLeftY) + vp.Height);
+  if (rs.ScissorEnable) {
+    if (ctx.FScissorCount == 0) return;
+    const D3D11_RECT& r = ctx.FScissorRects[0];
+    ds.clip.left = std::max<int>(ds.clip.left, r.left);
+    ds.clip.top = std::max<int>(ds.clip.top, r.top);
+    ds.clip.right = std::min<int>(ds.clip.right, r.right);
+    ds.clip.bottom = std::min<int>(ds.clip.bottom, r.bottom);
+  }
+  if (ds.clip.left >= ds.clip.right || ds.clip.top >= ds.clip.bottom) return;
+
+  // Primitive assembly.
+  const int attrCount = st.inputCount;
+  const float hw = vp.Width * 0.5f, hh = vp.Height * 0.5f;
+  const float gx0 = -kGuardBand, gy0 = -kGuardBand;
+  const float gx1 = static_cast<float>(st.target.width) + kGuardBand;
+  const float gy1 = static_cast<float>(st.target.height) + kGuardBand;
+  auto makeVertex = [&](std::size_t k, Vertex& v, bool& perspective) {
+    const std::size_t slot = range ? FIndices[k] - minIndex : k;
+    const Float4* out = reinterpret_cast<const Float4*>(FVertices.data() + slot * outCount * 4);
+    const Float4& pos = out[positionOutput];
+    const float w = pos.v[3];
+    if (!(w > 0.0f) || !std::isfinite(pos.v[0]) || !std::isfinite(pos.v[1]) || !std::isfinite(pos.v[2]))
+      return false;
+    const float invW = 1.0f / w;
+    if (w != 1.0f) perspective = true;
+    v.x = (pos.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
+    v.y = (1.0f - pos.v[1] * invW) * hh + vp.TopLeftY;
+    v.z = pos.v[2] * invW * (vp.MaxDepth - vp.MinDepth) + vp.MinDepth;
+    v.invW = invW;
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
+    for (int i = 0; i < attrCount; ++i)
+      for (int c = 0; c < 4; ++c) v.attr[4 * i + c] = link[i] >= 0 ? out[link[i]].v[c] * invW : 0.0f;
+    return true;
+  };
+  Vertex prim[3];
+  const std::size_t primitives = count / perPrimitive;
+  for (std::size_t p = 0; p < primitives; ++p) {
+    bool ok = true, perspective = false;
+    for (int i = 0; i < perPrimitive && ok; ++i) ok = makeVertex(p * perPrimitive + i, prim[i], perspective);
+    if (!ok) continue;
+    st.perspective = perspective;
+    const bool fastBefore = st.fast;
+    if (perspective) st.fast = false;
+    switch (perPrimitive) {
+      case 1:
+        if (std::fabs(prim[0].x) < 1e9f && std::fabs(prim[0].y) < 1e9f) RasterPoint(ds, prim[0], attrCount);
+        break;
+      case 2: RasterLine(ds, prim[0], prim[1], attrCount, gx0, gy0, gx1, gy1); break;
+      default: ClipAndRaster(ds, prim, attrCount, gx0, gy0, gx1, gy1); break;
+    }
+    st.fast = fastBefore;
+  }
+}
+
+}  // namespace nuvek::d3d11sw

@@ -1,0 +1,232 @@
+#include "platform/d3d11/pixel_kernels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <emmintrin.h>
+
+namespace nuvek::d3d11sw {
+
+namespace {
+
+std::uint32_t Factor(D3D11_BLEND f, std::uint32_t srcChannel, std::uint32_t srcAlpha, std::uint32_t dstChannel,
+                     std::uint32_t dstAlpha) {
+  switch (f) {
+    case D3D11_BLEND_ZERO: return 0;
+    case D3D11_BLEND_ONE: return 255;
+    case D3D11_BLEND_SRC_COLOR: return srcChannel;
+    case D3D11_BLEND_INV_SRC_COLOR: return 255 - srcChannel;
+    case D3D11_BLEND_SRC_ALPHA: return srcAlpha;
+    case D3D11_BLEND_INV_SRC_ALPHA: return 255 - srcAlpha;
+    case D3D11_BLEND_DEST_ALPHA: return dstAlpha;
+    case D3D11_BLEND_INV_DEST_ALPHA: return 255 - dstAlpha;
+    case D3D11_BLEND_DEST_COLOR: return dstChannel;
+    case D3D11_BLEND_INV_DEST_COLOR: return 255 - dstChannel;
+  }
+  return 0;
+}
+
+std::uint32_t Combine(D3D11_BLEND_OP op, std::uint32_t s, std::uint32_t fs, std::uint32_t d, std::uint32_t fd) {
+  const int a = static_cast<int>(s * fs), b = static_cast<int>(d * fd);
+  int v;
+  switch (op) {
+    case D3D11_BLEND_OP_ADD: v = a + b; break;
+    case D3D11_BLEND_OP_SUBTRACT: v = a - b; break;
+    case D3D11_BLEND_OP_REV_SUBTRACT: v = b - a; break;
+    case D3D11_BLEND_OP_MIN: return std::min(s, d);
+    case D3D11_BLEND_OP_MAX: return std::max(s, d);
+    default: v = a; break;
+  }
+  if (v <= 0) return 0;
+  return std::min<std::uint32_t>(255, (static_cast<std::uint32_t>(v) + 127) / 255);
+}
+
+std::uint32_t ApplyMask(std::uint32_t result, std::uint32_t dst, std::uint32_t keep) {
+  return (result & ~keep) | (dst & keep);
+}
+
+// Normal blending of two packed pixels per 128-bit lane pair, 16 bits per channel:
+// colour = round((s * a + d * (255 - a)) / 255), alpha = min(255, as + ad).
+inline __m128i NormalBlend2(__m128i s16, __m128i d16) {
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+  const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+  __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, alpha), _mm_mullo_epi16(d16, inv)), _mm_set1_epi16(128));
+  x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return x;
+}
+
+inline __m128i PremultipliedBlend2(__m128i s16, __m128i d16) {
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+  const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+  __m128i x = _mm_add_epi16(_mm_mullo_epi16(d16, inv), _mm_set1_epi16(128));
+  x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return x;
+}
+
+const __m128i kAlphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+
+// Four pixels: src and dst as packed bytes; returns the blended bytes.
+template <bool Premultiplied>
+inline __m128i Blend4(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+  const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+  __m128i colour;
+  if constexpr (Premultiplied) {
+    colour = _mm_adds_epu8(_mm_packus_epi16(PremultipliedBlend2(sLo, dLo), PremultipliedBlend2(sHi, dHi)), s);
+  } else {
+    colour = _mm_packus_epi16(NormalBlend2(sLo, dLo), NormalBlend2(sHi, dHi));
+  }
+  const __m128i alpha = _mm_adds_epu8(s, d);
+  return _mm_or_si128(_mm_andnot_si128(kAlphaMask, colour), _mm_and_si128(kAlphaMask, alpha));
+}
+
+template <bool Premultiplied>
+void BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i alphas = _mm_and_si128(s, kAlphaMask);
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128()));
+    if (mask == 0xFFFF) continue;  // fully transparent source leaves the target as it is
+    if (!Premultiplied && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, kAlphaMask)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);  // opaque: colour = source, alpha = 255
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Blend4<Premultiplied>(s, d));
+  }
+  for (; i < count; ++i) {
+    const __m128i s = _mm_cvtsi32_si128(static_cast<int>(src[i]));
+    const __m128i d = _mm_cvtsi32_si128(static_cast<int>(dst[i]));
+    dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(Blend4<Premultiplied>(s, d)));
+  }
+}
+
+template <bool Premultiplied>
+void BlendConstantLoop(std::uint32_t src, std::uint32_t* dst, int count) {
+  const __m128i s = _mm_set1_epi32(static_cast<int>(src));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Blend4<Premultiplied>(s, d));
+  }
+  for (; i < count; ++i) {
+    const __m128i d = _mm_cvtsi32_si128(static_cast<int>(dst[i]));
+    dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(Blend4<Premultiplied>(s, d)));
+  }
+}
+
+void Fill(std::uint32_t* dst, std::uint32_t value, int count) { std::fill(dst, dst + count, value); }
+
+}  // namespace
+
+BlendSetup MakeBlendSetup(const D3D11_RENDER_TARGET_BLEND_DESC* desc) {
+  BlendSetup s;
+  if (desc) s.desc = *desc;
+  const std::uint8_t m = s.desc.RenderTargetWriteMask;
+  s.keepMask = ((m & 1) ? 0 : 0x00FF0000u) | ((m & 2) ? 0 : 0x0000FF00u) | ((m & 4) ? 0 : 0x000000FFu) |
+               ((m & 8) ? 0 : 0xFF000000u);
+  const auto& d = s.desc;
+  const bool ones = d.SrcBlendAlpha == D3D11_BLEND_ONE && d.DestBlendAlpha == D3D11_BLEND_ONE &&
+                    d.BlendOp == D3D11_BLEND_OP_ADD && d.BlendOpAlpha == D3D11_BLEND_OP_ADD &&
+                    d.DestBlend == D3D11_BLEND_INV_SRC_ALPHA;
+  if (s.keepMask != 0)
+    s.mode = BlendSetup::Mode::General;
+  else if (!d.BlendEnable ||
+           (d.SrcBlend == D3D11_BLEND_ONE && d.DestBlend == D3D11_BLEND_ZERO && d.SrcBlendAlpha == D3D11_BLEND_ONE &&
+            d.DestBlendAlpha == D3D11_BLEND_ZERO && d.BlendOp == D3D11_BLEND_OP_ADD &&
+            d.BlendOpAlpha == D3D11_BLEND_OP_ADD))
+    s.mode = BlendSetup::Mode::Copy;
+  else if (ones && d.SrcBlend == D3D11_BLEND_SRC_ALPHA)
+    s.mode = BlendSetup::Mode::Normal;
+  else if (ones && d.SrcBlend == D3D11_BLEND_ONE)
+    s.mode = BlendSetup::Mode::NormalPremultiplied;
+  else
+    s.mode = BlendSetup::Mode::General;
+  return s;
+}
+
+std::uint32_t BlendPixel(const D3D11_RENDER_TARGET_BLEND_DESC& d, std::uint32_t src, std::uint32_t dst) {
+  if (!d.BlendEnable) return src;
+  const std::uint32_t sa = ChannelA(src), da = ChannelA(dst);
+  std::uint32_t out[4];
+  const std::uint32_t s[4] = {ChannelR(src), ChannelG(src), ChannelB(src), sa};
+  const std::uint32_t t[4] = {ChannelR(dst), ChannelG(dst), ChannelB(dst), da};
+  for (int c = 0; c < 3; ++c)
+    out[c] = Combine(d.BlendOp, s[c], Factor(d.SrcBlend, s[c], sa, t[c], da), t[c],
+                     Factor(d.DestBlend, s[c], sa, t[c], da));
+  out[3] = Combine(d.BlendOpAlpha, sa, Factor(d.SrcBlendAlpha, sa, sa, da, da), da,
+                   Factor(d.DestBlendAlpha, sa, sa, da, da));
+  return Pack(out[0], out[1], out[2], out[3]);
+}
+
+void BlendSpan(const BlendSetup& setup, const std::uint32_t* src, std::uint32_t* dst, int count) {
+  switch (setup.mode) {
+    case BlendSetup::Mode::Copy: std::memcpy(dst, src, sizeof(std::uint32_t) * count); return;
+    case BlendSetup::Mode::Normal: BlendLoop<false>(src, dst, count); return;
+    case BlendSetup::Mode::NormalPremultiplied: BlendLoop<true>(src, dst, count); return;
+    case BlendSetup::Mode::General:
+      for (int i = 0; i < count; ++i) dst[i] = ApplyMask(BlendPixel(setup.desc, src[i], dst[i]), dst[i], setup.keepMask);
+      return;
+  }
+}
+
+void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t* dst, int count) {
+  switch (setup.mode) {
+    case BlendSetup::Mode::Copy: Fill(dst, src, count); return;
+    case BlendSetup::Mode::Normal:
+      if (ChannelA(src) == 0) return;
+      if (ChannelA(src) == 255) {
+        Fill(dst, src, count);
+        return;
+      }
+      BlendConstantLoop<false>(src, dst, count);
+      return;
+    case BlendSetup::Mode::NormalPremultiplied: BlendConstantLoop<true>(src, dst, count); return;
+    case BlendSetup::Mode::General:
+      for (int i = 0; i < count; ++i) dst[i] = ApplyMask(BlendPixel(setup.desc, src, dst[i]), dst[i], setup.keepMask);
+      return;
+  }
+}
+
+namespace {
+
+inline __m128i Mul255x8(__m128i a, __m128i b) {
+  __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i Modulate4(__m128i p, __m128i c) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_packus_epi16(Mul255x8(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(c, zero)),
+                          Mul255x8(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(c, zero)));
+}
+
+}  // namespace
+
+void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count) {
+  if (color == 0xFFFFFFFFu) return;
+  const __m128i c = _mm_set1_epi32(static_cast<int>(color));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128i* p = reinterpret_cast<__m128i*>(pixels + i);
+    _mm_storeu_si128(p, Modulate4(_mm_loadu_si128(p), c));
+  }
+  for (; i < count; ++i)
+    pixels[i] = static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(Modulate4(_mm_cvtsi32_si128(static_cast<int>(pixels[i])), c)));
+}
+
+void ModulateSpanVarying(std::uint32_t* pixels, const std::uint32_t* colors, int count) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128i* p = reinterpret_cast<__m128i*>(pixels + i);
+    _mm_storeu_si128(p, Modulate4(_mm_loadu_si128(p), _mm_loadu_si128(reinterpret_cast<const __m128i*>(colors + i))));
+  }
+  for (; i < count; ++i)
+    pixels[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(Modulate4(
+        _mm_cvtsi32_si128(static_cast<int>(pixels[i])), _mm_cvtsi32_si128(static_cast<int>(colors[i])))));
+}
+
+}  // namespace nuvek::d3d11sw

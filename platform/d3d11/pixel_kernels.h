@@ -1,0 +1,50 @@
+#pragma once
+
+// Output-merger arithmetic for 8-bit targets on packed pixels (B8G8R8A8 words: blue in
+// the low byte, alpha in the high byte). Every result is the exact blend equation on
+// 0..255 values rounded to nearest, so the vector loops and the per-pixel code agree.
+
+#include <cstdint>
+
+#include "platform/d3d11/d3d11.h"
+
+namespace nuvek::d3d11sw {
+
+// round(a * b / 255) for a, b in 0..255.
+inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t x = a * b + 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline std::uint32_t Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  return b | g << 8 | r << 16 | a << 24;
+}
+inline std::uint32_t ChannelR(std::uint32_t p) { return (p >> 16) & 0xff; }
+inline std::uint32_t ChannelG(std::uint32_t p) { return (p >> 8) & 0xff; }
+inline std::uint32_t ChannelB(std::uint32_t p) { return p & 0xff; }
+inline std::uint32_t ChannelA(std::uint32_t p) { return p >> 24; }
+
+struct BlendSetup {
+  enum class Mode { Copy, Normal, NormalPremultiplied, General };
+  D3D11_RENDER_TARGET_BLEND_DESC desc;
+  Mode mode = Mode::Copy;
+  std::uint32_t keepMask = 0;  // bits of the destination kept by the write mask
+};
+
+// Null means the default state (blending off, all channels written).
+BlendSetup MakeBlendSetup(const D3D11_RENDER_TARGET_BLEND_DESC* desc);
+
+// The blend equation for one pixel, before the write mask.
+std::uint32_t BlendPixel(const D3D11_RENDER_TARGET_BLEND_DESC& desc, std::uint32_t src, std::uint32_t dst);
+
+// dst[i] = blend(src[i], dst[i]) for count pixels, write mask applied.
+void BlendSpan(const BlendSetup& setup, const std::uint32_t* src, std::uint32_t* dst, int count);
+// The same with one source colour for the whole span.
+void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t* dst, int count);
+
+// src[i] = src[i] * color per channel (Mul255); color packed as above.
+void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count);
+// pixels[i] = pixels[i] * colors[i] per channel.
+void ModulateSpanVarying(std::uint32_t* pixels, const std::uint32_t* colors, int count);
+
+}  // namespace nuvek::d3d11sw

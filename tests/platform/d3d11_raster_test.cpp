@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/d3d11/pixel_kernels.h"
+#include "tests/platform/d3d11_test_programs.h"
+
+namespace nuvek::testing {
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000FF;  // r, g, b, a bytes: opaque red
+
+std::vector<TestVertex> Rect(float l, float t, float r, float b, std::uint32_t rgba, float u0 = 0, float v0 = 0,
+                             float u1 = 0, float v1 = 0) {
+  return {{l, t, rgba, u0, v0}, {r, t, rgba, u1, v0}, {r, b, rgba, u1, v1},
+          {r, b, rgba, u1, v1}, {l, b, rgba, u0, v1}, {l, t, rgba, u0, v0}};
+}
+
+TEST(D3D11Raster, RectangleCoversPixelsWhoseCentresItContains) {
+  Rig rig(16, 16);
+  rig.Draw(Rect(0, 0, 10, 10, kRed), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(rig.Pixel(x, y), (x < 10 && y < 10) ? 0xFFFF0000u : 0u) << x << "," << y;
+  // A sliver between two pixel centres covers nothing.
+  rig.Fill(0);
+  rig.Draw(Rect(2.6f, 2, 3.4f, 8, kRed), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  EXPECT_EQ(rig.Covered(0), 0);
+}
+
+TEST(D3D11Raster, SharedEdgesAreDrawnOnceByTheTopLeftRule) {
+  Rig rig(32, 32);
+  D3D11_RENDER_TARGET_BLEND_DESC add;
+  add.BlendEnable = 1;
+  add.SrcBlend = add.DestBlend = add.SrcBlendAlpha = add.DestBlendAlpha = D3D11_BLEND_ONE;
+  rig.SetBlend(add);
+  // A fan of triangles around (16, 16) with edges through pixel centres and corners.
+  const float cx = 16.5f, cy = 16.5f;
+  std::vector<TestVertex> fan;
+  const float pts[][2] = {{4, 4}, {16.5f, 2}, {28, 4}, {30, 16.5f}, {28, 28}, {16.5f, 30}, {4, 28}, {2, 16.5f}};
+  for (int i = 0; i < 8; ++i) {
+    const auto* a = pts[i];
+    const auto* b = pts[(i + 1) % 8];
+    fan.push_back({cx, cy, 0x10101010, 0, 0});
+    fan.push_back({a[0], a[1], 0x10101010, 0, 0});
+    fan.push_back({b[0], b[1], 0x10101010, 0, 0});
+  }
+  rig.Draw(fan, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  for (std::uint32_t p : rig.FPixels) EXPECT_TRUE(p == 0 || p == 0x10101010u) << std::hex << p;
+}
+
+TEST(D3D11Raster, ScissorAndViewportClip) {
+  Rig rig(16, 16);
+  D3D11_RASTERIZER_DESC rd;
+  rd.CullMode = D3D11_CULL_NONE;
+  rd.ScissorEnable = 1;
+  ComPtr<ID3D11RasterizerState> rs;
+  ASSERT_EQ(rig.FDevice->CreateRasterizerState(&rd, rs.GetAddressOf()), S_OK);
+  rig.FContext->RSSetState(rs.Get());
+  const D3D11_RECT scissor{2, 3, 6, 5};
+  rig.FContext->RSSetScissorRects(1, &scissor);
+  rig.Draw(Rect(-100, -100, 100, 100, kRed), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  EXPECT_EQ(rig.Covered(0), 8);
+  EXPECT_EQ(rig.Pixel(2, 3), 0xFFFF0000u);
+  EXPECT_EQ(rig.Pixel(5, 4), 0xFFFF0000u);
+  EXPECT_EQ(rig.Pixel(6, 4), 0u);
+}
+
+TEST(D3D11Raster, HugeAndNonFiniteCoordinatesAreClippedOrDropped) {
+  Rig rig(16, 16);
+  rig.Draw({{-1e7f, -1e7f, kRed, 0, 0}, {1e7f, -1e7f, kRed, 0, 0}, {0, 1e7f, kRed, 0, 0}},
+           D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  EXPECT_EQ(rig.Covered(0), 256);
+  rig.Fill(0);
+  rig.Draw({{NAN, 0, kRed, 0, 0}, {10, 0, kRed, 0, 0}, {0, 10, kRed, 0, 0}}, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  EXPECT_EQ(rig.Covered(0), 0);
+}
+
+TEST(D3D11Raster, PointsAndLinesAddressPixelCentres) {
+  Rig rig(16, 16);
+  rig.Draw({{3.5f, 4.5f, kRed, 0, 0}}, D3D11_PRIMITIVE_TOPOLOGY_POINTLIST);
+  EXPECT_EQ(rig.Pixel(3, 4), 0xFFFF0000u);
+  EXPECT_EQ(rig.Covered(0), 1);
+  rig.Fill(0);
+  // From pixel 1 to pixel 6 on row 2: the last pixel is left out.
+  rig.Draw({{1.5f, 2.5f, kRed, 0, 0}, {6.5f, 2.5f, kRed, 0, 0}}, D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
+  EXPECT_EQ(rig.Covered(0), 5);
+  EXPECT_EQ(rig.Pixel(1, 2), 0xFFFF0000u);
+  EXPECT_EQ(rig.Pixel(5, 2), 0xFFFF0000u);
+  EXPECT_EQ(rig.Pixel(6, 2), 0u);
+  rig.Fill(0);
+  rig.Draw({{8.5f, 9.5f, kRed, 0, 0}, {8.5f, 1.5f, kRed, 0, 0}}, D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
+  EXPECT_EQ(rig.Covered(0), 8);
+  EXPECT_EQ(rig.Pixel(8, 9), 0xFFFF0000u);
+  EXPECT_EQ(rig.Pixel(8, 1), 0u);
+}
+
+struct BlendCase {
+  D3D11_BLEND src, dst, srcAlpha, dstAlpha;
+  std::uint32_t source, target, expected;  // packed B8G8R8A8 words
+};
+
+TEST(D3D11Blend, FactorsGiveTheRoundedBlendEquation) {
+  const BlendCase cases[] = {
+      // source 50% red over opaque blue
+      {D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_ONE, D3D11_BLEND_ONE, 0x80FF0000, 0xFF0000FF,
+       0xFF80007F},
+      {D3D11_BLEND_ONE, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_ONE, D3D11_BLEND_ONE, 0x80800000, 0x800000FF,
+       0xFF80007F},
+      {D3D11_BLEND_ZERO, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_ZERO, D3D11_BLEND_INV_SRC_ALPHA, 0x40000000,
+       0xFF8080FF, 0xBF6060BF},
+      {D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE, D3D11_BLEND_ONE, D3D11_BLEND_ONE, 0x80FF0000, 0xC0C00000,
+       0xFFFF0000},
+      {D3D11_BLEND_ZERO, D3D11_BLEND_SRC_COLOR, D3D11_BLEND_ZERO, D3D11_BLEND_SRC_ALPHA, 0x80808080, 0xFFFF4000,
+       0x80802000},
+      {D3D11_BLEND_ZERO, D3D11_BLEND_INV_SRC_COLOR, D3D11_BLEND_ZERO, D3D11_BLEND_INV_SRC_ALPHA, 0x80FF0080,
+       0xFFFFFFFF, 0x7F00FF7F},
+      {D3D11_BLEND_SRC_COLOR, D3D11_BLEND_INV_SRC_COLOR, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA,
+       0x80800000, 0x00000000, 0x40400000},
+      {D3D11_BLEND_SRC_COLOR, D3D11_BLEND_ONE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE, 0x80800000, 0x10101010,
+       0x50501010},
+      {D3D11_BLEND_ONE, D3D11_BLEND_ZERO, D3D11_BLEND_ONE, D3D11_BLEND_ZERO, 0x12345678, 0xFFFFFFFF, 0x12345678},
+  };
+  for (const BlendCase& c : cases) {
+    D3D11_RENDER_TARGET_BLEND_DESC d;
+    d.BlendEnable = 1;
+    d.SrcBlend = c.src;
+    d.DestBlend = c.dst;
+    d.SrcBlendAlpha = c.srcAlpha;
+    d.DestBlendAlpha = c.dstAlpha;
+    const d3d11sw::BlendSetup setup = d3d11sw::MakeBlendSetup(&d);
+    std::uint32_t span[5] = {c.target, c.target, c.target, c.target, c.target};
+    const std::uint32_t src[5] = {c.source, c.source, c.source, c.source, c.source};
+    d3d11sw::BlendSpan(setup, src, span, 5);
+    for (std::uint32_t p : span) EXPECT_EQ(p, c.expected) << std::hex << c.source << " over " << c.target;
+    std::uint32_t one = c.target;
+    d3d11sw::BlendSpanConstant(setup, c.source, &one, 1);
+    EXPECT_EQ(one, c.expected);
+  }
+}
+
+TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
+  std::mt19937 rng(7);
+  for (D3D11_BLEND src : {D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE}) {
+    D3D11_RENDER_TARGET_BLEND_DESC d;
+    d.BlendEnable = 1;
+    d.SrcBlend = src;
+    d.DestBlend = D3D11_BLEND_INV_SRC_ALPHA;
+    d.SrcBlendAlpha = d.DestBlendAlpha = D3D11_BLEND_ONE;
+    const d3d11sw::BlendSetup setup = d3d11sw::MakeBlendSetup(&d);
+    ASSERT_NE(setup.mode, d3d11sw::BlendSetup::Mode::General);
+    std::vector<std::uint32_t> s(4099), t(4099);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      s[i] = rng();
+      t[i] = rng();
+      if (i % 7 == 0) s[i] &= 0x00FFFFFF;
+      if (i % 11 == 0) s[i] |= 0xFF000000;
+    }
+    std::vector<std::uint32_t> out = t;
+    d3d11sw::BlendSpan(setup, s.data(), out.data(), static_cast<int>(out.size()));
+    for (std::size_t i = 0; i < s.size(); ++i) ASSERT_EQ(out[i], d3d11sw::BlendPixel(d, s[i], t[i])) << i;
+  }
+}
+
+// A 2 x 2 texture: red, green / blue, white (B8G8R8A8 words).
+ComPtr<ID3D11ShaderResourceView> Checker(ID3D11Device* device) {
+  const std::uint32_t texels[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  D3D11_TEXTURE2D_DESC desc;
+  desc.Width = desc.Height = 2;
+  desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  D3D11_SUBRESOURCE_DATA init{texels, 8, 0};
+  ComPtr<ID3D11Texture2D> tex;
+  device->CreateTexture2D(&desc, &init, tex.GetAddressOf());
+  ComPtr<ID3D11ShaderResourceView> view;
+  device->CreateShaderResourceView(tex.Get(), nullptr, view.GetAddressOf());
+  return view;
+}
+
+TEST(D3D11Sample, PointAndLinearFilteringWithWrap) {
+  for (bool fast : {true, false}) {
+    Rig rig(4, 4);
+    rig.FContext->SetFastPathsEnabled(fast);
+    rig.Use(kModulatePS, sizeof kModulatePS);
+    auto view = Checker(rig.FDevice.Get());
+    D3D11_SAMPLER_DESC sd;
+    sd.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
+    sd.AddressU = sd.AddressV = sd.AddressW = D3D11_TEXTURE_ADDRESS_WRAP;
+    ComPtr<ID3D11SamplerState> point;
+    rig.FDevice->CreateSamplerState(&sd, point.GetAddressOf());
+    ID3D11ShaderResourceView* views[] = {view.Get()};
+    ID3D11SamplerState* samplers[] = {point.Get()};
+    rig.FContext->PSSetShaderResources(0, 1, views);
+    rig.FContext->PSSetSamplers(0, 1, samplers);
+    // The texture repeated twice over 4 x 4 pixels.
+    rig.Draw(Rect(0, 0, 4, 4, 0xFFFFFFFF, 0, 0, 2, 2), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    EXPECT_EQ(rig.Pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(rig.Pixel(3, 0), 0xFF00FF00u);
+    EXPECT_EQ(rig.Pixel(2, 3), 0xFF0000FFu);
+    EXPECT_EQ(rig.Pixel(3, 3), 0xFFFFFFFFu);
+    // Linear: halfway between red and green horizontally, wrapping at the edge.
+    sd.Filter = D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT;
+    ComPtr<ID3D11SamplerState> linear;
+    rig.FDevice->CreateSamplerState(&sd, linear.GetAddressOf());
+    samplers[0] = linear.Get();
+    rig.FContext->PSSetSamplers(0, 1, samplers);
+    rig.Draw(Rect(0, 0, 1, 1, 0xFFFFFFFF, 0.5f, 0.25f, 0.5f, 0.25f), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    EXPECT_EQ(rig.Pixel(0, 0), 0xFF808000u) << fast;
+    // Vertex colour modulates: half-transparent white halves every channel.
+    rig.Draw(Rect(1, 1, 2, 2, 0x80808080, 0.25f, 0.25f, 0.25f, 0.25f), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    EXPECT_EQ(rig.Pixel(1, 1), 0x80800000u);
+  }
+}
+
+TEST(D3D11Sample, FastPathsAgreeWithTheInterpreter) {
+  std::mt19937 rng(3);
+  std::vector<std::uint32_t> fastPixels;
+  for (bool fast : {true, false}) {
+    Rig rig(48, 48);
+    rig.FContext->SetFastPathsEnabled(fast);
+    rig.Use(kModulatePS, sizeof kModulatePS);
+    auto view = Checker(rig.FDevice.Get());
+    D3D11_SAMPLER_DESC sd;
+    sd.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
+    sd.AddressU = sd.AddressV = D3D11_TEXTURE_ADDRESS_WRAP;
+    ComPtr<ID3D11SamplerState> point;
+    rig.FDevice->CreateSamplerState(&sd, point.GetAddressOf());
+    ID3D11ShaderResourceView* views[] = {view.Get()};
+    ID3D11SamplerState* samplers[] = {point.Get()};
+    rig.FContext->PSSetShaderResources(0, 1, views);
+    rig.FContext->PSSetSamplers(0, 1, samplers);
+    std::vector<TestVertex> tris;
+    rng.seed(3);
+    std::uniform_real_distribution<float> pos(-5, 53), uv(-2, 2);
+    for (int i = 0; i < 60; ++i) tris.push_back({pos(rng), pos(rng), static_cast<std::uint32_t>(rng()), uv(rng), uv(rng)});
+    rig.Draw(tris, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    if (fast) {
+      fastPixels = rig.FPixels;
+      continue;
+    }
+    for (std::size_t i = 0; i < fastPixels.size(); ++i)
+      for (int shift = 0; shift < 32; shift += 8)
+        ASSERT_NEAR(int((fastPixels[i] >> shift) & 255), int((rig.FPixels[i] >> shift) & 255), 1) << i;
+  }
+}
+
+TEST(D3D11Shader, MalformedProgramsAreRefused) {
+  Rig rig(4, 4);
+  std::vector<std::uint32_t> good(std::begin(kColorPS), std::end(kColorPS));
+  ComPtr<ID3D11PixelShader> ps;
+  ASSERT_EQ(rig.FDevice->CreatePixelShader(good.data(), good.size() * 4, nullptr, ps.GetAddressOf()), S_OK);
+  struct Case {
+    const char* what;
+    std::size_t word;
+    std::uint32_t value;
+  } cases[] = {{"magic", 0, 0}, {"stage", 2, kVertex}, {"inputs", 3, 200},
+               {"opcode", 9, 99}, {"register", 11, In(7)}};
+  for (const Case& c : cases) {
+    auto bad = good;
+    bad[c.word] = c.value;
+    ComPtr<ID3D11PixelShader> p;
+    EXPECT_EQ(rig.FDevice->CreatePixelShader(bad.data(), bad.size() * 4, nullptr, p.GetAddressOf()), E_INVALIDARG)
+        << c.what;
+  }
+  ComPtr<ID3D11PixelShader> truncated;
+  EXPECT_EQ(rig.FDevice->CreatePixelShader(good.data(), (good.size() - 1) * 4, nullptr, truncated.GetAddressOf()),
+            E_INVALIDARG);
+}
+
+TEST(D3D11Device, FactoryChainAndResources) {
+  Rig rig(4, 4);
+  ComPtr<IDXGIDevice1> dxgi;
+  ASSERT_EQ(rig.FDevice->QueryInterface(IID::IDXGIDevice1, reinterpret_cast<void**>(dxgi.GetAddressOf())), S_OK);
+  ComPtr<IDXGIAdapter1> adapter;
+  ASSERT_EQ(dxgi->GetParent(IID::IDXGIAdapter1, reinterpret_cast<void**>(adapter.GetAddressOf())), S_OK);
+  ComPtr<IDXGIFactory1> factory;
+  ASSERT_EQ(adapter->GetParent(IID::IDXGIFactory1, reinterpret_cast<void**>(factory.GetAddressOf())), S_OK);
+  EXPECT_EQ(rig.FDevice->GetFeatureLevel(), D3D_FEATURE_LEVEL_11_0);
+
+  // Dynamic texture: map with discard, then copy to a staging texture and read back.
+  D3D11_TEXTURE2D_DESC desc;
+  desc.Width = 3;
+  desc.Height = 2;
+  desc.Format = DXGI_FORMAT_R8_UNORM;
+  desc.Usage = D3D11_USAGE_DYNAMIC;
+  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+  ComPtr<ID3D11Texture2D> dynamic;
+  ASSERT_EQ(rig.FDevice->CreateTexture2D(&desc, nullptr, dynamic.GetAddressOf()), S_OK);
+  D3D11_MAPPED_SUBRESOURCE m;
+  ASSERT_EQ(rig.FContext->Map(dynamic.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &m), S_OK);
+  EXPECT_EQ(rig.FContext->Map(dynamic.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &m), E_INVALIDARG);
+  ASSERT_EQ(rig.FContext->Map(dynamic.Get(), 0, D3D11_MAP_READ, 0, &m), E_INVALIDARG);
+  rig.FContext->Unmap(dynamic.Get(), 0);
+  ASSERT_EQ(rig.FContext->Map(dynamic.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &m), S_OK);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) static_cast<std::uint8_t*>(m.pData)[y * m.RowPitch + x] = std::uint8_t(10 * y + x);
+  rig.FContext->Unmap(dynamic.Get(), 0);
+  desc.Width = 2;
+  desc.Usage = D3D11_USAGE_STAGING;
+  desc.BindFlags = 0;
+  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  ComPtr<ID3D11Texture2D> staging;
+  ASSERT_EQ(rig.FDevice->CreateTexture2D(&desc, nullptr, staging.GetAddressOf()), S_OK);
+  const D3D11_BOX box{1, 0, 0, 3, 2, 1};
+  rig.FContext->CopySubresourceRegion(staging.Get(), 0, 0, 0, 0, dynamic.Get(), 0, &box);
+  ASSERT_EQ(rig.FContext->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
+  const auto* p = static_cast<const std::uint8_t*>(m.pData);
+  EXPECT_EQ(p[0], 1);
+  EXPECT_EQ(p[1], 2);
+  EXPECT_EQ(p[m.RowPitch + 1], 12);
+  rig.FContext->Unmap(staging.Get(), 0);
+
+  // Invalid descriptions are refused.
+  desc.Usage = D3D11_USAGE_DYNAMIC;
+  desc.CPUAccessFlags = 0;
+  ComPtr<ID3D11Texture2D> bad;
+  EXPECT_EQ(rig.FDevice->CreateTexture2D(&desc, nullptr, bad.GetAddressOf()), E_INVALIDARG);
+  UINT levels = 9;
+  EXPECT_EQ(rig.FDevice->CheckMultisampleQualityLevels(DXGI_FORMAT_B8G8R8A8_UNORM, 4, &levels), S_OK);
+  EXPECT_EQ(levels, 0u);
+}
+
+TEST(D3D11Device, GenerateMipsAveragesLevels) {
+  Rig rig(4, 4);
+  D3D11_TEXTURE2D_DESC desc;
+  desc.Width = 4;
+  desc.Height = 2;
+  desc.MipLevels = 0;
+  desc.Format = DXGI_FORMAT_R8_UNORM;
+  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET;
+  desc.MiscFlags = D3D11_RESOURCE_MISC_GENERATE_MIPS;
+  ComPtr<ID3D11Texture2D> tex;
+  ASSERT_EQ(rig.FDevice->CreateTexture2D(&desc, nullptr, tex.GetAddressOf()), S_OK);
+  D3D11_TEXTURE2D_DESC got;
+  tex->GetDesc(&got);
+  EXPECT_EQ(got.MipLevels, 3u);
+  const std::uint8_t level0[] = {0, 100, 200, 255, 0, 100, 200, 255};
+  rig.FContext->UpdateSubresource(tex.Get(), 0, nullptr, level0, 4, 0);
+  ComPtr<ID3D11ShaderResourceView> view;
+  ASSERT_EQ(rig.FDevice->CreateShaderResourceView(tex.Get(), nullptr, view.GetAddressOf()), S_OK);
+  rig.FContext->GenerateMips(view.Get());
+  desc.MipLevels = 1;
+  desc.Width = 1;
+  desc.Height = 1;
+  desc.Usage = D3D11_USAGE_STAGING;
+  desc.BindFlags = 0;
+  desc.MiscFlags = 0;
+  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  ComPtr<ID3D11Texture2D> staging;
+  ASSERT_EQ(rig.FDevice->CreateTexture2D(&desc, nullptr, staging.GetAddressOf()), S_OK);
+  rig.FContext->CopySubresourceRegion(staging.Get(), 0, 0, 0, 0, tex.Get(), 2, nullptr);
+  D3D11_MAPPED_SUBRESOURCE m;
+  ASSERT_EQ(rig.FContext->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
+  EXPECT_EQ(*static_cast<const std::uint8_t*>(m.pData), 139);  // (50 + 228) / 2 rounded
+  rig.FContext->Unmap(staging.Get(), 0);
+}
+
+}  // namespace
+}  // namespace nuvek::testing
