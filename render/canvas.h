@@ -14,6 +14,7 @@
 // destructor.
 
 #include <cstdint>
+#include <vector>
 
 #include "render/color.h"
 #include "render/enum_set.h"
@@ -230,9 +231,11 @@ class TCustomCanvas {
  private:
   void ArcColors(const TPoint2f* Vertices, TIntColor* Colors, int Count, const TPoint2f& Origin,
                  const TPoint2f& Radius, const TColorRect& Colors4) const;
-  void RibbonGeometry(const TPoint2f& Origin, const TPoint2f& InsideRadius, const TPoint2f& OutsideRadius,
-                      float InitAngle, float EndAngle, int Steps, TPoint2f* Vertices,
-                      std::uint32_t* Indices) const;
+  // Sizes the scratch arrays the arc, ribbon and hole shapes build their geometry in.
+  void PrepareScratch(int VertexCount, int IndexCount);
+  // Ribbon vertices and triangles into the scratch arrays.
+  void PrepareRibbon(const TPoint2f& Origin, const TPoint2f& InsideRadius, const TPoint2f& OutsideRadius,
+                     float InitAngle, float EndAngle, int Steps);
   void DrawLine(const TPoint2f& From, const TPoint2f& To, const TColorPair& Colors, bool UseWuLines);
 
   TCustomCanvasParent* FParent = nullptr;
@@ -249,6 +252,9 @@ class TCustomCanvas {
   TCustomBaseTexture* FCurrentTexture = nullptr;
   TQuad FCurrentTextureMapping = {};
   bool FCurrentPremultipliedAlpha = false;
+  std::vector<TPoint2f> FScratchVertices;
+  std::vector<TIntColor> FScratchColors;
+  std::vector<std::uint32_t> FScratchIndices;
 };
 
 }  // namespace nuvek

@@ -1,0 +1,308 @@
+#include "render/texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "render/device.h"
+#include "render/event_notifier.h"
+#include "render/log.h"
+
+namespace nuvek {
+
+namespace {
+
+// Clips a copy of SourceRect from a SourceSize image to DestPos in a DestSize image the way
+// TIntRect::ClipCoords does, but in 64-bit arithmetic so that no rectangle or position a
+// caller passes can overflow into an in-bounds looking result.
+bool ClipCopy(const TPoint2i& SourceSize, const TPoint2i& DestSize, TIntRect& SourceRect, TPoint2i& DestPos) {
+  std::int64_t L = SourceRect.Left, T = SourceRect.Top, W = SourceRect.Width, H = SourceRect.Height;
+  std::int64_t X = DestPos.X, Y = DestPos.Y;
+  if (L < 0) { W += L; X -= L; L = 0; }
+  if (T < 0) { H += T; Y -= T; T = 0; }
+  W = std::min<std::int64_t>(W, SourceSize.X - L);
+  H = std::min<std::int64_t>(H, SourceSize.Y - T);
+  if (X < 0) { L -= X; W += X; X = 0; }
+  if (Y < 0) { T -= Y; H += Y; Y = 0; }
+  W = std::min<std::int64_t>(W, DestSize.X - X);
+  H = std::min<std::int64_t>(H, DestSize.Y - Y);
+  if (W <= 0 || H <= 0) return false;
+  SourceRect = IntRect(int(L), int(T), int(W), int(H));
+  DestPos = Point2i(int(X), int(Y));
+  return true;
+}
+
+bool IsEmptyRect(const TIntRect& Rect) { return Rect.Width < 1 || Rect.Height < 1; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// TCustomBaseTexture
+// ---------------------------------------------------------------------------------------
+
+TCustomBaseTexture::TCustomBaseTexture(TCustomDevice* ADevice, bool AutoSubscribe) : FDevice(ADevice) {
+  if (!AutoSubscribe || !FDevice) return;
+  if (TEventNotifier* Notifier = FDevice->OnRestore()) {
+    DeviceRestoreHandle = Notifier->Subscribe(
+        [this](const void*, void*, void*) {
+          if (!DeviceRestore()) LogText("Cannot restore texture to working status on device recovery.");
+        },
+        nullptr);
+  }
+  if (TEventNotifier* Notifier = FDevice->OnRelease()) {
+    DeviceReleaseHandle = Notifier->Subscribe([this](const void*, void*, void*) { DeviceRelease(); }, nullptr);
+  }
+}
+
+TCustomBaseTexture::~TCustomBaseTexture() {
+  Finalize();
+  if (FDevice) {
+    if (TEventNotifier* Notifier = FDevice->OnRelease()) Notifier->Unsubscribe(DeviceReleaseHandle);
+    if (TEventNotifier* Notifier = FDevice->OnRestore()) Notifier->Unsubscribe(DeviceRestoreHandle);
+  }
+}
+
+bool TCustomBaseTexture::Initialize() {
+  if (FState != TTextureState::NotInitialized) return false;
+  const bool Result = DoInitialize();
+  if (Result) FState = TTextureState::Initialized;
+  return Result;
+}
+
+void TCustomBaseTexture::Finalize() {
+  if (FState == TTextureState::NotInitialized) return;
+  DoFinalize();
+  FState = TTextureState::NotInitialized;
+}
+
+bool TCustomBaseTexture::CopyRect(const TPoint2i& DestPos, TCustomBaseTexture* Source, const TIntRect& SourceRect) {
+  if (!Source || FState != TTextureState::Initialized || Source->State() != TTextureState::Initialized)
+    return false;
+  TIntRect Rect = IsEmptyRect(SourceRect) ? IntRect(ZeroPoint2i, Source->Size()) : SourceRect;
+  TPoint2i Pos = DestPos;
+  if (!ClipCopy(Source->Size(), Size(), Rect, Pos)) return false;
+  return DoCopyRect(Source, Rect, Pos);
+}
+
+bool TCustomBaseTexture::CopyFrom(TCustomBaseTexture* Source) { return CopyRect(ZeroPoint2i, Source, ZeroIntRect); }
+
+bool TCustomBaseTexture::Bind(int) { return false; }
+bool TCustomBaseTexture::Clear() { return false; }
+bool TCustomBaseTexture::DeviceRestore() { return true; }
+void TCustomBaseTexture::DeviceRelease() {}
+bool TCustomBaseTexture::DoInitialize() { return true; }
+void TCustomBaseTexture::DoFinalize() {}
+bool TCustomBaseTexture::DoCopyRect(TCustomBaseTexture*, const TIntRect&, const TPoint2i&) { return false; }
+
+void TCustomBaseTexture::SetPixelFormat(TPixelFormat Value) {
+  if (Settable()) FPixelFormat = Value;
+}
+void TCustomBaseTexture::SetWidth(int Value) {
+  if (Settable()) FWidth = Value;
+}
+void TCustomBaseTexture::SetHeight(int Value) {
+  if (Settable()) FHeight = Value;
+}
+void TCustomBaseTexture::SetSize(const TPoint2i& Value) {
+  SetWidth(Value.X);
+  SetHeight(Value.Y);
+}
+void TCustomBaseTexture::SetMipMapping(bool Value) {
+  if (Settable()) FMipMapping = Value;
+}
+void TCustomBaseTexture::SetPremultipliedAlpha(bool Value) {
+  if (Settable()) FPremultipliedAlpha = Value;
+}
+
+// ---------------------------------------------------------------------------------------
+// TLockedPixelsSurfaceWrapper
+// ---------------------------------------------------------------------------------------
+
+TCustomLockableTexture::TLockedPixelsSurfaceWrapper::TLockedPixelsSurfaceWrapper(
+    TCustomLockableTexture* ALockedTexture, const TLockedPixels& ALockedPixels)
+    : FLockedPixels(ALockedPixels), FLockedTexture(ALockedTexture) {
+  ReleaseBuffer();
+}
+
+TCustomLockableTexture::TLockedPixelsSurfaceWrapper::~TLockedPixelsSurfaceWrapper() {
+  if (TCustomLockableTexture* Texture = FLockedTexture) {
+    Detach();
+    Texture->FLockSurface = nullptr;
+    Texture->Unlock();
+  }
+  Detach();
+}
+
+void TCustomLockableTexture::TLockedPixelsSurfaceWrapper::Detach() {
+  FLockedTexture = nullptr;
+  FLockedPixels.Reset();
+  ReleaseBuffer();
+}
+
+void TCustomLockableTexture::TLockedPixelsSurfaceWrapper::ReleaseBuffer() {
+  // Never frees: the memory belongs to the texture. A detached wrapper is an empty surface.
+  const TLockedPixels& P = FLockedPixels;
+  if (!P.Bits || P.Pitch <= 0 ||
+      !AttachBuffer(P.Bits, static_cast<std::uint32_t>(P.Pitch), P.LockedRect.Width, P.LockedRect.Height,
+                    P.PixelFormat))
+    DetachBuffer();
+}
+
+bool TCustomLockableTexture::TLockedPixelsSurfaceWrapper::ReallocateBuffer(int NewWidth, int NewHeight,
+                                                                            TPixelFormat NewPixelFormat) {
+  return FLockedPixels.Bits && NewWidth == FLockedPixels.LockedRect.Width &&
+         NewHeight == FLockedPixels.LockedRect.Height && NewPixelFormat == FLockedPixels.PixelFormat;
+}
+
+TPixelFormat TCustomLockableTexture::TLockedPixelsSurfaceWrapper::ApproximatePixelFormat(TPixelFormat) {
+  return FLockedPixels.PixelFormat;
+}
+
+// ---------------------------------------------------------------------------------------
+// TCustomLockableTexture
+// ---------------------------------------------------------------------------------------
+
+TCustomLockableTexture::~TCustomLockableTexture() {
+  // A surface still held by someone must not point into freed texture memory.
+  if (FLockSurface) FLockSurface->Detach();
+  FLockSurface = nullptr;
+}
+
+TIntRect TCustomLockableTexture::EffectiveRect(const TIntRect& Rect) const {
+  return IsEmptyRect(Rect) ? IntRect(ZeroPoint2i, Size()) : Rect;
+}
+
+bool TCustomLockableTexture::Lock(const TIntRect& Rect, TLockedPixels& LockedPixels) {
+  LockedPixels.Reset();
+  if (FLocked || FLockSurface) return false;
+  const TIntRect R = EffectiveRect(Rect);
+  if (R.Left < 0 || R.Top < 0 || std::int64_t(R.Left) + R.Width > Width() ||
+      std::int64_t(R.Top) + R.Height > Height() || IsEmptyRect(R))
+    return false;
+  if (!DoLock(R, LockedPixels)) {
+    LockedPixels.Reset();
+    return false;
+  }
+  FLocked = true;
+  return true;
+}
+
+bool TCustomLockableTexture::Lock(TLockedPixels& LockedPixels) { return Lock(ZeroIntRect, LockedPixels); }
+
+bool TCustomLockableTexture::Lock(const TIntRect& Rect, std::unique_ptr<TPixelSurface>& Surface) {
+  Surface.reset();
+  TLockedPixels Pixels;
+  if (!Lock(Rect, Pixels)) return false;
+  auto Wrapper = std::make_unique<TLockedPixelsSurfaceWrapper>(this, Pixels);
+  FLockSurface = Wrapper.get();
+  Surface = std::move(Wrapper);
+  return true;
+}
+
+bool TCustomLockableTexture::Lock(std::unique_ptr<TPixelSurface>& Surface) { return Lock(ZeroIntRect, Surface); }
+
+bool TCustomLockableTexture::Unlock() {
+  if (!FLocked) return false;
+  if (FLockSurface) {
+    // The holder keeps an empty surface; destroying it later does nothing.
+    FLockSurface->Detach();
+    FLockSurface = nullptr;
+  }
+  const bool Result = DoUnlock();
+  FLocked = false;
+  return Result;
+}
+
+bool TCustomLockableTexture::CopyFromSurfaceRect(const TPoint2i& DestPos, TPixelSurface* Source,
+                                                 const TIntRect& SourceRect) {
+  if (!Source || State() != TTextureState::Initialized) return false;
+  TIntRect Rect = IsEmptyRect(SourceRect) ? IntRect(ZeroPoint2i, Source->Size()) : SourceRect;
+  TPoint2i Pos = DestPos;
+  if (!ClipCopy(Source->Size(), Size(), Rect, Pos)) return false;
+  std::unique_ptr<TPixelSurface> Surface;
+  if (!Lock(IntRect(Pos, Rect.Size()), Surface)) return false;
+  const bool Result = Surface->CopyRect(ZeroPoint2i, Source, Rect);
+  Surface.reset();
+  return Result;
+}
+
+bool TCustomLockableTexture::CopyFromSurface(TPixelSurface* Source) {
+  if (!Source || State() != TTextureState::Initialized) return false;
+  std::unique_ptr<TPixelSurface> Surface;
+  if (!Lock(Surface)) return false;
+  return Surface->CopyFrom(Source);
+}
+
+bool TCustomLockableTexture::CopyToSurfaceRect(const TPoint2i& DestPos, TPixelSurface* Dest,
+                                               const TIntRect& SourceRect) {
+  if (!Dest || State() != TTextureState::Initialized) return false;
+  TIntRect Rect = EffectiveRect(SourceRect);
+  TPoint2i Pos = DestPos;
+  if (!ClipCopy(Size(), Dest->Size(), Rect, Pos)) return false;
+  std::unique_ptr<TPixelSurface> Surface;
+  if (!Lock(Rect, Surface)) return false;
+  return Dest->CopyRect(Pos, Surface.get(), ZeroIntRect);
+}
+
+bool TCustomLockableTexture::CopyToSurface(TPixelSurface* Dest) {
+  if (!Dest || State() != TTextureState::Initialized) return false;
+  std::unique_ptr<TPixelSurface> Surface;
+  if (!Lock(Surface)) return false;
+  return Dest->CopyFrom(Surface.get());
+}
+
+bool TCustomLockableTexture::DoCopyRect(TCustomBaseTexture* Source, const TIntRect& SourceRect,
+                                        const TPoint2i& DestPos) {
+  auto* LockableSource = dynamic_cast<TCustomLockableTexture*>(Source);
+  if (!LockableSource) return TCustomBaseTexture::DoCopyRect(Source, SourceRect, DestPos);
+  std::unique_ptr<TPixelSurface> SourceSurface, DestSurface;
+  if (!LockableSource->Lock(SourceSurface)) return false;
+  if (!Lock(DestSurface)) return false;
+  return DestSurface->CopyRect(DestPos, SourceSurface.get(), SourceRect);
+}
+
+bool TCustomLockableTexture::Clear() {
+  TLockedPixels Pixels;
+  if (!Lock(Pixels)) return false;
+  const std::size_t RowBytes = std::size_t(Pixels.LockedRect.Width) * Pixels.BytesPerPixel;
+  for (int Y = 0; Y < Pixels.LockedRect.Height; ++Y) std::memset(Pixels.Scanline(Y), 0, RowBytes);
+  Unlock();
+  return true;
+}
+
+bool TCustomLockableTexture::LockSurfacePixels(TPixelSurface* Surface, const TIntRect& Rect,
+                                               TLockedPixels& LockedPixels) {
+  LockedPixels.Reset();
+  if (!Surface || Surface->IsEmpty()) return false;
+  const TIntRect R = (IsEmptyRect(Rect) || Rect == IntRect(ZeroPoint2i, Size())) ? IntRect(ZeroPoint2i, Size()) : Rect;
+  // The rectangle must lie in the surface and a texel must be a surface pixel, or writes
+  // through the locked pixels would run past the surface's memory.
+  if (IsEmptyRect(R) || R.Left < 0 || R.Top < 0 || std::int64_t(R.Left) + R.Width > Surface->Width() ||
+      std::int64_t(R.Top) + R.Height > Surface->Height())
+    return false;
+  const int Bpp = FBytesPerPixel > 0 ? FBytesPerPixel : int(Surface->BytesPerPixel());
+  if (Bpp != int(Surface->BytesPerPixel())) return false;
+  LockedPixels.Bits = Surface->GetPixelPtr(R.Left, R.Top);
+  LockedPixels.Pitch = int(Surface->Pitch());
+  LockedPixels.BytesPerPixel = Bpp;
+  LockedPixels.PixelFormat = PixelFormat();
+  LockedPixels.LockedRect = R;
+  return LockedPixels.Bits != nullptr;
+}
+
+void TCustomLockableTexture::SetDynamicTexture(bool Value) {
+  if (State() == TTextureState::NotInitialized) FDynamicTexture = Value;
+}
+
+// ---------------------------------------------------------------------------------------
+// TCustomDrawableTexture
+// ---------------------------------------------------------------------------------------
+
+void TCustomDrawableTexture::SetDepthStencil(TDepthStencil Value) {
+  if (State() == TTextureState::NotInitialized) FDepthStencil = Value;
+}
+
+void TCustomDrawableTexture::SetMultisamples(int Value) {
+  if (State() == TTextureState::NotInitialized) FMultisamples = Value;
+}
+
+}  // namespace nuvek
