@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "ui/errors.h"
+#include "ui/form.h"
 #include "ui/stream_reader.h"
 #include "ui/stream_writer.h"
 #include "ui/wcontrol.h"
@@ -146,17 +147,14 @@ TAControl* TAControlManager::FindTopLevel(std::u16string_view Name) const {
   return GetRoot()->FindChildControl(Name, false);
 }
 
-bool TAControlManager::IsForm(const TAControl* C) {
-  return C && C->ClassInfo().InheritsFrom("TAForm");
-}
+bool TAControlManager::IsForm(const TAControl* C) { return dynamic_cast<const TAForm*>(C) != nullptr; }
 
-TWControl* TAControlManager::AForm(std::u16string_view Name) const {
-  TAControl* c = FindTopLevel(Name);
-  return IsForm(c) ? static_cast<TWControl*>(c) : nullptr;
+TAForm* TAControlManager::AForm(std::u16string_view Name) const {
+  return dynamic_cast<TAForm*>(FindTopLevel(Name));
 }
 
 TAControl* TAControlManager::AControl(std::u16string_view Parent, std::u16string_view Name) const {
-  TWControl* form = AForm(Parent);
+  TAForm* form = AForm(Parent);
   return form ? form->FindChildControl(Name, true) : nullptr;
 }
 

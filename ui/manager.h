@@ -11,6 +11,7 @@ namespace nuvek {
 class TAControl;
 class TWControl;
 class TWRoot;
+class TAForm;
 class TCustomDevice;
 class TCustomCanvas;
 class TFontManager;
@@ -102,8 +103,8 @@ class TAControlManager : public TCustomManager {
 
   // The top-level control named Name (without regard to case), or null.
   TAControl* FindTopLevel(std::u16string_view Name) const;
-  // The top-level form named Parent, or null.
-  TWControl* AForm(std::u16string_view Name) const;
+  // The top-level form named Name, or null.
+  TAForm* AForm(std::u16string_view Name) const;
   // The control named Name anywhere inside the form named Parent, or null.
   TAControl* AControl(std::u16string_view Parent, std::u16string_view Name) const;
   // As AControl, typed: null unless the control is a T. A top-level control of that

@@ -1,5 +1,6 @@
 #include "ui/paint_box.h"
 
+#include "ui/manager.h"
 #include "ui/wcontrol.h"
 
 namespace nuvek {
@@ -29,6 +30,10 @@ void TCustomAPaintBox::AssignTo(TPersistent* Dest) const {
 
 void TCustomAPaintBox::Paint() {
   if (OnPaint) OnPaint(this);
+}
+
+TAPaintBox* APaintBox(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name) {
+  return Manager.AControlOf<TAPaintBox>(Parent, Name);
 }
 
 }  // namespace nuvek

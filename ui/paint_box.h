@@ -33,4 +33,8 @@ class TAPaintBox : public TCustomAPaintBox {
   explicit TAPaintBox(TComponent* AOwner) : TCustomAPaintBox(AOwner) {}
 };
 
+class TAControlManager;
+// The paint box named Name inside the form named Parent (see TAControlManager::AControlOf).
+TAPaintBox* APaintBox(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name);
+
 }  // namespace nuvek

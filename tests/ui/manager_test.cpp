@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ui/button.h"
+#include "ui/errors.h"
+#include "ui/form.h"
+#include "ui/label.h"
+#include "ui/manager.h"
+#include "ui/paint_box.h"
+#include "ui/stream_writer.h"
+#include "ui/wcontrol.h"
+
+namespace nuvek {
+namespace {
+
+// A host window that records which of its own handlers ran.
+class FakeHost : public THostWindow {
+ public:
+  FakeHost() {
+    Handlers.OnMouseDown = [this](TObject*, TMouseButton, TShiftState, float, float) { Log.push_back("host down"); };
+    Handlers.OnKeyDown = [this](TObject*, std::uint16_t&, char16_t&, TShiftState) { Log.push_back("host key"); };
+  }
+  THostInputHandlers GetInputHandlers() const override { return Handlers; }
+  void SetInputHandlers(const THostInputHandlers& H) override {
+    Handlers = H;
+    ++Installs;
+  }
+  THostInputHandlers Handlers;
+  std::vector<std::string> Log;
+  int Installs = 0;
+};
+
+// Never dereferenced: the manager only holds it.
+TCustomDevice* SomeDevice() {
+  static int token;
+  return reinterpret_cast<TCustomDevice*>(&token);
+}
+
+TEST(ManagerHost, WithoutDeviceNeverTouchesTheHost) {
+  FakeHost host;
+  {
+    TAControlManager manager(&host, nullptr, nullptr);
+    manager.SetParent(nullptr);
+    manager.SetParent(&host);
+  }
+  EXPECT_EQ(host.Installs, 0);
+  EXPECT_TRUE(host.Handlers.OnMouseDown);
+}
+
+TEST(ManagerHost, AttachesAndRestoresTheSixHandlers) {
+  FakeHost host;
+  std::vector<std::string> order;
+  {
+    TAControlManager manager(&host, SomeDevice(), nullptr);
+    EXPECT_EQ(host.Installs, 1);
+    auto* form = new TAForm(manager.GetRoot());
+    form->Show(false);
+    form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) { host.Log.push_back("form down"); };
+    host.Handlers.OnMouseDown(nullptr, mbLeft, {ssLeft}, 150, 100);
+    std::uint16_t key = 65;
+    char16_t ch = u'a';
+    host.Handlers.OnKeyDown(nullptr, key, ch, {});
+    EXPECT_TRUE(host.Handlers.OnMouseUp && host.Handlers.OnMouseMove && host.Handlers.OnMouseWheel &&
+                host.Handlers.OnKeyUp);
+  }
+  EXPECT_EQ(host.Log, (std::vector<std::string>{"host down", "form down", "host key"}));
+  EXPECT_EQ(host.Installs, 2);
+  EXPECT_TRUE(host.Handlers.OnMouseDown);  // the host's own again
+  EXPECT_FALSE(host.Handlers.OnMouseUp);
+  host.Log.clear();
+  host.Handlers.OnMouseDown(nullptr, mbLeft, {}, 0, 0);
+  EXPECT_EQ(host.Log, (std::vector<std::string>{"host down"}));
+}
+
+struct Routing : ::testing::Test {
+  Routing() {
+    form->Show(false);
+    form->SetBounds(0, 0, 400, 300);
+    box->SetBounds(10, 10, 50, 50);
+    box->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, float, float) { log.push_back("down"); };
+    box->OnMouseMove = [this](TObject*, TShiftState, float, float) { log.push_back("move"); };
+    box->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, float, float) { log.push_back("up"); };
+    box->OnClick = [this](TObject*) { log.push_back("click"); };
+    box->OnMouseWheel = [this](TObject*, TShiftState, int, bool&) { log.push_back("wheel"); };
+  }
+  void Wheel() {
+    bool handled = false;
+    manager.HostMouseWheel(nullptr, {}, -120, handled);
+  }
+
+  TAControlManager manager{nullptr, nullptr, nullptr};
+  TAForm* form = new TAForm(manager.GetRoot());
+  TAPaintBox* box = new TAPaintBox(form);
+  std::vector<std::string> log;
+};
+
+TEST_F(Routing, PressedControlKeepsMovesAndReleaseWherever) {
+  manager.HostMouseDown(nullptr, mbLeft, {ssLeft}, 20, 20);
+  manager.HostMouseMove(nullptr, {ssLeft}, 300, 200);
+  manager.HostMouseUp(nullptr, mbLeft, {}, 300, 200);
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "move", "up"}));
+  EXPECT_EQ(manager.GetPreviousControl(), box);
+}
+
+TEST_F(Routing, MoveOverNothingClearsThePointerTarget) {
+  manager.HostMouseDown(nullptr, mbLeft, {ssLeft}, 20, 20);
+  manager.HostMouseMove(nullptr, {ssRight}, 900, 900);
+  EXPECT_EQ(manager.GetPreviousControl(), nullptr);
+  log.clear();
+  Wheel();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Routing, DisabledControlBecomesTargetButGetsNoInput) {
+  box->SetEnabled(false);
+  manager.HostMouseDown(nullptr, mbLeft, {ssLeft}, 20, 20);
+  EXPECT_EQ(manager.GetPreviousControl(), box);
+  Wheel();
+  manager.HostMouseUp(nullptr, mbLeft, {}, 20, 20);
+  manager.HostClick(nullptr);
+  EXPECT_TRUE(log.empty());
+  manager.SetActive(false);
+  box->SetEnabled(true);
+  manager.HostMouseDown(nullptr, mbLeft, {ssLeft}, 20, 20);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Routing, ModalFormFiltersClicksOnOtherForms) {
+  auto* modal = new TAForm(manager.GetRoot());
+  modal->SetBounds(500, 0, 200, 200);
+  auto* inside = new TAPaintBox(modal);
+  inside->SetName(u"Inside");
+  box->SetName(u"Outside");
+  inside->SetBounds(10, 10, 50, 50);
+  int insideDowns = 0;
+  inside->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) { ++insideDowns; };
+  modal->Show(true);
+  ASSERT_TRUE(modal->IsModal());
+  modal->SetFocus();
+  manager.HostMouseDown(nullptr, mbLeft, {ssLeft}, 20, 20);  // on the other form
+  EXPECT_TRUE(log.empty());
+  manager.HostMouseDown(nullptr, mbLeft, {ssLeft}, 520, 20);
+  EXPECT_EQ(insideDowns, 1);
+  box->SetName(u"Same");  // a namesake inside the modal form passes the filter
+  inside->SetName(u"Same");
+  manager.SetActiveControl(modal);
+  manager.HostMouseDown(nullptr, mbLeft, {ssLeft}, 20, 20);
+  EXPECT_EQ(log, (std::vector<std::string>{"down"}));
+}
+
+TEST_F(Routing, KeysWithoutFocusGoToTheFrontMostFormEvenHidden) {
+  int keys = 0;
+  auto* front = new TAForm(manager.GetRoot());
+  front->OnKeyDown = [&](TObject*, std::uint16_t&, char16_t&, TShiftState) { ++keys; };
+  front->SetVisible(false);
+  manager.SetActiveControl(nullptr);
+  std::uint16_t key = 65;
+  char16_t ch = u'a';
+  manager.HostKeyDown(nullptr, key, ch, {});
+  EXPECT_EQ(keys, 1);
+  manager.SetActiveControl(front);  // hidden active control: nothing
+  manager.HostKeyDown(nullptr, key, ch, {});
+  EXPECT_EQ(keys, 1);
+}
+
+TEST_F(Routing, RenderIsGatedByLoadingAndVisible) {
+  int paints = 0;
+  box->OnPaint = [&](TObject*) { ++paints; };
+  manager.Render();
+  manager.SetLoading(true);
+  manager.Render();
+  manager.SetLoading(false);
+  manager.SetVisible(false);
+  manager.Render();
+  EXPECT_EQ(paints, 1);
+}
+
+TEST_F(Routing, TypedLookups) {
+  form->SetName(u"Main");
+  auto* inner = new TWControl(form);
+  auto* button = new TAButton(inner);
+  auto* label = new TALabel(form);
+  EXPECT_EQ(manager.AForm(u"main"), form);
+  EXPECT_EQ(AButton(manager, u"Main", button->GetName()), button);
+  EXPECT_EQ(AButton(manager, u"Main", label->GetName()), nullptr);
+  EXPECT_EQ(AButton(manager, u"Nope", button->GetName()), nullptr);
+  EXPECT_EQ(APaintBox(manager, u"Main", u"PaintBox1"), box);
+  EXPECT_EQ(manager.AControl(u"Main", label->GetName()), label);
+}
+
+TEST_F(Routing, ClearForgetsReferencesAndDestroysForms) {
+  manager.HostMouseDown(nullptr, mbLeft, {ssLeft}, 20, 20);
+  ASSERT_NE(manager.GetActiveControl(), nullptr);
+  manager.Clear();
+  EXPECT_EQ(manager.GetActiveControl(), nullptr);
+  EXPECT_EQ(manager.GetPreviousControl(), nullptr);
+  EXPECT_EQ(manager.GetRoot()->ControlCount(), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+
+struct Files : ::testing::Test {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("nuvek_manager_" + std::to_string(::getpid()) + "_" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override { std::filesystem::create_directories(dir); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Path(const char* name) const { return (dir / name).string(); }
+  static void Write(const std::string& path, const std::vector<std::uint8_t>& data) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
+                                                static_cast<std::streamsize>(data.size()));
+  }
+};
+
+TEST_F(Files, SaveAndLoadAppendsHiddenForms) {
+  TAControlManager source(nullptr, nullptr, nullptr);
+  auto* form = new TAForm(source.GetRoot());
+  form->Show(false);
+  new TAButton(form);
+  source.SaveToUIFile(Path("doc.ui"));
+
+  TAControlManager target(nullptr, nullptr, nullptr);
+  auto* existing = new TAForm(target.GetRoot());
+  existing->SetName(u"Existing");
+  target.LoadFromUIFile(Path("doc.ui"));
+  ASSERT_EQ(target.GetRoot()->ControlCount(), 2);
+  EXPECT_EQ(target.GetRoot()->GetControl(0), existing);
+  auto* loaded = target.AForm(u"Form1");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FALSE(loaded->GetVisible());
+  EXPECT_FALSE(existing->GetVisible());
+  EXPECT_NE(AButton(target, u"Form1", u"Button1"), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(Path("doc.ui.tmp")));
+}
+
+TEST_F(Files, FailedLoadLeavesTheTreeUnchanged) {
+  TAControlManager manager(nullptr, nullptr, nullptr);
+  new TAForm(manager.GetRoot());
+  auto check = [&](const std::string& path, const char* message) {
+    try {
+      manager.LoadFromUIFile(path);
+      ADD_FAILURE() << message;
+    } catch (const EUIError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+    EXPECT_EQ(manager.GetRoot()->ControlCount(), 1);
+  };
+  Write(Path("bad.ui"), {'T', 'P', 'F', '0', 6, 'T', 'W', 'R', 'o', 'o', 't', 0, 0, 6, 'T', 'A', 'F', 'o', 'r', 'm'});
+  check(Path("bad.ui"), "Stream read error");
+  TWControl notARoot(nullptr);
+  std::vector<std::uint8_t> data;
+  WriteComponent(data, notARoot);
+  Write(Path("control.ui"), data);
+  check(Path("control.ui"), "Invalid class typecast");
+  EXPECT_THROW(manager.LoadFromUIFile(Path("missing.ui")), EFileError);
+}
+
+TEST_F(Files, FailedSaveLeavesNothingHalfWritten) {
+  TAControlManager manager(nullptr, nullptr, nullptr);
+  new TAForm(manager.GetRoot());
+  EXPECT_THROW(manager.SaveToUIFile(Path("no/such/dir/doc.ui")), EFileError);
+  std::filesystem::create_directories(dir / "occupied.ui" / "child");  // rename cannot replace it
+  EXPECT_THROW(manager.SaveToUIFile(Path("occupied.ui")), EFileError);
+  EXPECT_FALSE(std::filesystem::exists(Path("occupied.ui.tmp")));
+  EXPECT_TRUE(std::filesystem::is_directory(Path("occupied.ui")));
+
+  Write(Path("kept.ui"), {1, 2, 3});
+  manager.SaveToUIFile(Path("kept.ui"));
+  EXPECT_GT(std::filesystem::file_size(Path("kept.ui")), 3u);
+}
+
+}  // namespace
+}  // namespace nuvek
