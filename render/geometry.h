@@ -78,8 +78,8 @@ struct TPoint2i {
   constexpr TPoint2i operator*(std::int32_t S) const { return {X * S, Y * S}; }
   constexpr TPoint2i operator/(std::int32_t S) const { return {X / S, Y / S}; }
   // Scaling by a real number rounds each component to nearest.
-  TPoint2i operator*(float S) const { return {RoundToInt(double(X) * S), RoundToInt(double(Y) * S)}; }
-  TPoint2i operator/(float S) const { return {RoundToInt(X / double(S)), RoundToInt(Y / double(S))}; }
+  TPoint2i operator*(double S) const { return {RoundToInt(X * S), RoundToInt(Y * S)}; }
+  TPoint2i operator/(double S) const { return {RoundToInt(X / S), RoundToInt(Y / S)}; }
   constexpr TPoint2i& operator+=(const TPoint2i& P) { return *this = *this + P; }
   constexpr TPoint2i& operator-=(const TPoint2i& P) { return *this = *this - P; }
   friend constexpr bool operator==(const TPoint2i&, const TPoint2i&) = default;

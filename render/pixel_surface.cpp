@@ -45,6 +45,18 @@ void TPixelSurface::DetachBuffer() {
 
 void TPixelSurface::ReleaseBuffer() { DetachBuffer(); }
 
+// Callers have checked that Pitch * AHeight fits in 32 bits.
+void TPixelSurface::SetBufferFields(std::uint8_t* ABits, std::uint32_t APitch, int AWidth, int AHeight,
+                                    TPixelFormat AFormat) {
+  FBits = ABits;
+  FPitch = APitch;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  FBufferSize = APitch * static_cast<std::uint32_t>(AHeight);
+  FPixelFormat = AFormat;
+  FBytesPerPixel = static_cast<std::uint32_t>(PixelFormatBytes(AFormat));
+}
+
 bool TPixelSurface::ReallocateBuffer(int NewWidth, int NewHeight, TPixelFormat NewPixelFormat) {
   const int Bytes = PixelFormatBytes(NewPixelFormat);
   if (NewWidth < 1 || NewHeight < 1 || Bytes < 1) return false;
@@ -55,13 +67,7 @@ bool TPixelSurface::ReallocateBuffer(int NewWidth, int NewHeight, TPixelFormat N
   std::unique_ptr<std::uint8_t[]> Memory(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(Size)]());
   if (!Memory) return false;
   FOwnedBits = std::move(Memory);
-  FBits = FOwnedBits.get();
-  FPitch = static_cast<std::uint32_t>(Pitch);
-  FWidth = NewWidth;
-  FHeight = NewHeight;
-  FBufferSize = static_cast<std::uint32_t>(Size);
-  FPixelFormat = NewPixelFormat;
-  FBytesPerPixel = static_cast<std::uint32_t>(Bytes);
+  SetBufferFields(FOwnedBits.get(), static_cast<std::uint32_t>(Pitch), NewWidth, NewHeight, NewPixelFormat);
   return true;
 }
 
@@ -72,13 +78,7 @@ bool TPixelSurface::AttachBuffer(void* ABits, std::uint32_t APitch, int AWidth, 
   const std::uint64_t Size = std::uint64_t(APitch) * std::uint64_t(AHeight);
   if (Size > std::numeric_limits<std::uint32_t>::max()) return false;
   FOwnedBits.reset();
-  FBits = static_cast<std::uint8_t*>(ABits);
-  FPitch = APitch;
-  FWidth = AWidth;
-  FHeight = AHeight;
-  FBufferSize = static_cast<std::uint32_t>(Size);
-  FPixelFormat = AFormat;
-  FBytesPerPixel = static_cast<std::uint32_t>(Bytes);
+  SetBufferFields(static_cast<std::uint8_t*>(ABits), APitch, AWidth, AHeight, AFormat);
   return true;
 }
 

@@ -119,6 +119,7 @@ class TPixelSurface : public TConceptualPixelSurface {
  private:
   // Applies Fn(colours, count) to every row, decoding and encoding unless the format is
   // A8R8G8B8 or A8B8G8R8 and Fn is channel-order blind.
+  void SetBufferFields(std::uint8_t* ABits, std::uint32_t APitch, int AWidth, int AHeight, TPixelFormat AFormat);
   template <typename Fn>
   void TransformRows(Fn&& Transform, bool ChannelOrderBlind);
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,36 @@ TEST(PixelSurfaceCopy, CopyRectClipsAgainstBothSurfacesInEveryFormat) {
           EXPECT_EQ(Dest.GetPixel(X, Y), Expected) << int(DestFormat) << " at " << X << "," << Y;
         }
     }
+  }
+}
+
+// Any rectangle and position, however far out, copies exactly the overlap and nothing else.
+TEST(PixelSurfaceCopy, RandomRectanglesCopyExactlyTheOverlap) {
+  std::mt19937 Random(3);
+  std::uniform_int_distribution<int> Coord(-12, 12), Extent(-3, 20);
+  auto Source = Numbered(7, 5);
+  for (int Round = 0; Round < 500; ++Round) {
+    TPixelSurface Dest;
+    ASSERT_TRUE(Dest.SetSize(1 + Round % 6, 1 + Round % 4, Round % 2 ? F::A8R8G8B8 : F::R8G8B8));
+    Dest.Clear(0xFF777777u);
+    const TIntRect Rect = IntRect(Coord(Random), Coord(Random), Extent(Random), Extent(Random));
+    const TPoint2i Pos(Coord(Random), Coord(Random));
+    const TIntRect Whole = Rect.Empty() ? IntRect(ZeroPoint2i, Source->Size()) : Rect;
+    bool Any = false;
+    for (int Y = 0; Y < Dest.Height(); ++Y)
+      for (int X = 0; X < Dest.Width(); ++X) {
+        const TPoint2i From = TPoint2i(X, Y) - Pos + Whole.TopLeft();
+        const bool Inside = Whole.Contains(From) && IntRect(ZeroPoint2i, Source->Size()).Contains(From);
+        Any |= Inside;
+      }
+    ASSERT_EQ(Dest.CopyRect(Pos, Source.get(), Rect), Any);
+    for (int Y = 0; Y < Dest.Height(); ++Y)
+      for (int X = 0; X < Dest.Width(); ++X) {
+        const TPoint2i From = TPoint2i(X, Y) - Pos + Whole.TopLeft();
+        const bool Inside = Whole.Contains(From) && IntRect(ZeroPoint2i, Source->Size()).Contains(From);
+        ASSERT_EQ(Dest.GetPixel(X, Y), Inside ? Source->GetPixel(From.X, From.Y) : 0xFF777777u)
+            << "round " << Round << " at " << X << "," << Y;
+      }
   }
 }
 
