@@ -12,6 +12,8 @@ NUVEK_DEFINE_CLASS(TAPaintBox, TCustomAPaintBox, [](auto& t) {
   t.Property("CanMoveHandle", &TAPaintBox::GetCanMoveHandle, &TAPaintBox::SetCanMoveHandle);
 })
 
+THandleDrag TCustomAPaintBox::FDrag;
+
 TCustomAPaintBox::TCustomAPaintBox(TComponent* AOwner) : TAControl(AOwner) {
   IncludeState(csCreating);
   if (dynamic_cast<TWControl*>(AOwner)) SetName(UniqueControlName(AOwner, u"PaintBox"));
@@ -26,6 +28,21 @@ void TCustomAPaintBox::AssignTo(TPersistent* Dest) const {
     dest->SetAntialiased(FAntialiased);
     dest->SetCanMoveHandle(FCanMoveHandle);
   }
+}
+
+void TCustomAPaintBox::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  FDrag.MouseDown(*this, FCanMoveHandle, Button, X, Y);
+  TAControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomAPaintBox::MouseMove(TShiftState Shift, float X, float Y) {
+  FDrag.MouseMove(*this, FCanMoveHandle, X, Y);
+  TAControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomAPaintBox::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  FDrag.MouseUp(*this, FCanMoveHandle, Button);
+  TAControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TCustomAPaintBox::Paint() {

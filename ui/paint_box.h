@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/control.h"
+#include "ui/form.h"
 
 namespace nuvek {
 
@@ -14,6 +15,10 @@ class TCustomAPaintBox : public TAControl {
 
   void AssignTo(TPersistent* Dest) const override;  // OnPaint is not copied
   void Paint() override;
+  // With CanMoveHandle a left-button drag moves the paint box's form.
+  void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+  void MouseMove(TShiftState Shift, float X, float Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
 
   bool GetAntialiased() const { return FAntialiased; }
   void SetAntialiased(bool Value) { FAntialiased = Value; }
@@ -23,6 +28,8 @@ class TCustomAPaintBox : public TAControl {
   TNotifyEvent OnPaint;
 
  private:
+  static THandleDrag FDrag;
+
   bool FAntialiased = true;
   bool FCanMoveHandle = false;
 };

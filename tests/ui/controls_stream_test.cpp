@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/ui/control_fixture.h"
+#include "ui/button.h"
+#include "ui/check_box.h"
+#include "ui/class_registry.h"
+#include "ui/edit_box.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/paint_box.h"
+#include "ui/progress_bar.h"
+#include "ui/radio_button.h"
+#include "ui/stream_writer.h"
+#include "ui/track_bar.h"
+
+namespace nuvek {
+namespace {
+
+// The published names after the common block, in stream order.
+std::vector<std::string> OwnProperties(const TClassInfo& Class) {
+  const bool windowed = Class.InheritsFrom("TWControl");
+  std::vector<std::string> names;
+  const auto& all = Class.Properties();
+  for (std::size_t i = windowed ? 9 : 7; i < all.size(); ++i) names.push_back(all[i]->Name);
+  return names;
+}
+
+TEST(ControlsStream, PublishedPropertiesInStreamOrderAndRegistered) {
+  struct Case {
+    const TClassInfo& Class;
+    std::vector<std::string> Names;
+  };
+  const Case cases[] = {
+      {TAForm::StaticClassInfo(),
+       {"Antialiased", "Border", "BoundToScreen", "CanMove", "Color", "Image", "Margin", "Shadow"}},
+      {TAImage::StaticClassInfo(), {"Antialiased", "Border", "CanMoveHandle", "Color", "Image"}},
+      {TALabel::StaticClassInfo(),
+       {"Antialiased", "Border", "CanMoveHandle", "Caption", "Color", "FocusControl", "Font", "Image", "Margin",
+        "Transparent", "WordWrap", "TextHorzAlign", "TextVertAlign"}},
+      {TAMemo::StaticClassInfo(),
+       {"Antialiased", "Border", "CanMoveHandle", "Caption", "Color", "FocusControl", "Font", "Image", "Margin",
+        "Transparent", "WordWrap"}},
+      {TAButton::StaticClassInfo(),
+       {"Antialiased", "Border", "Caption", "Color", "ColorHover", "ColorPressed", "FocusRect", "Font", "Image",
+        "ImageHover", "ImagePressed", "ImageDisabled", "Margin", "Shadow", "Transparent", "TextHorzAlign",
+        "TextVertAlign"}},
+      {TAEditBox::StaticClassInfo(),
+       {"Antialiased", "AutoSelect", "Border", "Color", "FocusRect", "Font", "Image", "Margin", "MaxLength",
+        "ReadOnly", "Text", "TextHorzAlign", "TextVertAlign"}},
+      {TACheckBox::StaticClassInfo(),
+       {"Antialiased", "Border", "Box", "Caption", "Checked", "Color", "FocusRect", "Font", "Image", "Margin",
+        "ReadOnly", "Transparent"}},
+      {TARadioButton::StaticClassInfo(),
+       {"Antialiased", "Border", "Box", "Caption", "Checked", "Color", "FocusRect", "Font", "Image", "Margin",
+        "ReadOnly", "Transparent"}},
+      {TAProgressBar::StaticClassInfo(),
+       {"Antialiased", "Border", "CanMoveHandle", "Caption", "Color", "Display", "Font", "Image", "ImagePosition",
+        "Margin", "Max", "Min", "Position", "ProgressColor", "Transparent"}},
+      {TATrackBar::StaticClassInfo(),
+       {"Antialiased", "Border", "Button", "Color", "FocusRect", "Image", "Increment", "Margin", "Max", "Min",
+        "Position", "Transparent"}},
+      {TAListBox::StaticClassInfo(),
+       {"Antialiased", "Border", "Color", "DownButton", "FocusRect", "Font", "Image", "ItemIndex", "LineHeight",
+        "Lines", "Margin", "ScrollButton", "Transparent", "UpButton"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OwnProperties(c.Class), c.Names) << c.Class.Name();
+    EXPECT_EQ(FindClass(c.Class.Name()), &c.Class) << c.Class.Name();
+  }
+  EXPECT_EQ(FindClass("TCustomAButton"), nullptr);
+}
+
+class ControlsRoundTrip : public ControlFixture {
+ protected:
+  ~ControlsRoundTrip() override { std::filesystem::remove(Path); }
+
+  // One control of every kind, each with non-default values.
+  void BuildForm() {
+    Form->SetShadow(false);
+    Form->GetImage()->ParseFrom(u"back(0,0,800,600)");
+    Form->GetBorder()->SetEdges({eTop, eBottom});
+    auto* label = new TALabel(Form);
+    label->SetCaption(u"名前 label");
+    label->SetTextHorzAlign(taTrailing);
+    label->GetFont()->SetStyle({fsBold, fsUnderline});
+    label->SetTag(5);
+    auto* memo = new TAMemo(Form);
+    memo->SetWordWrap(true);
+    memo->SetCaption(std::u16string(300, u'm'));
+    auto* button = new TAButton(Form);
+    button->SetBounds(10, 20, 90, 30);
+    button->GetBorder()->SetColorPressed(0x80000000);
+    button->SetFocusRect(fNone);
+    auto* edit = new TAEditBox(Form);
+    edit->SetMaxLength(12);
+    edit->SetText(u"typed text");
+    edit->SetReadOnly(true);
+    auto* check = new TACheckBox(Form);
+    check->SetChecked(false);
+    check->GetBox()->SetSize(20);
+    check->SetMargin(6);
+    auto* radio1 = new TARadioButton(Form);
+    auto* radio2 = new TARadioButton(Form);
+    radio2->SetChecked(true);
+    (void)radio1;
+    auto* progress = new TAProgressBar(Form);
+    progress->SetMax(4000000000u);
+    progress->SetPosition(3000000000u);
+    progress->SetDisplay(pdCustom);
+    auto* track = new TATrackBar(Form);
+    track->SetMax(50);
+    track->SetMin(5);
+    track->SetPosition(40);
+    track->SetIncrement(7);
+    track->GetButton()->SetWidth(20);
+    auto* list = new TAListBox(Form);
+    list->AddItem(u"one");
+    list->AddItem(u"two");
+    list->SetLineHeight(22);
+    list->GetUpButton()->GetImage()->ParseFrom(u"up(1,2,3,4)");
+    auto* image = new TAImage(Form);
+    image->SetCanMoveHandle(false);
+    auto* paint = new TAPaintBox(Form);
+    paint->SetCanMoveHandle(true);
+  }
+
+  std::vector<std::uint8_t> Bytes(TWRoot& Root) {
+    std::vector<std::uint8_t> data;
+    WriteComponent(data, Root);
+    return data;
+  }
+
+  std::string Path = (std::filesystem::temp_directory_path() / "nuvek_controls_round_trip.ui").string();
+};
+
+TEST_F(ControlsRoundTrip, EveryKindComesBackAsSaved) {
+  BuildForm();
+  Manager.SaveToUIFile(Path);
+  TAControlManager loaded(nullptr, nullptr, nullptr);
+  loaded.GetRoot()->SetBounds(0, 0, 1024, 768);
+  loaded.LoadFromUIFile(Path);
+  TAForm* form = loaded.AForm(u"Form1") ? static_cast<TAForm*>(loaded.AForm(u"Form1")) : nullptr;
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->GetVisible());
+  form->SetVisible(true);
+  EXPECT_EQ(Bytes(*loaded.GetRoot()), Bytes(*Manager.GetRoot()));
+
+  EXPECT_EQ(ALabel(loaded, u"Form1", u"Label1")->GetCaption(), u"名前 label");
+  EXPECT_EQ(AEditBox(loaded, u"Form1", u"EditBox1")->GetText(), u"typed text");
+  EXPECT_FALSE(ARadioButton(loaded, u"Form1", u"RadioButton1")->GetChecked());
+  EXPECT_TRUE(ARadioButton(loaded, u"Form1", u"RadioButton2")->GetChecked());
+  EXPECT_EQ(AProgressBar(loaded, u"Form1", u"ProgressBar1")->GetPosition(), 3000000000u);
+  EXPECT_EQ(ATrackBar(loaded, u"Form1", u"TrackBar1")->GetIncrement(), 7);
+  EXPECT_EQ(AListBox(loaded, u"Form1", u"ListBox1")->ItemCount(), 2);
+  EXPECT_EQ(ACheckBox(loaded, u"Form1", u"CheckBox1")->GetHeight(), 44);
+  EXPECT_EQ(AButton(loaded, u"Form1", u"Label1"), nullptr);
+  EXPECT_NE(AImage(loaded, u"Form1", u"Image1"), nullptr);
+}
+
+TEST_F(ControlsRoundTrip, ListSelectionAndEmptyCaptionsFollowTheConstructor) {
+  auto* list = new TAListBox(Form);
+  list->AddItem(u"a");
+  list->SetItemIndex(0);
+  auto* button = new TAButton(Form);
+  button->SetCaption(u"");
+  Manager.SaveToUIFile(Path);
+  TAControlManager loaded(nullptr, nullptr, nullptr);
+  loaded.LoadFromUIFile(Path);
+  EXPECT_EQ(AListBox(loaded, u"Form1", u"ListBox1")->GetItemIndex(), -1);
+  EXPECT_EQ(AButton(loaded, u"Form1", u"Button1")->GetCaption(), u"Button1");
+}
+
+}  // namespace
+}  // namespace nuvek
