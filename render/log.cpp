@@ -102,6 +102,11 @@ TLogFile& RendererLog() {
   return Log;
 }
 
+namespace {
+// The header's start time is that of the program, not of the first logged line.
+[[maybe_unused]] const bool RendererLogCreatedAtStart = (RendererLog(), true);
+}  // namespace
+
 void LogText(std::string_view Text, TLogType) { RendererLog().Write(Text); }
 
 }  // namespace nuvek
