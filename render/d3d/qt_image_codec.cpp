@@ -95,7 +95,11 @@ bool TQtImageCodec::LoadFromStream(void*, const std::string& Extension, std::ist
   QImageReader Reader(&Buffer, FormatName(Extension));
   Reader.setAutoDetectImageFormat(true);
   const QSize Size = Reader.size();
-  if (Size.isValid() && (Size.width() > MaxImageSide || Size.height() > MaxImageSide)) return false;
+  if (Size.isValid()) {
+    if (Size.width() > MaxImageSide || Size.height() > MaxImageSide) return false;
+    const std::int64_t Decoded = std::int64_t(Size.width()) * Size.height() * 4;
+    if (Decoded > ExpansionAllowance + MaxExpansion * Data.size()) return false;
+  }
 
   QImage Image;
   if (!Reader.read(&Image) || Image.isNull()) return false;

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QList>
 
+#include <cstdint>
+
 #include "render/image_format.h"
 #include "render/pixel_format.h"
 
@@ -18,6 +20,11 @@ class TQtImageCodec : public TCustomImageFormatHandler {
   static constexpr int MaxImageSide = 16384;
   // Upper bound of the memory one decoded picture may take, in megabytes.
   static constexpr int AllocationLimitMB = 256;
+  // A picture may also not decode to more than this many bytes per input byte (beyond a
+  // small allowance): no codec Qt ships expands further, so a tiny file claiming a huge
+  // size is refused before anything is allocated.
+  static constexpr std::int64_t MaxExpansion = 3000;
+  static constexpr std::int64_t ExpansionAllowance = 16 << 20;
 
   // Registers with AManager (not owned; it must outlive the codec).
   explicit TQtImageCodec(TImageFormatManager* AManager);

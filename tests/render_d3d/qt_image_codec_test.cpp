@@ -121,12 +121,13 @@ TEST_F(QtImageCodecTest, BadInputFailsWithoutHugeAllocations) {
       Good.substr(0, 40),
       PngHeader(100000, 100000),              // absurd size, no data
       PngHeader(0x7FFFFFFF, 1),
+      PngHeader(4000, 4000),                  // plausible size, but far more than 33 bytes can hold
   };
   TQuietQt Quiet;
   for (const std::string& Bytes : Cases) {
     TPixelSurface Surface;
     EXPECT_FALSE(Decode(Bytes, Surface)) << Bytes.size();
-    EXPECT_LE(Surface.BufferSize(), 3u * 2u * 4u);
+    EXPECT_EQ(Surface.BufferSize(), 0u);
   }
 }
 
