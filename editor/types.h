@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace nuvek {
 
@@ -103,6 +104,13 @@ enum TEditorControlType : std::uint8_t {
   ectProgressBar,
   ectTrackBar,
   ectMemo,
+};
+
+// Failures of the designer's own operations ("unknown control type.", "unknown data
+// type: ..."), carrying the message shown to the user.
+class EEditorError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // The text forms of row values.

@@ -1,0 +1,723 @@
+#include "editor/control_types.h"
+
+#include "editor/runtime_props.h"
+#include "ui/class_registry.h"
+#include "ui/control.h"
+#include "ui/style_values.h"
+
+#include <cmath>
+
+namespace nuvek {
+
+namespace {
+
+// Label styles use the font style set's bits.
+std::uint8_t StyleBits(const TFormatedFont* AFont) { return AFont ? AFont->GetStyle().Bits() : 0; }
+
+TTextAlign ToLabelAlign(const QString& AName) {
+  if (AName == "taLeading") return TTextAlign::Leading;
+  if (AName == "taTrailing") return TTextAlign::Trailing;
+  return TTextAlign::Center;
+}
+
+const QStringList& TextAlignNames() {
+  static const QStringList names = {"taCenter", "taLeading", "taTrailing"};
+  return names;
+}
+
+const QStringList& ProgressDisplayNames() {
+  static const QStringList names = {"pdNone", "pdValue", "pdPercentage", "pdCustom"};
+  return names;
+}
+
+QString ImageText(const TFormatedImage* AImage) {
+  return AImage ? ToQString(AImage->Formatting()) : QString();
+}
+
+void SetBorderSize(TAControl* AControl, const char* AProp, int ASize) {
+  if (auto* border = RtObject<TBorder>(AControl, AProp)) border->SetSize(ASize);
+  if (auto* border = RtObject<TActiveBorder>(AControl, AProp)) border->SetSize(ASize);
+}
+
+// Defaults shared by the creating operations.
+void NoBorderNoMargin(TAControl* AControl) {
+  SetBorderSize(AControl, "Border", 0);
+  RtSetOrd(AControl, "Margin", 0);
+}
+
+void NoFocusRect(TAControl* AControl) { RtChangeEnum(AControl, "FocusRect", "fNone"); }
+
+}  // namespace
+
+TAControl* CreateRuntimeControl(std::string_view AClassName, TComponent* AOwner) {
+  const TClassInfo* info = FindClass(AClassName);
+  if (!info || !info->CanCreate()) throw EEditorError("unknown control type.");
+  TComponent* created = info->Create(AOwner);
+  auto* control = dynamic_cast<TAControl*>(created);
+  if (!control) {
+    if (!AOwner) delete created;
+    throw EEditorError("unknown control type.");
+  }
+  return control;
+}
+
+// --- TEditorFontControl ------------------------------------------------------------------
+
+TEditorFontControl::TEditorFontControl(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorControl(AOwner, AImageMap) {}
+
+void TEditorFontControl::AddFontRows() {
+  FPropertyList.AddFontName("");
+  FPropertyList.AddFontSize(0);
+  FPropertyList.AddFontColor("");
+  FPropertyList.AddFontStyle("");
+}
+
+TFormatedFont* TEditorFontControl::RuntimeFont() const {
+  return RtObject<TFormatedFont>(NuvekControl(), "Font");
+}
+
+void TEditorFontControl::SetFontName(const QString& AValue) {
+  FFontName = AValue;
+  UpdateRow("FontName", AValue);
+  if (TFormatedFont* font = RuntimeFont()) font->SetName(ToU16(AValue));
+  if (TTextLabel* label = TextLabel()) label->SetFamily(QString::fromUtf8("雅黑"));
+}
+
+void TEditorFontControl::SetFontSize(ushort AValue) {
+  FFontSize = AValue;
+  UpdateRow("FontSize", QString::number(AValue));
+  if (TFormatedFont* font = RuntimeFont()) font->SetSize(AValue);
+  if (TTextLabel* label = TextLabel()) label->SetFontSize(AValue);
+}
+
+void TEditorFontControl::SetFontColor(uint AValue) {
+  FFontColor = AValue;
+  UpdateRow("FontColor", QString::number(AValue));
+  if (TFormatedFont* font = RuntimeFont()) font->GetColor()->SetColor(AValue, AValue);
+  if (TTextLabel* label = TextLabel()) label->SetColor(AValue);
+}
+
+void TEditorFontControl::SetFontStyle(const QString& AValue) {
+  QString text = AValue;
+  if (TFormatedFont* font = RuntimeFont()) {
+    font->ChangeStyle(ToU16(AValue));
+    text = ToQString(font->StyleToString());  // row and font agree
+  }
+  FFontStyle = text;
+  UpdateRow("FontStyle", text);
+  ShowFontStyle();
+}
+
+void TEditorFontControl::ReadFontStyle() {
+  const TFormatedFont* font = RuntimeFont();
+  FFontStyle = font ? ToQString(font->StyleToString()) : QString();
+  UpdateRow("FontStyle", FFontStyle);
+  ShowFontStyle();
+}
+
+void TEditorFontControl::ShowFontStyle() {
+  if (TTextLabel* label = TextLabel(); label && RuntimeFont())
+    label->SetStyle(StyleBits(RuntimeFont()));
+}
+
+void TEditorFontControl::ReadFontRows() {
+  const TFormatedFont* font = RuntimeFont();
+  if (!font) return;
+  SetFontName(ToQString(font->GetName()));
+  SetFontSize(font->GetSize());
+  // The colour setter paints both text colours; reading must keep the stored bottom one.
+  FFontColor = font->GetColor()->GetTop();
+  UpdateRow("FontColor", QString::number(FFontColor));
+  if (TTextLabel* label = TextLabel()) label->SetColor(FFontColor);
+  ReadFontStyle();
+}
+
+void TEditorFontControl::SetPlainBool(const char* AName, bool& AField, bool AValue) {
+  AField = AValue;
+  UpdateRow(AName, BoolToText(AValue));
+  if (NuvekControl()) RtSetOrd(NuvekControl(), AName, AValue ? 1 : 0);
+}
+
+void TEditorFontControl::SetPlainInt(const char* AName, int& AField, int AValue) {
+  AField = AValue;
+  UpdateRow(AName, QString::number(AValue));
+  if (NuvekControl()) RtSetOrd(NuvekControl(), AName, AValue);
+}
+
+void TEditorFontControl::SetImageRow(const char* AName, QString& AField, const QString& AValue,
+                                     TFormatedImage* ARuntimeImage, TStretchImage* APicture) {
+  AField = AValue;
+  UpdateRow(AName, AValue);
+  if (!ARuntimeImage) return;
+  ARuntimeImage->ParseFrom(ToU16(AValue));
+  if (APicture) LoadImage(APicture, *ARuntimeImage);
+}
+
+// --- TEditorAlignedControl ---------------------------------------------------------------
+
+void TEditorAlignedControl::AddAlignRows(int AHorz, int AVert) {
+  FTextHorzAlign = TextAlignNames()[AHorz];
+  FTextVertAlign = TextAlignNames()[AVert];
+  FPropertyList.AddEnum("TextHorzAlign", AHorz, TextAlignNames());
+  FPropertyList.AddEnum("TextVertAlign", AVert, TextAlignNames());
+}
+
+void TEditorAlignedControl::SetTextHorzAlign(const QString& AValue) {
+  FTextHorzAlign = AValue;
+  UpdateRow("TextHorzAlign", AValue);
+  if (!NuvekControl()) return;
+  RtChangeEnum(NuvekControl(), "TextHorzAlign", AValue);
+  if (TTextLabel* label = TextLabel())
+    label->SetHorzAlign(ToLabelAlign(RtEnumName(NuvekControl(), "TextHorzAlign")));
+}
+
+void TEditorAlignedControl::SetTextVertAlign(const QString& AValue) {
+  FTextVertAlign = AValue;
+  UpdateRow("TextVertAlign", AValue);
+  if (!NuvekControl()) return;
+  RtChangeEnum(NuvekControl(), "TextVertAlign", AValue);
+  if (TTextLabel* label = TextLabel())
+    label->SetVertAlign(ToLabelAlign(RtEnumName(NuvekControl(), "TextVertAlign")));
+}
+
+void TEditorAlignedControl::ReadAlignRows() {
+  SetTextHorzAlign(RtEnumName(NuvekControl(), "TextHorzAlign"));
+  SetTextVertAlign(RtEnumName(NuvekControl(), "TextVertAlign"));
+}
+
+// --- TEditorButton -----------------------------------------------------------------------
+
+TEditorButton::TEditorButton(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorAlignedControl(AOwner, AImageMap) {
+  SetControlType(ectButton);
+  FBGImage = new TStretchImage(Frame());
+  FTextLabel = new TTextLabel(Frame());
+  FTextLabel->SetHorzAlign(TTextAlign::Center);
+  LayoutDockChildren(Frame(), Frame()->Size());
+  FPropertyList.Add("Caption", "", ptString);
+  FPropertyList.Add("Image", "", ptImage);
+  FPropertyList.Add("ImageHover", "", ptImage);
+  FPropertyList.Add("ImagePressed", "", ptImage);
+  FPropertyList.Add("ImageDisabled", "", ptImage);
+  AddFontRows();
+  AddAlignRows(0, 0);
+  FPropertyList.Add("Transparent", false);
+}
+
+void TEditorButton::AssignFrom(TAControl* AAControl) {
+  TEditorControl::AssignFrom(AAControl);
+  ReadOwnProperties(AAControl);
+}
+
+void TEditorButton::ReadOwnProperties(TAControl* AAControl) {
+  SetCaption(RtString(AAControl, "Caption"));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  SetImageHover(ImageText(RtObject<TFormatedImage>(AAControl, "ImageHover")));
+  SetImagePressed(ImageText(RtObject<TFormatedImage>(AAControl, "ImagePressed")));
+  SetImageDisabled(ImageText(RtObject<TFormatedImage>(AAControl, "ImageDisabled")));
+  ReadFontRows();
+  ReadAlignRows();
+  SetTransparent(RtBool(AAControl, "Transparent"));
+}
+
+TAControl* TEditorButton::CreateAButton(TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl("TAButton", AOwner);
+  AssignCommon(control);
+  NoBorderNoMargin(control);
+  RtSetOrd(control, "Shadow", 0);
+  NoFocusRect(control);
+  if (TFormatedFont* font = RuntimeFont()) font->SetName(u"simsun");
+  ReadOwnProperties(control);
+  return control;
+}
+
+void TEditorButton::SetCaption(const QString& AValue) {
+  FCaption = AValue;
+  UpdateRow("Caption", AValue);
+  if (NuvekControl()) RtSetString(NuvekControl(), "Caption", AValue);
+  if (TTextLabel* label = TextLabel()) label->SetText(AValue);
+}
+
+void TEditorButton::SetImage(const QString& AValue) {
+  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+}
+void TEditorButton::SetImageHover(const QString& AValue) {
+  SetImageRow("ImageHover", FImageHover, AValue,
+              RtObject<TFormatedImage>(NuvekControl(), "ImageHover"), nullptr);
+}
+void TEditorButton::SetImagePressed(const QString& AValue) {
+  SetImageRow("ImagePressed", FImagePressed, AValue,
+              RtObject<TFormatedImage>(NuvekControl(), "ImagePressed"), nullptr);
+}
+void TEditorButton::SetImageDisabled(const QString& AValue) {
+  SetImageRow("ImageDisabled", FImageDisabled, AValue,
+              RtObject<TFormatedImage>(NuvekControl(), "ImageDisabled"), nullptr);
+}
+
+// --- TEditorLabel ------------------------------------------------------------------------
+
+TEditorLabel::TEditorLabel(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorAlignedControl(AOwner, AImageMap) {
+  SetControlType(ectLabel);
+  FBGImage = new TStretchImage(Frame());
+  FTextLabel = new TTextLabel(Frame());
+  FTextLabel->SetHorzAlign(TTextAlign::Center);
+  LayoutDockChildren(Frame(), Frame()->Size());
+  FPropertyList.Add("Caption", "", ptString);
+  FPropertyList.Add("Image", "", ptImage);
+  AddFontRows();
+  AddAlignRows(1, 0);
+  FPropertyList.Add("Transparent", true);
+  FPropertyList.Add("WordWrap", false);
+}
+
+void TEditorLabel::AssignFrom(TAControl* AAControl) {
+  TEditorControl::AssignFrom(AAControl);
+  ReadOwnProperties(AAControl);
+}
+
+void TEditorLabel::ReadOwnProperties(TAControl* AAControl) {
+  SetCaption(RtString(AAControl, "Caption"));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  ReadFontRows();
+  ReadAlignRows();
+  SetTransparent(RtBool(AAControl, "Transparent"));
+  SetWordWrap(RtBool(AAControl, "WordWrap"));
+}
+
+TAControl* TEditorLabel::CreateALabel(TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl("TALabel", AOwner);
+  AssignCommon(control);
+  NoBorderNoMargin(control);
+  if (TFormatedFont* font = RuntimeFont()) font->SetName(u"simsun");
+  RtSetOrd(control, "CanMoveHandle", 0);
+  ReadOwnProperties(control);
+  return control;
+}
+
+void TEditorLabel::SetCaption(const QString& AValue) {
+  FCaption = AValue;
+  UpdateRow("Caption", AValue);
+  if (NuvekControl()) RtSetString(NuvekControl(), "Caption", AValue);
+  if (TTextLabel* label = TextLabel()) label->SetText(AValue);
+}
+
+void TEditorLabel::SetImage(const QString& AValue) {
+  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+}
+
+// --- TEditorEditBox ----------------------------------------------------------------------
+
+TEditorEditBox::TEditorEditBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorAlignedControl(AOwner, AImageMap) {
+  SetControlType(ectEditBox);
+  FBGImage = new TStretchImage(Frame());
+  FTextLabel = new TTextLabel(Frame());  // the toolkit's default alignment
+  LayoutDockChildren(Frame(), Frame()->Size());
+  FPropertyList.Add("Text", "", ptString);
+  FPropertyList.Add("Image", "", ptImage);
+  AddFontRows();
+  AddAlignRows(1, 0);
+  FPropertyList.Add("MaxLength", 255);
+  FPropertyList.Add("ReadOnly", false);
+  FPropertyList.Add("AutoSelect", false);
+}
+
+void TEditorEditBox::AssignFrom(TAControl* AAControl) {
+  TEditorControl::AssignFrom(AAControl);
+  ReadOwnProperties(AAControl);
+}
+
+void TEditorEditBox::ReadOwnProperties(TAControl* AAControl) {
+  SetText(RtString(AAControl, "Text"));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  ReadFontRows();
+  ReadAlignRows();
+  SetMaxLength(static_cast<int>(RtOrd(AAControl, "MaxLength")));
+  SetReadOnly(RtBool(AAControl, "ReadOnly"));
+  SetAutoSelect(RtBool(AAControl, "AutoSelect"));
+}
+
+TAControl* TEditorEditBox::CreateAEditBox(TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl("TAEditBox", AOwner);
+  AssignCommon(control);
+  NoBorderNoMargin(control);
+  NoFocusRect(control);
+  ReadOwnProperties(control);
+  return control;
+}
+
+void TEditorEditBox::SetText(const QString& AValue) {
+  FText = AValue;
+  UpdateRow("Text", AValue);
+  if (NuvekControl()) RtSetString(NuvekControl(), "Text", AValue);
+  if (TTextLabel* label = TextLabel()) label->SetText(AValue);
+}
+
+void TEditorEditBox::SetImage(const QString& AValue) {
+  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+}
+
+// --- TEditorImage ------------------------------------------------------------------------
+
+TEditorImage::TEditorImage(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorControl(AOwner, AImageMap) {
+  SetControlType(ectImage);
+  FBGImage = new TStretchImage(Frame());
+  LayoutDockChildren(Frame(), Frame()->Size());
+  FPropertyList.Add("Image", "", ptImage);
+}
+
+void TEditorImage::AssignFrom(TAControl* AAControl) {
+  TEditorControl::AssignFrom(AAControl);
+  ReadOwnProperties(AAControl);
+}
+
+void TEditorImage::ReadOwnProperties(TAControl* AAControl) {
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+}
+
+TAControl* TEditorImage::CreateAImage(TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl("TAImage", AOwner);
+  AssignCommon(control);
+  SetBorderSize(control, "Border", 0);
+  RtSetOrd(control, "CanMoveHandle", 0);
+  ReadOwnProperties(control);
+  return control;
+}
+
+void TEditorImage::SetImage(const QString& AValue) {
+  FImage = AValue;
+  UpdateRow("Image", AValue);
+  auto* image = RtObject<TFormatedImage>(NuvekControl(), "Image");
+  if (!image) return;
+  image->ParseFrom(ToU16(AValue));
+  LoadImage(BGImage(), *image);
+}
+
+// --- TEditorListBox ----------------------------------------------------------------------
+
+TEditorListBox::TEditorListBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorFontControl(AOwner, AImageMap) {
+  SetControlType(ectListBox);
+  FBGImage = new TStretchImage(Frame());
+  FBGScrollImage = new TStretchImage(FBGImage, TDockAlign::Right);
+  FBGScrollImage->SetStretch(false);
+  FBGScrollImage->SetWidth(21);
+  FDownButtonImage = new TStretchImage(FBGScrollImage, TDockAlign::Bottom);
+  FDownButtonImage->SetHeight(19);
+  FUpButtonImage = new TStretchImage(FBGScrollImage, TDockAlign::Top);
+  FUpButtonImage->SetHeight(19);
+  FScrollButtonImage = new TStretchImage(FBGScrollImage, TDockAlign::Top);
+  FScrollButtonImage->SetHeight(19);
+  FScrollButtonImage->SetMargins(QMarginsF(1, 0, 1, 0));
+  LayoutDockChildren(Frame(), Frame()->Size());
+  FPropertyList.Add("Image", "", ptImage);
+  FPropertyList.Add("ImageDownButton", "", ptImage);
+  FPropertyList.Add("ImageUpButton", "", ptImage);
+  FPropertyList.Add("ImageScrollButton", "", ptImage);
+  AddFontRows();
+  FPropertyList.Add("LineHeight", 0);
+  FPropertyList.Add("ItemIndex", -1);
+  FPropertyList.Add("Transparent", false);
+}
+
+TFormatedImage* TEditorListBox::ButtonImage(const char* AButton) const {
+  const TBtBox* box = RtObject<TBtBox>(NuvekControl(), AButton);
+  return box ? box->GetImage() : nullptr;
+}
+
+void TEditorListBox::AssignFrom(TAControl* AAControl) {
+  TEditorControl::AssignFrom(AAControl);
+  ReadOwnProperties(AAControl);
+}
+
+void TEditorListBox::ReadOwnProperties(TAControl* AAControl) {
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  SetImageDownButton(ImageText(ButtonImage("DownButton")));
+  SetImageUpButton(ImageText(ButtonImage("UpButton")));
+  SetImageScrollButton(ImageText(ButtonImage("ScrollButton")));
+  ReadFontRows();
+  SetLineHeight(static_cast<int>(RtOrd(AAControl, "LineHeight")));
+  SetItemIndex(static_cast<int>(RtOrd(AAControl, "ItemIndex")));
+  SetTransparent(RtBool(AAControl, "Transparent"));
+}
+
+TAControl* TEditorListBox::CreateAListBox(TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl("TAListBox", AOwner);
+  AssignCommon(control);
+  NoBorderNoMargin(control);
+  NoFocusRect(control);
+  for (const char* button : {"UpButton", "DownButton", "ScrollButton"})
+    if (TBtBox* box = RtObject<TBtBox>(control, button)) box->GetBorder()->SetSize(0);
+  ReadOwnProperties(control);
+  return control;
+}
+
+void TEditorListBox::SetImage(const QString& AValue) {
+  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+}
+void TEditorListBox::SetImageDownButton(const QString& AValue) {
+  SetImageRow("ImageDownButton", FImageDownButton, AValue, ButtonImage("DownButton"),
+              DownButtonImage());
+}
+void TEditorListBox::SetImageUpButton(const QString& AValue) {
+  SetImageRow("ImageUpButton", FImageUpButton, AValue, ButtonImage("UpButton"), UpButtonImage());
+}
+void TEditorListBox::SetImageScrollButton(const QString& AValue) {
+  SetImageRow("ImageScrollButton", FImageScrollButton, AValue, ButtonImage("ScrollButton"),
+              ScrollButtonImage());
+}
+
+// --- TEditorCheckBox ---------------------------------------------------------------------
+
+TEditorCheckBox::TEditorCheckBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorFontControl(AOwner, AImageMap) {
+  SetControlType(ectCheckBox);
+  FBGImage = new TStretchImage(Frame());
+  FBoxImage = new TStretchImage(FBGImage, TDockAlign::Left);
+  FTextLabel = new TTextLabel(FBGImage);
+  FTextLabel->SetHorzAlign(TTextAlign::Center);
+  LayoutDockChildren(Frame(), Frame()->Size());
+  FPropertyList.Add("Caption", "", ptString);
+  FPropertyList.Add("Image", "", ptImage);
+  FPropertyList.Add("ImageBox", "", ptImage);
+  FPropertyList.Add("ImageBoxChecked", "", ptImage);
+  AddFontRows();
+  FPropertyList.Add("Transparent", false);
+  FPropertyList.Add("ReadOnly", false);
+  FPropertyList.Add("Checked", false);
+}
+
+void TEditorCheckBox::AssignFrom(TAControl* AAControl) {
+  TEditorControl::AssignFrom(AAControl);
+  ReadOwnProperties(AAControl);
+}
+
+void TEditorCheckBox::ReadOwnProperties(TAControl* AAControl) {
+  const TCkBox* box = RtObject<TCkBox>(AAControl, "Box");
+  SetCaption(RtString(AAControl, "Caption"));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  SetImageBox(ImageText(box ? box->GetImage() : nullptr));
+  SetImageBoxChecked(ImageText(box ? box->GetCheckedImage() : nullptr));
+  ReadFontRows();
+  SetTransparent(RtBool(AAControl, "Transparent"));
+  SetReadOnly(RtBool(AAControl, "ReadOnly"));
+  SetChecked(RtBool(AAControl, "Checked"));
+}
+
+TAControl* TEditorCheckBox::CreateBoxControl(std::string_view AClassName, TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl(AClassName, AOwner);
+  AssignCommon(control);
+  NoBorderNoMargin(control);
+  NoFocusRect(control);
+  if (TCkBox* box = RtObject<TCkBox>(control, "Box")) box->GetBorder()->SetSize(0);
+  ReadOwnProperties(control);
+  return control;
+}
+
+TAControl* TEditorCheckBox::CreateACheckBox(TComponent* AOwner) {
+  return CreateBoxControl("TACheckBox", AOwner);
+}
+
+void TEditorCheckBox::SetCaption(const QString& AValue) {
+  FCaption = AValue;
+  UpdateRow("Caption", AValue);
+  if (NuvekControl()) RtSetString(NuvekControl(), "Caption", AValue);
+  if (TTextLabel* label = TextLabel()) label->SetText(AValue);
+}
+
+void TEditorCheckBox::SetImage(const QString& AValue) {
+  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+}
+
+void TEditorCheckBox::SetImageBox(const QString& AValue) {
+  TCkBox* box = RtObject<TCkBox>(NuvekControl(), "Box");
+  SetImageRow("ImageBox", FImageBox, AValue, box ? box->GetImage() : nullptr, nullptr);
+  UpdateBoxImage();
+}
+
+void TEditorCheckBox::SetImageBoxChecked(const QString& AValue) {
+  TCkBox* box = RtObject<TCkBox>(NuvekControl(), "Box");
+  SetImageRow("ImageBoxChecked", FImageBoxChecked, AValue, box ? box->GetCheckedImage() : nullptr,
+              nullptr);
+  UpdateBoxImage();
+}
+
+void TEditorCheckBox::StoreChecked(bool AValue) {
+  FChecked = AValue;
+  UpdateRow("Checked", BoolToText(AValue));
+  if (NuvekControl()) RtSetOrd(NuvekControl(), "Checked", AValue ? 1 : 0);
+  UpdateBoxImage();
+}
+
+void TEditorCheckBox::SetChecked(bool AValue) { StoreChecked(AValue); }
+
+void TEditorCheckBox::UpdateBoxImage() {
+  const TCkBox* box = RtObject<TCkBox>(NuvekControl(), "Box");
+  if (!box) return;
+  LoadImage(BoxImage(), FChecked ? *box->GetCheckedImage() : *box->GetImage());
+}
+
+void TEditorCheckBox::SelectionResize() {
+  TEditorControl::SelectionResize();
+  TStretchImage* box = BoxImage();
+  if (!box) return;
+  box->SetWidth(Frame()->Height());
+  if (TCkBox* runtimeBox = RtObject<TCkBox>(NuvekControl(), "Box"))
+    runtimeBox->SetSize(static_cast<std::uint16_t>(RoundToPixel(box->Width())));
+}
+
+// --- TEditorRadioButton ------------------------------------------------------------------
+
+TEditorRadioButton::TEditorRadioButton(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorCheckBox(AOwner, AImageMap) {
+  SetControlType(ectRadioButton);
+}
+
+TAControl* TEditorRadioButton::CreateARadioButton(TComponent* AOwner) {
+  return CreateBoxControl("TARadioButton", AOwner);
+}
+
+void TEditorRadioButton::SetChecked(bool AValue) {
+  if (AValue && Parent()) {
+    const QList<TEditorControl*> siblings = Parent()->Childs();
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+      auto* radio = qobject_cast<TEditorRadioButton*>(*it);
+      if (radio && radio != this && radio->Checked()) radio->SetChecked(false);
+    }
+  }
+  StoreChecked(AValue);
+}
+
+// --- TEditorProgressBar ------------------------------------------------------------------
+
+TEditorProgressBar::TEditorProgressBar(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorFontControl(AOwner, AImageMap) {
+  SetControlType(ectProgressBar);
+  FBGImage = new TStretchImage(Frame());
+  FPositionImage = new TStretchImage(FBGImage, TDockAlign::Left);
+  FPositionImage->SetWidth(0);
+  FTextLabel = new TTextLabel(Frame());
+  FTextLabel->SetHorzAlign(TTextAlign::Center);
+  LayoutDockChildren(Frame(), Frame()->Size());
+  FPropertyList.Add("Caption", "", ptString);
+  FPropertyList.Add("Image", "", ptImage);
+  FPropertyList.Add("ImagePosition", "", ptImage);
+  AddFontRows();
+  FPropertyList.AddEnum("Display", 2, ProgressDisplayNames());
+  FPropertyList.Add("Max", 100);
+  FPropertyList.Add("Min", 0);
+  FPropertyList.Add("Position", 0);
+  FPropertyList.Add("Transparent", false);
+}
+
+void TEditorProgressBar::AssignFrom(TAControl* AAControl) {
+  TEditorControl::AssignFrom(AAControl);
+  ReadOwnProperties(AAControl);
+}
+
+void TEditorProgressBar::ReadOwnProperties(TAControl* AAControl) {
+  SetCaption(RtString(AAControl, "Caption"));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  SetImagePosition(ImageText(RtObject<TFormatedImage>(AAControl, "ImagePosition")));
+  ReadFontRows();
+  SetDisplay(RtEnumName(AAControl, "Display"));
+  SetMax(static_cast<int>(RtOrd(AAControl, "Max")));
+  SetMin(static_cast<int>(RtOrd(AAControl, "Min")));
+  SetPosition(static_cast<int>(RtOrd(AAControl, "Position")));
+  SetTransparent(RtBool(AAControl, "Transparent"));
+}
+
+TAControl* TEditorProgressBar::CreateAProgressBar(TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl("TAProgressBar", AOwner);
+  AssignCommon(control);
+  NoBorderNoMargin(control);
+  RtSetOrd(control, "CanMoveHandle", 0);
+  RtSetOrd(control, "Max", 100);
+  RtSetOrd(control, "Min", 0);
+  RtSetOrd(control, "Position", 0);
+  RtSetOrd(control, "Transparent", 0);
+  ReadOwnProperties(control);
+  return control;
+}
+
+void TEditorProgressBar::SetCaption(const QString& AValue) {
+  FCaption = AValue;
+  UpdateRow("Caption", AValue);
+  if (NuvekControl()) RtSetString(NuvekControl(), "Caption", AValue);
+  if (TTextLabel* label = TextLabel()) label->SetText(AValue);
+}
+
+void TEditorProgressBar::SetImage(const QString& AValue) {
+  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+}
+
+void TEditorProgressBar::SetImagePosition(const QString& AValue) {
+  SetImageRow("ImagePosition", FImagePosition, AValue,
+              RtObject<TFormatedImage>(NuvekControl(), "ImagePosition"), PositionImage());
+}
+
+void TEditorProgressBar::SetDisplay(const QString& AValue) {
+  FDisplay = AValue;
+  UpdateRow("Display", AValue);
+  if (NuvekControl()) RtChangeEnum(NuvekControl(), "Display", AValue);
+  UpdateCaption();
+}
+
+void TEditorProgressBar::SetMax(int AValue) {
+  SetPlainInt("Max", FMax, AValue);
+  UpdatePositionBar();
+}
+
+void TEditorProgressBar::SetPosition(int AValue) {
+  SetPlainInt("Position", FPosition, AValue);
+  UpdatePositionBar();
+}
+
+void TEditorProgressBar::SelectionResize() {
+  TEditorControl::SelectionResize();
+  UpdatePositionBar();  // the picture keeps showing the same share of a resized bar
+}
+
+void TEditorProgressBar::UpdatePositionBar() {
+  if (TStretchImage* bar = PositionImage()) {
+    const double share = FMax == 0 ? 0.0 : double(FPosition) / double(FMax);
+    bar->SetWidth(BGImage()->Width() * share);
+  }
+  UpdateCaption();
+}
+
+void TEditorProgressBar::UpdateCaption() {
+  TTextLabel* label = TextLabel();
+  if (!label) return;
+  const QString mode = NuvekControl() ? RtEnumName(NuvekControl(), "Display") : FDisplay;
+  if (mode == "pdNone") {
+    label->SetText("");
+  } else if (mode == "pdValue") {
+    label->SetText(QString::number(FPosition));
+  } else if (mode == "pdPercentage") {
+    const double percent = FMax == 0 ? 0.0 : double(FPosition) / double(FMax) * 100.0;
+    label->SetText(QString::number(std::lrint(percent)) + "%");
+  } else if (mode == "pdCustom") {
+    label->SetText(FCaption);
+  }
+}
+
+// --- TEditorTrackBar ---------------------------------------------------------------------
+
+TEditorTrackBar::TEditorTrackBar(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorControl(AOwner, AImageMap) {
+  SetControlType(ectTrackBar);
+  FBGImage = new TStretchImage(Frame());
+  LayoutDockChildren(Frame(), Frame()->Size());
+}
+
+TAControl* TEditorTrackBar::CreateATrackBar(TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl("TATrackBar", AOwner);
+  BindRuntime(control);
+  return control;
+}
+
+}  // namespace nuvek

@@ -1,0 +1,246 @@
+#include "editor/controls.h"
+
+#include "editor/image_map.h"
+#include "ui/control.h"
+#include "ui/form.h"
+#include "ui/style_values.h"
+
+#include <QGraphicsScene>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace nuvek {
+
+QString ToQString(const std::u16string& AText) { return QString::fromStdU16String(AText); }
+std::u16string ToU16(const QString& AText) { return AText.toStdU16String(); }
+
+int RoundToPixel(qreal AValue) { return static_cast<int>(std::lrint(AValue)); }
+
+// --- TEditorControl ----------------------------------------------------------------------
+
+TEditorControl::TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : FOwner(AOwner), FImageMap(AImageMap) {
+  auto* frame = new TOneSelection(AOwner);
+  FSelection = frame;
+  frame->SetGripSize(5);
+  frame->SetProportional(false);
+  frame->OnClick = [this](TOneSelection*) { SelectionClick(); };
+  frame->OnResize = [this](TOneSelection*) { FrameResized(); };
+  frame->OnTrack = [this](TOneSelection*) { SelectionTrack(); };
+
+  FPropertyList.Add("Name", "", ptString);
+  FPropertyList.Add("Left", 0);
+  FPropertyList.Add("Top", 0);
+  FPropertyList.Add("Width", 128);
+  FPropertyList.Add("Height", 128);
+  FPropertyList.Add("Enabled", true);
+  FPropertyList.Add("Visible", true);
+}
+
+TEditorControl::~TEditorControl() {
+  for (TEditorControl* child : FChilds) {
+    child->FParent = nullptr;
+    child->DetachFrame();
+  }
+  if (FParent) FParent->FChilds.removeOne(this);
+  delete FSelection.data();
+}
+
+void TEditorControl::DetachFrame() {
+  TOneSelection* frame = Frame();
+  if (!frame) return;
+  frame->setParentItem(nullptr);
+  if (QGraphicsScene* scene = frame->scene()) scene->removeItem(frame);
+}
+
+void TEditorControl::SetParent(TEditorControl* AParent) {
+  if (FParent) FParent->FChilds.removeOne(this);
+  FParent = AParent;
+  if (!AParent) return;
+  AParent->FChilds.push_back(this);
+  if (Frame() && AParent->Frame()) Frame()->setParentItem(AParent->Frame());
+}
+
+void TEditorControl::SetID(int AID) {
+  FID = AID;
+  if (Frame()) Frame()->SetTag(AID);
+}
+
+void TEditorControl::AssignFrom(TAControl* AAControl) { AssignCommon(AAControl); }
+
+void TEditorControl::AssignCommon(TAControl* AAControl) {
+  SetName(ToQString(AAControl->GetName()));
+  SetLeft(AAControl->GetLeft());
+  SetTop(AAControl->GetTop());
+  SetWidth(AAControl->GetWidth());
+  SetHeight(AAControl->GetHeight());
+  SetEnabled(AAControl->GetEnabled());
+  SetVisible(AAControl->GetVisible());
+  FNuvekControl = AAControl;
+}
+
+TEditorForm* TEditorControl::OwnerForm() {
+  for (TEditorControl* p = this; p; p = p->FParent)
+    if (auto* form = qobject_cast<TEditorForm*>(p)) return form;
+  return nullptr;
+}
+
+void TEditorControl::Select() {
+  if (FOnClick) FOnClick(this);
+}
+
+void TEditorControl::SetSelected(bool AValue) {
+  FSelected = AValue;
+  if (TOneSelection* frame = Frame()) {
+    frame->SetHideSelection(!AValue);
+    frame->SetShowHandles(AValue);
+  }
+}
+
+void TEditorControl::SetLocked(bool AValue) {
+  FLocked = AValue;
+  if (TOneSelection* frame = Frame()) frame->SetCanEdit(!AValue);
+}
+
+void TEditorControl::SelectionClick() {
+  if (FNode && FNode->treeWidget()) FNode->treeWidget()->setCurrentItem(FNode);
+  if (FOnClick) FOnClick(this);
+}
+
+void TEditorControl::FrameResized() {
+  if (TOneSelection* frame = Frame()) LayoutDockChildren(frame, frame->Size());
+  SelectionResize();
+}
+
+void TEditorControl::SelectionResize() {
+  if (!FNuvekControl || !Frame()) return;
+  SetWidth(RoundToPixel(Frame()->Width()));
+  SetHeight(RoundToPixel(Frame()->Height()));
+}
+
+void TEditorControl::SelectionTrack() {
+  if (!FNuvekControl || !Frame()) return;
+  SetLeft(RoundToPixel(Frame()->pos().x()));
+  SetTop(RoundToPixel(Frame()->pos().y()));
+}
+
+// --- Shared setters ----------------------------------------------------------------------
+
+QString TEditorControl::Name() const {
+  return FNuvekControl ? ToQString(FNuvekControl->GetName()) : QString();
+}
+
+void TEditorControl::SetName(const QString& AValue) {
+  UpdateRow("Name", AValue);
+  if (!FNuvekControl) return;
+  try {
+    FNuvekControl->SetName(ToU16(AValue));
+  } catch (...) {
+    // The library kept the old name; so does the row.
+    UpdateRow("Name", Name());
+    throw;
+  }
+}
+
+void TEditorControl::SetLeft(int AValue) {
+  FLeft = AValue;
+  UpdateRow("Left", QString::number(AValue));
+  if (Frame()) Frame()->SetPosition(QPointF(AValue, Frame()->pos().y()));
+  if (FNuvekControl) FNuvekControl->SetLeft(AValue);
+}
+
+void TEditorControl::SetTop(int AValue) {
+  FTop = AValue;
+  UpdateRow("Top", QString::number(AValue));
+  if (Frame()) Frame()->SetPosition(QPointF(Frame()->pos().x(), AValue));
+  if (FNuvekControl) FNuvekControl->SetTop(AValue);
+}
+
+void TEditorControl::SetWidth(int AValue) {
+  FWidth = AValue;
+  UpdateRow("Width", QString::number(AValue));
+  if (FNuvekControl) FNuvekControl->SetWidth(AValue);
+  if (Frame()) Frame()->SetWidth(AValue);
+}
+
+void TEditorControl::SetHeight(int AValue) {
+  FHeight = AValue;
+  UpdateRow("Height", QString::number(AValue));
+  if (FNuvekControl) FNuvekControl->SetHeight(AValue);
+  if (Frame()) Frame()->SetHeight(AValue);
+}
+
+void TEditorControl::SetEnabled(bool AValue) {
+  FEnabled = AValue;
+  UpdateRow("Enabled", BoolToText(AValue));
+  if (Frame()) Frame()->setEnabled(AValue);
+  if (FNuvekControl) FNuvekControl->SetEnabled(AValue);
+}
+
+void TEditorControl::SetVisible(bool AValue) {
+  FVisible = AValue;
+  UpdateRow("Visible", BoolToText(AValue));
+  if (Frame()) Frame()->setVisible(AValue);
+  if (FNuvekControl) FNuvekControl->SetVisible(AValue);
+}
+
+void TEditorControl::LoadImage(TStretchImage* APicture, const TFormatedImage& AImage) {
+  if (!APicture || !Frame() || !FImageMap) return;
+  QImage cut;
+  if (FImageMap->Cut(ToQString(AImage.GetImage()), AImage.GetLeft(), AImage.GetTop(),
+                     AImage.GetRight(), AImage.GetBottom(), cut))
+    APicture->SetBitmap(cut);
+}
+
+// --- TEditorForm -------------------------------------------------------------------------
+
+TEditorForm::TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorControl(AOwner, AImageMap) {
+  SetControlType(ectForm);
+  FBGImage = new TStretchImage(Frame(), TDockAlign::Client);
+  LayoutDockChildren(Frame(), Frame()->Size());
+  FPropertyList.Add("Image", "", ptImage);
+  FPropertyList.Add("CanMove", false);
+}
+
+TAForm* TEditorForm::AForm() const { return dynamic_cast<TAForm*>(NuvekControl()); }
+
+void TEditorForm::AssignFrom(TAControl* AAControl) {
+  TEditorControl::AssignFrom(AAControl);
+  ReadOwnProperties(AAControl);
+}
+
+void TEditorForm::ReadOwnProperties(TAControl* AAControl) {
+  auto* form = dynamic_cast<TCustomAForm*>(AAControl);
+  if (!form) return;
+  SetImage(ToQString(form->GetImage()->Formatting()));
+  SetCanMove(form->GetCanMove());
+}
+
+TAForm* TEditorForm::CreateAForm(TComponent* AOwner) {
+  auto* form = new TAForm(AOwner);  // AOwner takes ownership
+  AssignCommon(form);
+  form->GetBorder()->SetSize(0);
+  form->SetMargin(0);
+  form->SetShadow(false);
+  ReadOwnProperties(form);
+  return form;
+}
+
+void TEditorForm::SetImage(const QString& AValue) {
+  FImage = AValue;
+  UpdateRow("Image", AValue);
+  TAForm* form = AForm();
+  if (!form) return;
+  form->GetImage()->ParseFrom(ToU16(AValue));
+  LoadImage(BGImage(), *form->GetImage());
+}
+
+void TEditorForm::SetCanMove(bool AValue) {
+  FCanMove = AValue;
+  UpdateRow("CanMove", BoolToText(AValue));
+  if (TAForm* form = AForm()) form->SetCanMove(AValue);
+}
+
+}  // namespace nuvek

@@ -1,0 +1,193 @@
+#pragma once
+
+// Design-time controls ("proxies"). Every runtime control of the document has one: it
+// shows the control as pictures and labels inside a selection frame on the design
+// surface, keeps the control's inspector rows, and forwards every property change to its
+// own field and row, the runtime control and its pictures at once.
+//
+// A proxy's published properties are Q_PROPERTY declarations named like its inspector
+// rows; the editor manager finds a property by name and converts the new value by the
+// property's declared type (see EditorTypeName).
+//
+// Ownership: the editor manager owns the proxies; a proxy owns its frame (which holds its
+// pictures) and refers to its runtime control and tree node without owning them.
+
+#include "editor/proxy_parts.h"
+#include "editor/selection.h"
+#include "editor/types.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+class QTreeWidgetItem;
+class QGraphicsItem;
+
+namespace nuvek {
+
+class TAControl;
+class TAForm;
+class TComponent;
+class TFormatedImage;
+class TImageMap;
+class TEditorForm;
+
+QString ToQString(const std::u16string& AText);
+std::u16string ToU16(const QString& AText);
+
+class TEditorControl : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString Name READ Name WRITE SetName)
+  Q_PROPERTY(int Left READ Left WRITE SetLeft)
+  Q_PROPERTY(int Top READ Top WRITE SetTop)
+  Q_PROPERTY(int Width READ Width WRITE SetWidth)
+  Q_PROPERTY(int Height READ Height WRITE SetHeight)
+  Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+  Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+ public:
+  using TClickEvent = std::function<void(TEditorControl* Sender)>;
+
+  // AOwner is the design surface, an item whose bounding rectangle is the surface (for
+  // example a QGraphicsRectItem without outline); the frame of a proxy without a parent
+  // lives on it. AImageMap is shared with the manager and not owned.
+  TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap);
+  // Takes the frame off the surface with the frames nested in it, leaves the parent's
+  // child list and forgets the tree node and runtime control without freeing them.
+  ~TEditorControl() override;
+
+  // --- Construction and binding ---------------------------------------------------------
+  // The frame becomes a child of the parent's frame, so positions are relative to it.
+  void SetParent(TEditorControl* AParent);
+  void SetID(int AID);
+  void Bind(QTreeWidgetItem* ANode) { FNode = ANode; }
+  void SetOnClick(TClickEvent AEvent) { FOnClick = std::move(AEvent); }
+  // Fills the proxy from an existing runtime control and binds it.
+  virtual void AssignFrom(TAControl* AAControl);
+
+  // --- Queries ----------------------------------------------------------------------------
+  TEditorControl* Parent() const { return FParent; }
+  const QList<TEditorControl*>& Childs() const { return FChilds; }
+  TImageMap* ImageMap() const { return FImageMap; }
+  int ID() const { return FID; }
+  bool Selected() const { return FSelected; }
+  TAControl* NuvekControl() const { return FNuvekControl; }
+  const TClickEvent& OnClick() const { return FOnClick; }
+  TProperty GetProperty(int Index) const { return FPropertyList.Properties.at(Index); }
+  int PropertyCount() const { return FPropertyList.Count(); }
+  const TPropertyList& PropertyList() const { return FPropertyList; }
+  TEditorControlType ControlType() const { return FControlType; }
+  QTreeWidgetItem* BindNode() const { return FNode; }
+  bool Locked() const { return FLocked; }
+  // The nearest form proxy among this proxy and its ancestors, or null.
+  TEditorForm* OwnerForm();
+  // The frame; null only after the surface destroyed it.
+  TOneSelection* Selection() const { return FSelection.data(); }
+
+  // --- Selection and locking --------------------------------------------------------------
+  // Calls OnClick with this proxy.
+  void Select();
+  // Outline and grips only on the selected proxy.
+  void SetSelected(bool AValue);
+  // A locked proxy can be clicked and selected but not dragged or resized.
+  void SetLocked(bool AValue);
+
+  // --- Shared properties -------------------------------------------------------------------
+  QString Name() const;  // the runtime control's name; empty without one
+  // When the library refuses the name, its error propagates and the row keeps the
+  // control's real name.
+  void SetName(const QString& AValue);
+  int Left() const { return FLeft; }
+  void SetLeft(int AValue);
+  int Top() const { return FTop; }
+  void SetTop(int AValue);
+  int Width() const { return FWidth; }
+  void SetWidth(int AValue);
+  int Height() const { return FHeight; }
+  void SetHeight(int AValue);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool AValue);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool AValue);
+
+ protected:
+  virtual void SelectionClick();
+  virtual void SelectionResize();
+  virtual void SelectionTrack();
+  // Copies name, position, size, enabled and visible from AAControl through the setters,
+  // then binds it (so the setters do not write back into it meanwhile).
+  virtual void AssignCommon(TAControl* AAControl);
+
+  // Cuts the reference's rectangle out of its picture into APicture; a name missing from
+  // the image map leaves the picture as it was.
+  void LoadImage(TStretchImage* APicture, const TFormatedImage& AImage);
+  // The frame, or null when the surface has destroyed it (and the parts with it).
+  TOneSelection* Frame() const { return FSelection.data(); }
+  void SetControlType(TEditorControlType AType) { FControlType = AType; }
+  // Binds a runtime control without copying anything from it.
+  void BindRuntime(TAControl* AAControl) { FNuvekControl = AAControl; }
+  void UpdateRow(const QString& AName, const QString& AValue) { FPropertyList.UpdateValue(AName, AValue); }
+
+  TPropertyList FPropertyList;
+
+ private:
+  // Moves the frame off the surface (its owner destroys it later).
+  void DetachFrame();
+  void FrameResized();
+
+  QList<TEditorControl*> FChilds;
+  QPointer<TOneSelection> FSelection;
+  QGraphicsItem* FOwner = nullptr;
+  TEditorControl* FParent = nullptr;
+  TImageMap* FImageMap = nullptr;
+  QTreeWidgetItem* FNode = nullptr;
+  int FID = 0;
+  TClickEvent FOnClick;
+  bool FSelected = false;
+  TAControl* FNuvekControl = nullptr;
+  TEditorControlType FControlType = ectForm;
+  int FTop = 0;
+  int FLeft = 0;
+  bool FEnabled = true;
+  int FWidth = 128;
+  bool FVisible = true;
+  int FHeight = 128;
+  bool FLocked = false;
+};
+
+class TEditorForm : public TEditorControl {
+  Q_OBJECT
+  Q_PROPERTY(QString Image READ Image WRITE SetImage)
+  Q_PROPERTY(bool CanMove READ CanMove WRITE SetCanMove)
+
+ public:
+  TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap);
+
+  void AssignFrom(TAControl* AAControl) override;
+  // A new runtime form owned by AOwner (the runtime root), without border, margin or
+  // shadow, bound to this proxy.
+  TAForm* CreateAForm(TComponent* AOwner);
+  TAForm* AForm() const;
+
+  QString Image() const { return FImage; }
+  void SetImage(const QString& AValue);
+  bool CanMove() const { return FCanMove; }
+  void SetCanMove(bool AValue);
+
+  TStretchImage* BGImage() const { return Frame() ? FBGImage : nullptr; }
+
+ private:
+  void ReadOwnProperties(TAControl* AAControl);
+
+  TStretchImage* FBGImage = nullptr;  // owned by the frame
+  bool FCanMove = false;
+  QString FImage;
+};
+
+// Rounds a toolkit coordinate to whole pixels, halves to even.
+int RoundToPixel(qreal AValue);
+
+}  // namespace nuvek
