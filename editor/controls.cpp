@@ -2,7 +2,9 @@
 
 #include "editor/image_map.h"
 #include "ui/control.h"
-#include "ui/form.h"
+#include "editor/control_types.h"
+#include "editor/runtime_props.h"
+#include "ui/wcontrol.h"
 #include "ui/style_values.h"
 
 #include <QGraphicsScene>
@@ -36,6 +38,7 @@ TEditorControl::TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FPropertyList.Add("Height", 128);
   FPropertyList.Add("Enabled", true);
   FPropertyList.Add("Visible", true);
+  SetSelected(false);
 }
 
 TEditorControl::~TEditorControl() {
@@ -204,7 +207,7 @@ TEditorForm::TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FPropertyList.Add("CanMove", false);
 }
 
-TAForm* TEditorForm::AForm() const { return dynamic_cast<TAForm*>(NuvekControl()); }
+TWControl* TEditorForm::AForm() const { return dynamic_cast<TWControl*>(NuvekControl()); }
 
 void TEditorForm::AssignFrom(TAControl* AAControl) {
   TEditorControl::AssignFrom(AAControl);
@@ -212,35 +215,35 @@ void TEditorForm::AssignFrom(TAControl* AAControl) {
 }
 
 void TEditorForm::ReadOwnProperties(TAControl* AAControl) {
-  auto* form = dynamic_cast<TCustomAForm*>(AAControl);
-  if (!form) return;
-  SetImage(ToQString(form->GetImage()->Formatting()));
-  SetCanMove(form->GetCanMove());
+  const auto* image = RtObject<TFormatedImage>(AAControl, "Image");
+  SetImage(image ? ToQString(image->Formatting()) : QString());
+  SetCanMove(RtBool(AAControl, "CanMove"));
 }
 
-TAForm* TEditorForm::CreateAForm(TComponent* AOwner) {
-  auto* form = new TAForm(AOwner);  // AOwner takes ownership
-  AssignCommon(form);
-  form->GetBorder()->SetSize(0);
-  form->SetMargin(0);
-  form->SetShadow(false);
-  ReadOwnProperties(form);
+TWControl* TEditorForm::CreateAForm(TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl("TAForm", AOwner);  // AOwner owns it
+  auto* form = dynamic_cast<TWControl*>(control);
+  AssignCommon(control);
+  if (auto* border = RtObject<TBorder>(control, "Border")) border->SetSize(0);
+  RtSetOrd(control, "Margin", 0);
+  RtSetOrd(control, "Shadow", 0);
+  ReadOwnProperties(control);
   return form;
 }
 
 void TEditorForm::SetImage(const QString& AValue) {
   FImage = AValue;
   UpdateRow("Image", AValue);
-  TAForm* form = AForm();
-  if (!form) return;
-  form->GetImage()->ParseFrom(ToU16(AValue));
-  LoadImage(BGImage(), *form->GetImage());
+  auto* image = RtObject<TFormatedImage>(NuvekControl(), "Image");
+  if (!image) return;
+  image->ParseFrom(ToU16(AValue));
+  LoadImage(BGImage(), *image);
 }
 
 void TEditorForm::SetCanMove(bool AValue) {
   FCanMove = AValue;
   UpdateRow("CanMove", BoolToText(AValue));
-  if (TAForm* form = AForm()) form->SetCanMove(AValue);
+  if (NuvekControl()) RtSetOrd(NuvekControl(), "CanMove", AValue ? 1 : 0);
 }
 
 }  // namespace nuvek

@@ -1,0 +1,496 @@
+#include "editor/manager.h"
+
+#include "editor/control_types.h"
+#include "editor/runtime_props.h"
+#include "ui/errors.h"
+#include "ui/wcontrol.h"
+
+#include <QLocale>
+#include <QMetaProperty>
+#include <QTreeWidget>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+namespace nuvek {
+
+namespace fs = std::filesystem;
+
+int ItemTag(const QTreeWidgetItem* AItem) { return AItem ? AItem->data(0, TagRole).toInt() : 0; }
+
+QString ItemData(const QTreeWidgetItem* AItem, const QString& AKey) {
+  return AItem ? AItem->data(0, DataRole).toMap().value(AKey).toString() : QString();
+}
+
+QString EditorTypeName(const QMetaProperty& AProperty) {
+  switch (AProperty.metaType().id()) {
+    case QMetaType::Int: return "Integer";
+    case QMetaType::UShort: return "Word";
+    case QMetaType::UInt: return "Cardinal";
+    case QMetaType::LongLong: return "Int64";
+    case QMetaType::QString: return "string";
+    case QMetaType::Float: return "Single";
+    case QMetaType::Double: return "Double";
+    case QMetaType::Bool: return "Boolean";
+    default: return QString::fromLatin1(AProperty.typeName());
+  }
+}
+
+namespace {
+
+// --- Text conversions of property changes ------------------------------------------------
+
+[[noreturn]] void ConversionError(const QString& AText, const char* AWhat) {
+  throw EConvertError("'" + AText.toStdString() + "' is not a valid " + AWhat + " value");
+}
+
+qlonglong ParseInteger(const QString& AText, qlonglong AMin, qlonglong AMax, const char* AType) {
+  bool ok = false;
+  const qlonglong value = AText.trimmed().toLongLong(&ok, 10);
+  if (!ok) ConversionError(AText, "integer");
+  if (value < AMin || value > AMax)
+    throw EConvertError("'" + AText.toStdString() + "' is out of range for " + AType + " (" +
+                        std::to_string(AMin) + " to " + std::to_string(AMax) + ")");
+  return value;
+}
+
+bool ParseBoolean(const QString& AText) {
+  const QString text = AText.trimmed();
+  if (text.compare("True", Qt::CaseInsensitive) == 0) return true;
+  if (text.compare("False", Qt::CaseInsensitive) == 0) return false;
+  bool ok = false;
+  const double number = QLocale::c().toDouble(text, &ok);
+  if (!ok) ConversionError(AText, "boolean");
+  return number != 0;
+}
+
+double ParseFloat(const QString& AText) {
+  bool ok = false;
+  double value = QLocale().toDouble(AText.trimmed(), &ok);
+  if (!ok) ConversionError(AText, "floating point");
+  return value;
+}
+
+// Writes through the proxy's own generated property code, so a setter's exception
+// travels only through this program's frames.
+void WriteProperty(QObject* AObject, const QMetaProperty& AProperty, void* AValue) {
+  int status = -1;
+  int flags = 0;
+  void* argv[] = {AValue, nullptr, &status, &flags};
+  AObject->qt_metacall(QMetaObject::WriteProperty, AProperty.propertyIndex(), argv);
+}
+
+// Design-time kind of a runtime control, tested in this order (subclasses accepted).
+struct TKindByClass {
+  const char* ClassName;
+  TEditorControlType Kind;
+};
+constexpr TKindByClass kKinds[] = {
+    {"TAButton", ectButton},     {"TALabel", ectLabel},           {"TAEditBox", ectEditBox},
+    {"TAImage", ectImage},       {"TAListBox", ectListBox},       {"TACheckBox", ectCheckBox},
+    {"TARadioButton", ectRadioButton}, {"TAProgressBar", ectProgressBar},
+    {"TATrackBar", ectTrackBar},
+};
+
+// Default pictures of new controls: row := chunk of "editor.png" (empty chunk: no picture).
+struct TDefaultPicture {
+  TEditorControlType Kind;
+  const char* Row;
+  const char* Chunk;
+};
+constexpr TDefaultPicture kDefaultPictures[] = {
+    {ectButton, "Image", "button"},
+    {ectEditBox, "Image", "editbox"},
+    {ectImage, "Image", "image"},
+    {ectListBox, "Image", "listbox"},
+    {ectListBox, "ImageDownButton", "listbox_downbutton"},
+    {ectListBox, "ImageUpButton", "listbox_upbutton"},
+    {ectListBox, "ImageScrollButton", "listbox_scrollbutton"},
+    {ectCheckBox, "Image", ""},
+    {ectCheckBox, "ImageBox", "checkbox_unchecked"},
+    {ectCheckBox, "ImageBoxChecked", "checkbox_checked"},
+    {ectRadioButton, "Image", ""},
+    {ectRadioButton, "ImageBox", "radiobutton_unchecked"},
+    {ectRadioButton, "ImageBoxChecked", "radiobutton_checked"},
+    {ectProgressBar, "Image", "progressbar"},
+    {ectProgressBar, "ImagePosition", "progressbar_position"},
+};
+
+std::string WithSlash(const std::string& APath) {
+  if (!APath.empty() && APath.back() == '/') return APath;
+  return APath + '/';
+}
+
+}  // namespace
+
+// --- Life ----------------------------------------------------------------------------------
+
+TEditorManager::TEditorManager(TObject* AOwner, TCustomDevice* ADevice, TCustomCanvas* ACanvas,
+                               const std::string& AAtlasConfigFile)
+    : TAControlManager(AOwner, ADevice, ACanvas), FAtlasChunkMap(std::make_unique<TAtlasChunkMap>()) {
+  FAtlasChunkMap->Load(AAtlasConfigFile);
+}
+
+TEditorManager::~TEditorManager() {
+  FAtlasChunkMap.reset();
+  DestroyProxies();
+  FImageMap.Clear();
+  FDataStore.clear();
+}
+
+void TEditorManager::DestroyProxies() {
+  FSelected = nullptr;
+  // Children carry higher IDs than their parents: destroy them first.
+  while (!FEditorControlMap.empty()) FEditorControlMap.erase(std::prev(FEditorControlMap.end()));
+}
+
+TEditorControl* TEditorManager::Control(int AControlID) const {
+  auto it = FEditorControlMap.find(AControlID);
+  return it == FEditorControlMap.end() ? nullptr : it->second.get();
+}
+
+// --- Folders and pictures --------------------------------------------------------------------
+
+void TEditorManager::SetWorkDir(const std::string& AValue) {
+  if (AValue == FWorkDir) return;
+  FWorkDir = WithSlash(AValue);
+  FAssetRoot = FWorkDir + "data/ui/";
+  FFontDir = FWorkDir + "font/";
+  FSaveDir = FWorkDir + "config/ui/";
+  for (const std::string& dir : {FAssetRoot, FFontDir, FSaveDir}) fs::create_directories(dir);
+  ReloadImageMap(FAssetRoot);
+}
+
+void TEditorManager::ReloadImageMap(const std::string& AWorkDir) {
+  FImageMap.Clear();
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(AWorkDir, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const QString ext = QString::fromStdString(it->path().extension().string());
+    if (ext.compare(".png", Qt::CaseInsensitive) == 0) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());  // a duplicate name fails the same way every time
+  for (const fs::path& file : files)
+    FImageMap.Add(QString::fromStdString(file.filename().string()),
+                  QString::fromStdString(fs::absolute(file).string()));
+}
+
+// --- Document ----------------------------------------------------------------------------------
+
+void TEditorManager::Reset() {
+  FControlID = kNoControlID;
+  if (FStructure) FStructure->clear();
+  if (FInspector) FInspector->clear();
+  DestroyProxies();
+  Clear();  // the runtime forms go too: "New" starts an empty document
+}
+
+void TEditorManager::Load(const std::string& AFileName) {
+  const std::string ext = fs::path(AFileName).extension().string();
+  if (ext == ".ui")
+    LoadFromUIFile(AFileName);
+  else if (ext == ".json")
+    LoadFromJSONFile(AFileName);
+}
+
+void TEditorManager::Save(const std::string& AFileName) {
+  const std::string ext = fs::path(AFileName).extension().string();
+  if (ext == ".ui")
+    SaveToUIFile(AFileName);
+  else if (ext == ".json")
+    SaveToJSONFile(AFileName);
+}
+
+void TEditorManager::LoadFromUIFile(const std::string& FileName) {
+  {
+    // Read it once aside first: a file that fails leaves the open document alone.
+    TCustomManager probe(nullptr, nullptr, nullptr);
+    probe.TCustomManager::LoadFromUIFile(FileName);
+  }
+  Reset();
+  TAControlManager::LoadFromUIFile(FileName);
+
+  FBatch = true;
+  struct TBatchEnd {
+    TEditorManager* Self;
+    ~TBatchEnd() {
+      Self->FBatch = false;
+      if (Self->FSelected) Self->FillInspector(*Self->FSelected);
+    }
+  } batchEnd{this};
+
+  TWRoot* root = GetRoot();
+  for (int i = 0; i < root->ControlCount(); ++i) {
+    TAControl* runtimeForm = root->GetControl(i);
+    const int id = ++FControlID;
+    auto* node = new QTreeWidgetItem();
+    if (FStructure) FStructure->addTopLevelItem(node);
+    node->setText(0, ToQString(runtimeForm->GetName()));
+    node->setData(0, TagRole, id);
+    MakeCurrent(node);
+
+    auto proxy = std::make_unique<TEditorForm>(FContainer, &FImageMap);
+    TEditorControl* form = proxy.get();
+    proxy->SetParent(nullptr);
+    proxy->SetID(id);
+    proxy->AssignFrom(runtimeForm);
+    Register(std::move(proxy), node);
+    form->SetVisible(i == 0);
+    BuildChildren(node, form, runtimeForm);
+  }
+}
+
+void TEditorManager::BuildChildren(QTreeWidgetItem* ANode, TEditorControl* AParent, TAControl* ARuntime) {
+  auto* container = dynamic_cast<TWControl*>(ARuntime);
+  if (!container) return;
+  for (int i = 0; i < container->ControlCount(); ++i) {
+    TAControl* child = container->GetControl(i);
+    const int id = ++FControlID;
+    auto* node = new QTreeWidgetItem(ANode);
+    node->setText(0, ToQString(child->GetName()));
+    node->setData(0, TagRole, id);
+    MakeCurrent(node);
+
+    const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const TKindByClass& k) {
+      return IsRuntimeClass(child, k.ClassName);
+    });
+    if (kind == std::end(kKinds)) throw EEditorError("unknown control type.");
+
+    std::unique_ptr<TEditorControl> proxy = MakeProxy(kind->Kind);
+    TEditorControl* built = proxy.get();
+    proxy->SetParent(AParent);
+    proxy->SetID(id);
+    proxy->AssignFrom(child);
+    Register(std::move(proxy), node);
+    BuildChildren(node, built, child);
+  }
+}
+
+std::unique_ptr<TEditorControl> TEditorManager::MakeProxy(TEditorControlType AType) const {
+  TImageMap* images = const_cast<TImageMap*>(&FImageMap);
+  switch (AType) {
+    case ectForm: return std::make_unique<TEditorForm>(FContainer, images);
+    case ectButton: return std::make_unique<TEditorButton>(FContainer, images);
+    case ectLabel: return std::make_unique<TEditorLabel>(FContainer, images);
+    case ectEditBox: return std::make_unique<TEditorEditBox>(FContainer, images);
+    case ectImage: return std::make_unique<TEditorImage>(FContainer, images);
+    case ectListBox: return std::make_unique<TEditorListBox>(FContainer, images);
+    case ectCheckBox: return std::make_unique<TEditorCheckBox>(FContainer, images);
+    case ectRadioButton: return std::make_unique<TEditorRadioButton>(FContainer, images);
+    case ectProgressBar: return std::make_unique<TEditorProgressBar>(FContainer, images);
+    case ectTrackBar: return std::make_unique<TEditorTrackBar>(FContainer, images);
+    case ectMemo: break;
+  }
+  throw EEditorError("unknown control type.");
+}
+
+void TEditorManager::Register(std::unique_ptr<TEditorControl> AProxy, QTreeWidgetItem* ANode) {
+  const int id = AProxy->ID();
+  AProxy->SetOnClick([this](TEditorControl* Sender) { Select(Sender->ID()); });
+  AProxy->Bind(ANode);
+  FEditorControlMap[id] = std::move(AProxy);
+  Select(id);
+}
+
+void TEditorManager::MakeCurrent(QTreeWidgetItem* ANode) {
+  if (ANode->treeWidget()) ANode->treeWidget()->setCurrentItem(ANode);
+}
+
+// --- Selection and inspector ----------------------------------------------------------------------
+
+void TEditorManager::Select(int AControlID) { SelectControl(AControlID, !FBatch); }
+
+void TEditorManager::SelectControl(int AControlID, bool AFillInspector) {
+  // At most one control is ever selected, so only the old and the new one change.
+  TEditorControl* next = Control(AControlID);
+  if (FSelected && FSelected != next) FSelected->SetSelected(false);
+  FSelected = nullptr;
+  if (!next) return;
+  next->SetSelected(true);
+  FSelected = next;
+  StoreChoices(*next);
+  if (AFillInspector) FillInspector(*next);
+}
+
+void TEditorManager::StoreChoices(const TEditorControl& AControl) {
+  for (const TProperty& row : AControl.PropertyList().Properties)
+    if ((row.Type == ptList || row.Type == ptEnumSet) && !FDataStore.contains(row.Name))
+      FDataStore.insert(row.Name, row.Items);
+}
+
+void TEditorManager::FillInspector(const TEditorControl& AControl) {
+  if (!FInspector) return;
+  FInspector->clear();
+  QList<QTreeWidgetItem*> items;
+  for (const TProperty& row : AControl.PropertyList().Properties) {
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, row.Name);
+    item->setText(1, row.Value);
+    item->setData(0, TagRole, static_cast<int>(row.Type));
+    if (row.Type == ptList || row.Type == ptEnumSet)
+      item->setData(0, DataRole, QVariantMap{{"key", row.Name}});
+    items.push_back(item);
+  }
+  FInspector->addTopLevelItems(items);
+}
+
+void TEditorManager::Refresh(int AControlID, const QString& APropName) {
+  const TEditorControl* control = Control(AControlID);
+  if (!control || !FInspector) return;
+  for (const TProperty& row : control->PropertyList().Properties) {
+    if (!APropName.isEmpty() && APropName != row.Name) continue;
+    for (int i = 0; i < FInspector->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = FInspector->topLevelItem(i);
+      if (item->text(0) == row.Name) {
+        item->setText(1, row.Value);
+        break;
+      }
+    }
+  }
+}
+
+const QStringList* TEditorManager::GetData(const QString& ADataKey) const {
+  auto it = FDataStore.constFind(ADataKey);
+  return it == FDataStore.constEnd() ? nullptr : &*it;
+}
+
+// --- Edits -----------------------------------------------------------------------------------------
+
+void TEditorManager::DoPropDataChange(const TParam& AParam) {
+  TEditorControl* control = Control(AParam.ControlID);
+  if (!control) return;
+  const QMetaObject* meta = control->metaObject();
+  const int index = meta->indexOfProperty(AParam.PropName.toUtf8().constData());
+  if (index < 0) return;
+  const QMetaProperty property = meta->property(index);
+  const QString type = EditorTypeName(property);
+  const QString& text = AParam.PropValue;
+
+  if (type == "Integer") {
+    int value = static_cast<int>(ParseInteger(text, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max(), "Integer"));
+    WriteProperty(control, property, &value);
+  } else if (type == "Word") {
+    ushort value = static_cast<ushort>(ParseInteger(text, 0, 65535, "Word"));
+    WriteProperty(control, property, &value);
+  } else if (type == "Cardinal") {
+    uint value = static_cast<uint>(ParseInteger(text, 0, 4294967295LL, "Cardinal"));
+    WriteProperty(control, property, &value);
+  } else if (type == "Int64") {
+    qlonglong value = ParseInteger(text, std::numeric_limits<qlonglong>::min(),
+                                   std::numeric_limits<qlonglong>::max(), "Int64");
+    WriteProperty(control, property, &value);
+  } else if (type == "string" || type == "String") {
+    QString value = text;
+    WriteProperty(control, property, &value);
+  } else if (type == "Single") {
+    float value = static_cast<float>(ParseFloat(text));
+    WriteProperty(control, property, &value);
+  } else if (type == "Double") {
+    double value = static_cast<float>(ParseFloat(text));  // stored single-precision
+    WriteProperty(control, property, &value);
+  } else if (type == "Boolean") {
+    bool value = ParseBoolean(text);
+    WriteProperty(control, property, &value);
+  } else {
+    throw EEditorError("unknown data type: " + type.toStdString());
+  }
+}
+
+void TEditorManager::AddForm(QTreeWidget* ATreeView) {
+  auto* node = new QTreeWidgetItem();
+  if (ATreeView) ATreeView->addTopLevelItem(node);
+  const int id = ++FControlID;
+  auto proxy = std::make_unique<TEditorForm>(FContainer, &FImageMap);
+  TEditorForm* form = proxy.get();
+  proxy->SetParent(nullptr);
+  proxy->SetID(id);
+  proxy->CreateAForm(GetRoot());
+  proxy->SetImage(FAtlasChunkMap->ImageFormatting("editor_form.png", "form"));
+  Register(std::move(proxy), node);
+  node->setText(0, form->Name());
+  node->setData(0, TagRole, id);
+  MakeCurrent(node);
+}
+
+void TEditorManager::AddControl(QTreeWidgetItem* AParentItem, TEditorControlType AControlType) {
+  if (!AParentItem || AControlType < ectButton || AControlType > ectProgressBar) return;
+  TEditorControl* parent = Control(ItemTag(AParentItem));
+  if (!parent || !parent->NuvekControl())
+    throw EEditorError("The node stands for no control: it was left by an opening that failed");
+
+  auto* node = new QTreeWidgetItem(AParentItem);
+  const int id = ++FControlID;
+  std::unique_ptr<TEditorControl> proxy = MakeProxy(AControlType);
+  TEditorControl* added = proxy.get();
+  proxy->SetParent(parent);
+  proxy->SetID(id);
+  TComponent* owner = parent->NuvekControl();
+  switch (AControlType) {
+    case ectButton: static_cast<TEditorButton*>(added)->CreateAButton(owner); break;
+    case ectLabel: static_cast<TEditorLabel*>(added)->CreateALabel(owner); break;
+    case ectEditBox: static_cast<TEditorEditBox*>(added)->CreateAEditBox(owner); break;
+    case ectImage: static_cast<TEditorImage*>(added)->CreateAImage(owner); break;
+    case ectListBox: static_cast<TEditorListBox*>(added)->CreateAListBox(owner); break;
+    case ectCheckBox: static_cast<TEditorCheckBox*>(added)->CreateACheckBox(owner); break;
+    case ectRadioButton: static_cast<TEditorRadioButton*>(added)->CreateARadioButton(owner); break;
+    case ectProgressBar: static_cast<TEditorProgressBar*>(added)->CreateAProgressBar(owner); break;
+    default: break;
+  }
+  for (const TDefaultPicture& picture : kDefaultPictures) {
+    if (picture.Kind != AControlType) continue;
+    const QString text = *picture.Chunk ? FAtlasChunkMap->ImageFormatting("editor.png", picture.Chunk) : QString();
+    added->setProperty(picture.Row, text);
+  }
+  Register(std::move(proxy), node);
+  node->setText(0, added->Name());
+  node->setData(0, TagRole, id);
+  MakeCurrent(node);
+}
+
+void TEditorManager::Delete(int AControlID) {
+  TEditorControl* control = Control(AControlID);
+  if (!control) return;
+  TAControl* runtime = control->NuvekControl();
+
+  std::vector<int> ids;
+  std::vector<TEditorControl*> pending{control};
+  while (!pending.empty()) {
+    TEditorControl* next = pending.back();
+    pending.pop_back();
+    ids.push_back(next->ID());
+    for (TEditorControl* child : next->Childs()) pending.push_back(child);
+  }
+  const bool selectedGoes = std::find(ids.begin(), ids.end(), FSelected ? FSelected->ID() : 0) != ids.end();
+  if (selectedGoes) {
+    FSelected = nullptr;
+    if (FInspector) FInspector->clear();
+  }
+
+  delete control->BindNode();  // with the nodes beneath it
+  std::sort(ids.rbegin(), ids.rend());  // children first
+  for (int id : ids) FEditorControlMap.erase(id);
+  // The runtime control leaves its parent and the manager's references, and takes its
+  // children with it.
+  delete runtime;
+}
+
+void TEditorManager::Lock(int AControlID) {
+  if (TEditorControl* control = Control(AControlID)) control->SetLocked(true);
+}
+void TEditorManager::Unlock(int AControlID) {
+  if (TEditorControl* control = Control(AControlID)) control->SetLocked(false);
+}
+void TEditorManager::Show(int AControlID) {
+  if (TEditorControl* control = Control(AControlID)) control->SetVisible(true);
+}
+void TEditorManager::Hide(int AControlID) {
+  if (TEditorControl* control = Control(AControlID)) control->SetVisible(false);
+}
+
+}  // namespace nuvek

@@ -1,0 +1,155 @@
+#pragma once
+
+// The designer's document. A control manager of the control library without device or
+// canvas: its runtime tree (root -> forms -> controls) is the document, read from and
+// written to .ui files by the base class. For every runtime control it keeps a
+// design-time control keyed by a control ID (handed out from 1000001 in creation order),
+// a structure-tree node whose tag is that ID, and, for the selected control, the rows of
+// the inspector. Every property edit arrives as a TParam through DoPropDataChange.
+//
+// The structure tree and the inspector are QTreeWidgets owned by the main window (the
+// inspector's columns: text, detail). A node's or row's tag is in column 0 under TagRole;
+// keyed data values (the inspector's "key") under DataRole, read with ItemData.
+
+#include "editor/chunkmap.h"
+#include "editor/controls.h"
+#include "editor/image_map.h"
+#include "editor/types.h"
+#include "ui/manager.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <string>
+
+class QGraphicsItem;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace nuvek {
+
+inline constexpr int TagRole = Qt::UserRole;
+inline constexpr int DataRole = Qt::UserRole + 1;
+
+// The integer tag of a tree node or inspector row (0 for null).
+int ItemTag(const QTreeWidgetItem* AItem);
+// The keyed data value AKey attached to an item, empty when none.
+QString ItemData(const QTreeWidgetItem* AItem, const QString& AKey);
+
+// The declared value type of a design-time control's property, by the names the
+// conversion table uses ("Integer", "Word", "Cardinal", "Int64", "string", "Single",
+// "Double", "Boolean"); any other type keeps Qt's own name.
+QString EditorTypeName(const QMetaProperty& AProperty);
+
+class TEditorManager : public TAControlManager {
+ public:
+  // Reads the atlas chunk map from AAtlasConfigFile (relative to the current folder);
+  // its errors reach the caller.
+  explicit TEditorManager(TObject* AOwner = nullptr, TCustomDevice* ADevice = nullptr,
+                          TCustomCanvas* ACanvas = nullptr,
+                          const std::string& AAtlasConfigFile = "atlas.json");
+  ~TEditorManager() override;
+
+  // --- Views (not owned) ------------------------------------------------------------------
+  // The design surface that receives the frames of forms: an item whose bounding
+  // rectangle is the surface (a QGraphicsRectItem without outline, for example).
+  QGraphicsItem* Container() const { return FContainer; }
+  void SetContainer(QGraphicsItem* AValue) { FContainer = AValue; }
+  QTreeWidget* Structure() const { return FStructure; }
+  void SetStructure(QTreeWidget* AValue) { FStructure = AValue; }
+  QTreeWidget* Inspector() const { return FInspector; }
+  void SetInspector(QTreeWidget* AValue) { FInspector = AValue; }
+
+  // --- Folders and pictures ----------------------------------------------------------------
+  const std::string& WorkDir() const { return FWorkDir; }
+  // Stores the folder with a trailing "/", derives data/ui/, font/ and config/ui/ below it,
+  // creates them when missing and reloads the image map from the asset folder. The same
+  // folder again does nothing.
+  void SetWorkDir(const std::string& AValue);
+  const std::string& AssetRoot() const { return FAssetRoot; }
+  const std::string& FontDir() const { return FFontDir; }
+  const std::string& SaveDir() const { return FSaveDir; }
+  // Maps every *.png below AWorkDir (subfolders included) by file name. A second file of
+  // the same name fails with "Duplicates not allowed", keeping the ones added before.
+  void ReloadImageMap(const std::string& AWorkDir);
+  TImageMap& ImageMap() { return FImageMap; }
+  const TAtlasChunkMap& AtlasChunkMap() const { return *FAtlasChunkMap; }
+
+  // --- Document -----------------------------------------------------------------------------
+  // An empty document: IDs start again at 1000001; the tree, the inspector, the
+  // design-time controls and the runtime forms are all emptied.
+  void Reset();
+  // By the exact extension: ".ui" or ".json"; anything else does nothing.
+  void Load(const std::string& AFileName);
+  void Save(const std::string& AFileName);
+  // Opens the file as the whole document. A file that cannot be read leaves the current
+  // document as it was. Throws EEditorError "unknown control type." for a control without
+  // a design-time kind, keeping what was built before it.
+  void LoadFromUIFile(const std::string& FileName) override;
+
+  // --- Selection and inspector ---------------------------------------------------------------
+  // Selects that control (every other is deselected) and fills the inspector with its
+  // rows; an unknown ID deselects everything and leaves the inspector as it is.
+  void Select(int AControlID);
+  // Copies the row values of that control (all rows, or the named one) into the inspector.
+  void Refresh(int AControlID, const QString& APropName = QString());
+  TEditorControl* Selected() const { return FSelected; }
+  // The choices stored for a list or set row name, or null.
+  const QStringList* GetData(const QString& ADataKey) const;
+
+  // --- Edits -----------------------------------------------------------------------------------
+  // Applies a property change through the design-time control's setter, converting the
+  // text by the property's declared type. Conversion errors (EConvertError) and
+  // "unknown data type: <type>" (EEditorError) leave the value as it was.
+  void DoPropDataChange(const TParam& AParam);
+  // A new form (runtime and design-time) with a node at the top of ATreeView.
+  void AddForm(QTreeWidget* ATreeView);
+  // A new control of kind ectButton ... ectProgressBar under the control of AParentItem;
+  // null or another kind adds nothing. A node that stands for no control fails.
+  void AddControl(QTreeWidgetItem* AParentItem, TEditorControlType AControlType);
+  // Removes the control with everything beneath it: nodes, design-time controls and the
+  // runtime controls, so it is gone from the next save too.
+  void Delete(int AControlID);
+  void Lock(int AControlID);
+  void Unlock(int AControlID);
+  void Show(int AControlID);
+  void Hide(int AControlID);
+
+  // --- Queries -----------------------------------------------------------------------------------
+  TEditorControl* Control(int AControlID) const;
+  int ControlCount() const { return static_cast<int>(FEditorControlMap.size()); }
+  int LastControlID() const { return FControlID; }
+
+ private:
+  static constexpr int kNoControlID = 1000000;
+
+  std::unique_ptr<TEditorControl> MakeProxy(TEditorControlType AType) const;
+  // Builds the design-time controls of AParent's runtime children, depth first.
+  void BuildChildren(QTreeWidgetItem* ANode, TEditorControl* AParent, TAControl* ARuntime);
+  // Files a newly bound proxy: click callback, node, map, selection.
+  void Register(std::unique_ptr<TEditorControl> AProxy, QTreeWidgetItem* ANode);
+  void SelectControl(int AControlID, bool AFillInspector);
+  void FillInspector(const TEditorControl& AControl);
+  void StoreChoices(const TEditorControl& AControl);
+  void DestroyProxies();
+  void MakeCurrent(QTreeWidgetItem* ANode);
+
+  TImageMap FImageMap;
+  std::unique_ptr<TAtlasChunkMap> FAtlasChunkMap;
+  std::map<int, std::unique_ptr<TEditorControl>> FEditorControlMap;
+  QHash<QString, QStringList> FDataStore;
+  QGraphicsItem* FContainer = nullptr;
+  QTreeWidget* FStructure = nullptr;
+  QTreeWidget* FInspector = nullptr;
+  std::string FWorkDir;
+  std::string FAssetRoot;
+  std::string FFontDir;
+  std::string FSaveDir;
+  int FControlID = kNoControlID;
+  TEditorControl* FSelected = nullptr;
+  bool FBatch = false;  // opening a file: the inspector is filled once at the end
+};
+
+}  // namespace nuvek
