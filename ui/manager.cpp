@@ -1,11 +1,7 @@
 #include "ui/manager.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
 #include "ui/errors.h"
+#include "ui/file_io.h"
 #include "ui/form.h"
 #include "ui/stream_reader.h"
 #include "ui/stream_writer.h"
@@ -55,10 +51,7 @@ void TCustomManager::ControlDestroyed(const TAControl* AControl) {
 }
 
 void TCustomManager::LoadFromUIFile(const std::string& FileName) {
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) throw EFileError(FormatMessage(SFileOpenError, {FileName}));
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EFileError(FormatMessage(SFileOpenError, {FileName}));
+  const std::vector<std::uint8_t> data = ReadWholeFile(FileName);
   std::unique_ptr<TComponent> tree = ReadComponent(data);
   auto* root = dynamic_cast<TWRoot*>(tree.get());
   if (!root) throw EInvalidCast(std::string(SInvalidCast));
@@ -68,28 +61,7 @@ void TCustomManager::LoadFromUIFile(const std::string& FileName) {
 void TCustomManager::SaveToUIFile(const std::string& FileName) {
   std::vector<std::uint8_t> data;
   WriteComponent(data, *FRoot);
-  namespace fs = std::filesystem;
-  const fs::path target(FileName);
-  fs::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (out) out.flush();
-    if (!out) {
-      std::error_code ignored;
-      out.close();
-      fs::remove(temp, ignored);
-      throw EFileError(FormatMessage(SFileCreateError, {FileName}));
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw EFileError(FormatMessage(SFileCreateError, {FileName}));
-  }
+  WriteFileReplacing(FileName, data);
 }
 
 void TCustomManager::LoadFromJSONFile(const std::string&) {}

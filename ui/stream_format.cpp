@@ -56,9 +56,20 @@ void TBinaryWriter::WriteSetValue(const std::vector<std::string_view>& Members) 
   WriteByte(0);
 }
 
+namespace {
+// UTF-8 cannot carry an unpaired surrogate; such text keeps its code units.
+bool HasLoneSurrogate(std::u16string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ++i;
+    else if (s[i] >= 0xD800 && s[i] <= 0xDFFF) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void TBinaryWriter::WriteStringValue(std::u16string_view Text) {
   const std::string utf8 = Utf16ToUtf8(Text);
-  if (utf8.size() < 2 * Text.size()) {
+  if (utf8.size() < 2 * Text.size() && !HasLoneSurrogate(Text)) {
     bool sevenBit = true;
     for (unsigned char c : utf8)
       if (c >= 128) sevenBit = false;
