@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/control_names.h"
 #include "ui/errors.h"
 #include "ui/manager.h"
 #include "ui/wcontrol.h"
@@ -230,11 +231,8 @@ bool TAControl::MouseWheel(TShiftState Shift, int WheelDelta) {
 std::u16string UniqueControlName(const TComponent* AOwner, std::u16string_view Base) {
   const auto* owner = dynamic_cast<const TAControl*>(AOwner);
   const TWControl* scope = owner ? dynamic_cast<const TWControl*>(owner->GetHandleControl()) : nullptr;
-  for (int n = 1;; ++n) {
-    std::u16string name(Base);
-    for (char c : std::to_string(n)) name += static_cast<char16_t>(c);
-    if (!scope || !scope->FindChildControl(name, true)) return name;
-  }
+  if (scope) return NameUniqueBelow(*scope, Base);
+  return std::u16string(Base) + u"1";
 }
 
 void TAControl::MouseEnter() {}
