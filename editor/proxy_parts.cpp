@@ -25,11 +25,13 @@ void TDockItem::SetMargins(const QMarginsF& AValue) {
 }
 
 void TDockItem::SetWidth(qreal AValue) {
+  FDockSize.setWidth(AValue);
   SetGeometry(QRectF(pos(), QSizeF(AValue, FSize.height())));
   Relayout();
 }
 
 void TDockItem::SetHeight(qreal AValue) {
+  FDockSize.setHeight(AValue);
   SetGeometry(QRectF(pos(), QSizeF(FSize.width(), AValue)));
   Relayout();
 }
@@ -72,25 +74,25 @@ void LayoutDockChildren(QGraphicsItem* AParent, const QSizeF& ASize) {
       const QMarginsF m = item->Margins();
       switch (side) {
         case TDockAlign::Top: {
-          const qreal h = std::min(item->Height() + m.top() + m.bottom(), area.height());
+          const qreal h = std::min(item->DockSize().height() + m.top() + m.bottom(), area.height());
           place(item, QRectF(area.left(), area.top(), area.width(), h));
           area.setTop(area.top() + h);
           break;
         }
         case TDockAlign::Bottom: {
-          const qreal h = std::min(item->Height() + m.top() + m.bottom(), area.height());
+          const qreal h = std::min(item->DockSize().height() + m.top() + m.bottom(), area.height());
           place(item, QRectF(area.left(), area.bottom() - h, area.width(), h));
           area.setBottom(area.bottom() - h);
           break;
         }
         case TDockAlign::Left: {
-          const qreal w = std::min(item->Width() + m.left() + m.right(), area.width());
+          const qreal w = std::min(item->DockSize().width() + m.left() + m.right(), area.width());
           place(item, QRectF(area.left(), area.top(), w, area.height()));
           area.setLeft(area.left() + w);
           break;
         }
         case TDockAlign::Right: {
-          const qreal w = std::min(item->Width() + m.left() + m.right(), area.width());
+          const qreal w = std::min(item->DockSize().width() + m.left() + m.right(), area.width());
           place(item, QRectF(area.right() - w, area.top(), w, area.height()));
           area.setRight(area.right() - w);
           break;

@@ -32,9 +32,11 @@ class TDockItem : public QGraphicsItem {
   QSizeF Size() const { return FSize; }
   qreal Width() const { return FSize.width(); }
   qreal Height() const { return FSize.height(); }
-  // Width is kept by Left/Right docking, height by Top/Bottom docking.
+  // The docked width (Left/Right) or height (Top/Bottom); other items take it as their
+  // size until laid out.
   void SetWidth(qreal AValue);
   void SetHeight(qreal AValue);
+  QSizeF DockSize() const { return FDockSize; }
   void SetGeometry(const QRectF& ARect);
 
   QRectF boundingRect() const override { return QRectF(QPointF(0, 0), FSize); }
@@ -45,6 +47,7 @@ class TDockItem : public QGraphicsItem {
   TDockAlign FAlign;
   QMarginsF FMargins;
   QSizeF FSize;
+  QSizeF FDockSize;
 };
 
 // Docks the TDockItem children of AParent inside (0, 0, ASize); other children (nested
