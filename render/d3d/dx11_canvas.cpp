@@ -1,0 +1,425 @@
+#include "render/d3d/dx11_canvas.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "render/d3d/dx11_shader_code.h"
+#include "render/device.h"
+#include "render/float_exceptions.h"
+#include "render/log.h"
+#include "render/pixel_format.h"
+#include "render/texture.h"
+
+namespace nuvek {
+
+namespace {
+
+const D3D11_INPUT_ELEMENT_DESC kVertexLayout[] = {
+    {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0}};
+
+// (source colour, destination colour, source alpha, destination alpha) per effect, for
+// straight and premultiplied alpha.
+struct TBlendFactors {
+  D3D11_BLEND Src, Dest, SrcAlpha, DestAlpha;
+};
+
+bool BlendFactorsFor(TBlendingEffect Effect, bool Premultiplied, TBlendFactors& F) {
+  switch (Effect) {
+    case TBlendingEffect::None: F = {D3D11_BLEND_ONE, D3D11_BLEND_ZERO, D3D11_BLEND_ONE, D3D11_BLEND_ZERO}; return true;
+    case TBlendingEffect::Normal:
+      F = {Premultiplied ? D3D11_BLEND_ONE : D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_ONE,
+           D3D11_BLEND_ONE};
+      return true;
+    case TBlendingEffect::Shadow:
+      F = {D3D11_BLEND_ZERO, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_ZERO, D3D11_BLEND_INV_SRC_ALPHA};
+      return true;
+    case TBlendingEffect::Add:
+      F = {Premultiplied ? D3D11_BLEND_ONE : D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE, D3D11_BLEND_ONE, D3D11_BLEND_ONE};
+      return true;
+    case TBlendingEffect::Multiply:
+      F = {D3D11_BLEND_ZERO, D3D11_BLEND_SRC_COLOR, D3D11_BLEND_ZERO, D3D11_BLEND_SRC_ALPHA};
+      return true;
+    case TBlendingEffect::InverseMultiply:
+      F = {D3D11_BLEND_ZERO, D3D11_BLEND_INV_SRC_COLOR, D3D11_BLEND_ZERO, D3D11_BLEND_INV_SRC_ALPHA};
+      return true;
+    case TBlendingEffect::SourceColor:
+      F = {D3D11_BLEND_SRC_COLOR, D3D11_BLEND_INV_SRC_COLOR, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA};
+      return true;
+    case TBlendingEffect::SourceColorAdd:
+      F = {D3D11_BLEND_SRC_COLOR, D3D11_BLEND_ONE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE};
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+TDX11Canvas::TDX11Canvas(TCustomDevice* ADevice) : TCustomCanvas(ADevice) {}
+
+TDX11Canvas::~TDX11Canvas() { Finalize(); }
+
+TDX11ShaderEffect* TDX11Canvas::EffectFor(TProgram Program) const {
+  switch (Program) {
+    case TProgram::Solid: return FEffectSolid.get();
+    case TProgram::Textured: return FEffectTextured.get();
+    case TProgram::TexturedL: return FEffectTexturedL.get();
+    case TProgram::TexturedLA: return FEffectTexturedLA.get();
+    case TProgram::TexturedA: return FEffectTexturedA.get();
+    case TProgram::TexturedI: return FEffectTexturedI.get();
+    default: return nullptr;
+  }
+}
+
+bool TDX11Canvas::CreateResources() {
+  ID3D11Device* device = FContext->Device();
+  if (!device) return false;
+  TFloatExceptionMask mask;
+  const dx11_shaders::TProgramCode vs = dx11_shaders::VertexShader();
+  const dx11_shaders::TProgramCode ps[] = {dx11_shaders::SolidPixelShader(),     dx11_shaders::TexturedPixelShader(),
+                                           dx11_shaders::TexturedLPixelShader(), dx11_shaders::TexturedLAPixelShader(),
+                                           dx11_shaders::TexturedAPixelShader(), dx11_shaders::TexturedIPixelShader()};
+  std::unique_ptr<TDX11ShaderEffect>* effects[] = {&FEffectSolid,      &FEffectTextured,  &FEffectTexturedL,
+                                                   &FEffectTexturedLA, &FEffectTexturedA, &FEffectTexturedI};
+  for (int i = 0; i < 6; ++i) {
+    auto effect = std::make_unique<TDX11ShaderEffect>(FContext);
+    effect->SetVertexLayout(kVertexLayout, 3);
+    effect->SetShaderCodes(vs.Code, static_cast<int>(vs.Length), ps[i].Code, static_cast<int>(ps[i].Length));
+    if (!effect->Initialize()) return false;
+    *effects[i] = std::move(effect);
+  }
+  D3D11_BUFFER_DESC bd;
+  bd.ByteWidth = kMaxVertices * kVertexSize;
+  bd.Usage = D3D11_USAGE_DYNAMIC;
+  bd.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+  bd.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+  if (FAILED(device->CreateBuffer(&bd, nullptr, FVertexBuffer.ReleaseAndGetAddressOf()))) return false;
+  bd.ByteWidth = kMaxIndices * 2;
+  bd.BindFlags = D3D11_BIND_INDEX_BUFFER;
+  if (FAILED(device->CreateBuffer(&bd, nullptr, FIndexBuffer.ReleaseAndGetAddressOf()))) return false;
+  const bool level10 = FContext->FeatureLevel() >= D3D_FEATURE_LEVEL_10_0;
+  D3D11_SAMPLER_DESC sd;
+  sd.AddressU = sd.AddressV = sd.AddressW = D3D11_TEXTURE_ADDRESS_WRAP;
+  sd.MaxAnisotropy = 1;
+  sd.ComparisonFunc = D3D11_COMPARISON_NEVER;
+  sd.MinLOD = level10 ? 0.0f : -FLT_MAX;
+  sd.MaxLOD = level10 ? 0.0f : FLT_MAX;
+  sd.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
+  if (FAILED(device->CreateSamplerState(&sd, FPointSampler.ReleaseAndGetAddressOf()))) return false;
+  sd.Filter = D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT;
+  if (FAILED(device->CreateSamplerState(&sd, FLinearSampler.ReleaseAndGetAddressOf()))) return false;
+  sd.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+  sd.MinLOD = -FLT_MAX;
+  sd.MaxLOD = FLT_MAX;
+  if (FAILED(device->CreateSamplerState(&sd, FMipMapSampler.ReleaseAndGetAddressOf()))) return false;
+  D3D11_RASTERIZER_DESC rd;
+  rd.FillMode = D3D11_FILL_SOLID;
+  rd.CullMode = D3D11_CULL_NONE;
+  rd.FrontCounterClockwise = 0;
+  rd.DepthClipEnable = 1;
+  rd.ScissorEnable = 1;
+  rd.MultisampleEnable = 1;
+  rd.AntialiasedLineEnable = 0;
+  if (FAILED(device->CreateRasterizerState(&rd, FRasterState.ReleaseAndGetAddressOf()))) return false;
+  D3D11_DEPTH_STENCIL_DESC dd;
+  dd.DepthEnable = 0;
+  dd.StencilEnable = 0;
+  if (FAILED(device->CreateDepthStencilState(&dd, FDepthStencilState.ReleaseAndGetAddressOf()))) return false;
+  return true;
+}
+
+void TDX11Canvas::ReleaseResources() {
+  for (auto& pair : FBlendingStates)
+    for (auto& s : pair) s = nullptr;
+  FRasterState = nullptr;
+  FDepthStencilState = nullptr;
+  FVertexBuffer = nullptr;
+  FIndexBuffer = nullptr;
+  FPointSampler = FLinearSampler = FMipMapSampler = nullptr;
+  for (auto* e : {&FEffectSolid, &FEffectTextured, &FEffectTexturedL, &FEffectTexturedLA, &FEffectTexturedA,
+                  &FEffectTexturedI})
+    e->reset();
+  FActiveShaderEffect = nullptr;
+}
+
+bool TDX11Canvas::InitCanvas() {
+  auto* context = Device() ? dynamic_cast<TDX11DeviceContext*>(Device()->Context()) : nullptr;
+  if (!context) return false;
+  FContext = context;
+  FVertexArray.reset(new std::uint8_t[kMaxVertices * kVertexSize]);
+  FIndexArray.reset(new std::uint16_t[kMaxIndices]);
+  if (!CreateResources()) {
+    ReleaseResources();
+    FVertexArray.reset();
+    FIndexArray.reset();
+    FContext = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void TDX11Canvas::DoneCanvas() {
+  FPaletteTexture.reset();
+  ReleaseResources();
+  FVertexArray.reset();
+  FIndexArray.reset();
+  FContext = nullptr;
+}
+
+bool TDX11Canvas::DeviceRestore() { return FContext && CreateResources(); }
+void TDX11Canvas::DeviceRelease() { ReleaseResources(); }
+
+bool TDX11Canvas::BeginDraw() {
+  Reset();
+  return true;
+}
+
+void TDX11Canvas::EndDraw() { Flush(); }
+
+void TDX11Canvas::Reset() {
+  TCustomCanvas::Reset();
+  FCurrentVertexCount = FCurrentIndexCount = 0;
+  FActiveTopology = TTopology::Unknown;
+  FActiveTexture = nullptr;
+  FActiveProgram = TProgram::Unknown;
+  FActiveShaderEffect = nullptr;
+  FActiveBlendingEffect = TBlendingEffect::Unknown;
+  FActivePremultipliedAlpha = false;
+  if (!FContext || !FContext->Context()) return;
+  ID3D11DeviceContext* c = FContext->Context();
+  TFloatExceptionMask mask;
+  UINT count = 1;
+  c->RSGetViewports(&count, &FViewport);
+  if (count == 0) {
+    FViewport = D3D11_VIEWPORT{};
+    FNormalSize = {1, 1};
+  } else {
+    FNormalSize = {FViewport.Width / 2.0f, FViewport.Height / 2.0f};
+  }
+  FScissorRect = TIntRect(static_cast<int>(std::lround(FViewport.TopLeftX)), static_cast<int>(std::lround(FViewport.TopLeftY)),
+                          static_cast<int>(std::lround(FViewport.Width)), static_cast<int>(std::lround(FViewport.Height)));
+  c->RSSetState(FRasterState.Get());
+  const D3D11_RECT r{FScissorRect.Left, FScissorRect.Top, FScissorRect.Right(), FScissorRect.Bottom()};
+  c->RSSetScissorRects(1, &r);
+  c->OMSetDepthStencilState(FDepthStencilState.Get(), 0);
+  UnbindTextures();
+  c->OMSetBlendState(nullptr, nullptr, 0xffffffff);
+}
+
+void TDX11Canvas::UnbindTextures() {
+  ID3D11DeviceContext* c = FContext->Context();
+  ID3D11ShaderResourceView* views[2] = {};
+  ID3D11SamplerState* samplers[2] = {};
+  c->PSSetShaderResources(0, 2, views);
+  c->PSSetSamplers(0, 2, samplers);
+}
+
+ID3D11BlendState* TDX11Canvas::BlendStateFor(TBlendingEffect Effect, bool Premultiplied) {
+  const int index = static_cast<int>(Effect);
+  if (index <= 0 || index >= 9) return nullptr;
+  ComPtr<ID3D11BlendState>& slot = FBlendingStates[index][Premultiplied ? 1 : 0];
+  if (!slot) {
+    TBlendFactors f;
+    if (!BlendFactorsFor(Effect, Premultiplied, f)) return nullptr;
+    D3D11_BLEND_DESC desc;
+    D3D11_RENDER_TARGET_BLEND_DESC& rt = desc.RenderTarget[0];
+    rt.BlendEnable = 1;
+    rt.SrcBlend = f.Src;
+    rt.DestBlend = f.Dest;
+    rt.SrcBlendAlpha = f.SrcAlpha;
+    rt.DestBlendAlpha = f.DestAlpha;
+    rt.BlendOp = rt.BlendOpAlpha = D3D11_BLEND_OP_ADD;
+    rt.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
+    TFloatExceptionMask mask;
+    FContext->Device()->CreateBlendState(&desc, slot.GetAddressOf());
+  }
+  return slot.Get();
+}
+
+void TDX11Canvas::BindSamplers() {
+  ID3D11DeviceContext* c = FContext->Context();
+  if (FActiveProgram == TProgram::TexturedI) {
+    ID3D11SamplerState* s[2] = {FPointSampler.Get(), FPointSampler.Get()};
+    c->PSSetSamplers(0, 2, s);
+    return;
+  }
+  const TCanvasAttributes a = Attributes();
+  ID3D11SamplerState* s[2] = {FPointSampler.Get(), nullptr};
+  if (a.Contains(TCanvasAttribute::Antialias))
+    s[0] = a.Contains(TCanvasAttribute::MipMapping) ? FMipMapSampler.Get() : FLinearSampler.Get();
+  c->PSSetSamplers(0, 2, s);
+}
+
+bool TDX11Canvas::RequestBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture, TBlendingEffect Effect,
+                               int IndexCount, int VertexCount) {
+  if (!FContext || !FVertexArray) return false;
+  if (VertexCount > kMaxVertices || IndexCount > kMaxIndices) {
+    LogText("Geometry passed to canvas is too big to be rendered.");
+    return false;
+  }
+  if (Program == TProgram::Textured && Texture) {
+    switch (Texture->PixelFormat()) {
+      case TPixelFormat::L8:
+      case TPixelFormat::L16: Program = TProgram::TexturedL; break;
+      case TPixelFormat::A8L8:
+      case TPixelFormat::A4L4: Program = TProgram::TexturedLA; break;
+      case TPixelFormat::A8: Program = TProgram::TexturedA; break;
+      case TPixelFormat::I8: Program = TProgram::TexturedI; break;
+      default: break;
+    }
+  }
+  if (FCurrentVertexCount + VertexCount <= kMaxVertices && FCurrentIndexCount + IndexCount <= kMaxIndices &&
+      Topology == FActiveTopology && Program == FActiveProgram && Effect == FActiveBlendingEffect &&
+      Texture == FActiveTexture)
+    return true;
+  Flush();
+  ID3D11DeviceContext* c = FContext->Context();
+  TFloatExceptionMask mask;
+  const bool premultiplied = Texture && Texture->PremultipliedAlpha();
+  c->OMSetBlendState(BlendStateFor(Effect, premultiplied), nullptr, 0xffffffff);
+  FActiveProgram = Program;
+  if (Texture) {
+    Texture->Bind(0);
+    if (Program == TProgram::TexturedI && FPaletteTexture) FPaletteTexture->Bind(1);
+    BindSamplers();
+  } else {
+    UnbindTextures();
+  }
+  FActiveShaderEffect = EffectFor(Program);
+  if (!FActiveShaderEffect || !FActiveShaderEffect->Activate()) LogText("Shader effect could not be activated.");
+  FActiveTopology = Topology;
+  FActiveTexture = Texture;
+  FActiveBlendingEffect = Effect;
+  FActivePremultipliedAlpha = premultiplied;
+  return true;
+}
+
+void TDX11Canvas::AddVertex(const TPoint2f& Position, TIntColor Color, const TPoint2f& TexCoord) {
+  float v[5];
+  v[0] = (Position.X - FNormalSize.X) / FNormalSize.X;
+  v[1] = (FNormalSize.Y - Position.Y) / FNormalSize.Y;
+  const TIntColor rgba = SwapRedBlue(Color);
+  std::memcpy(&v[2], &rgba, 4);
+  v[3] = TexCoord.X;
+  v[4] = TexCoord.Y;
+  std::memcpy(FVertexArray.get() + std::size_t(FCurrentVertexCount) * kVertexSize, v, kVertexSize);
+  ++FCurrentVertexCount;
+}
+
+void TDX11Canvas::DrawIndexedTriangles(const TPoint2f* Vertices, const TIntColor* Colors, const std::uint32_t* Indices,
+                                       int VertexCount, int TriangleCount, TBlendingEffect BlendingEffect) {
+  DrawTexturedTriangles(nullptr, Vertices, nullptr, Colors, Indices, VertexCount, TriangleCount, BlendingEffect);
+}
+
+void TDX11Canvas::DrawTexturedTriangles(TCustomBaseTexture* Texture, const TPoint2f* Vertices, const TPoint2f* TexCoords,
+                                        const TIntColor* Colors, const std::uint32_t* Indices, int VertexCount,
+                                        int TriangleCount, TBlendingEffect BlendingEffect) {
+  if (VertexCount <= 0 || TriangleCount <= 0 || !Vertices || !Colors || !Indices) return;
+  // Without a texture the geometry is drawn in its vertex colours.
+  const bool textured = TexCoords && Texture;
+  if (!RequestBatch(TTopology::Triangles, textured ? TProgram::Textured : TProgram::Solid, textured ? Texture : nullptr,
+                    BlendingEffect, TriangleCount * 3, VertexCount))
+    return;
+  const int base = FCurrentVertexCount;
+  for (int i = 0; i < TriangleCount * 3; ++i) {
+    // An index outside the call's vertices would read another call's geometry: clamp it.
+    const std::uint32_t index = Indices[i] < std::uint32_t(VertexCount) ? Indices[i] : 0;
+    FIndexArray[FCurrentIndexCount++] = static_cast<std::uint16_t>(index + base);
+  }
+  for (int i = 0; i < VertexCount; ++i) AddVertex(Vertices[i], Colors[i], textured ? TexCoords[i] : ZeroPoint2f);
+}
+
+void TDX11Canvas::PutPixel(const TPoint2f& Point, TIntColor Color) {
+  if (!RequestBatch(TTopology::Points, TProgram::Solid, nullptr, TBlendingEffect::Normal, 0, 1)) return;
+  AddVertex(Point2f(Point.X + 0.5f, Point.Y + 0.5f), Color, ZeroPoint2f);
+}
+
+void TDX11Canvas::Line(const TPoint2f& SrcPoint, const TPoint2f& DestPoint, const TColorPair& Color) {
+  if (!RequestBatch(TTopology::Lines, TProgram::Solid, nullptr, TBlendingEffect::Normal, 0, 2)) return;
+  AddVertex(Point2f(SrcPoint.X + 0.5f, SrcPoint.Y + 0.5f), Color.First, ZeroPoint2f);
+  AddVertex(Point2f(DestPoint.X + 0.5f, DestPoint.Y + 0.5f), Color.Second, ZeroPoint2f);
+}
+
+void TDX11Canvas::Flush() {
+  if (!FContext || !FContext->Context()) return;
+  ID3D11DeviceContext* c = FContext->Context();
+  TFloatExceptionMask mask;
+  if (FCurrentVertexCount > 0 && FVertexBuffer && FIndexBuffer) {
+    D3D11_MAPPED_SUBRESOURCE m;
+    bool ok = SUCCEEDED(c->Map(FVertexBuffer.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &m));
+    if (ok) {
+      std::memcpy(m.pData, FVertexArray.get(), std::size_t(FCurrentVertexCount) * kVertexSize);
+      c->Unmap(FVertexBuffer.Get(), 0);
+    }
+    if (ok && FCurrentIndexCount > 0) {
+      ok = SUCCEEDED(c->Map(FIndexBuffer.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &m));
+      if (ok) {
+        std::memcpy(m.pData, FIndexArray.get(), std::size_t(FCurrentIndexCount) * 2);
+        c->Unmap(FIndexBuffer.Get(), 0);
+      }
+    }
+    if (ok) {
+      ID3D11Buffer* buffers[] = {FVertexBuffer.Get()};
+      const UINT stride = kVertexSize, offset = 0;
+      c->IASetVertexBuffers(0, 1, buffers, &stride, &offset);
+      if (FActiveTopology == TTopology::Points || FActiveTopology == TTopology::Lines) {
+        c->IASetPrimitiveTopology(FActiveTopology == TTopology::Points ? D3D11_PRIMITIVE_TOPOLOGY_POINTLIST
+                                                                       : D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
+        c->Draw(FCurrentVertexCount, 0);
+      } else {
+        c->IASetIndexBuffer(FIndexBuffer.Get(), DXGI_FORMAT_R16_UINT, 0);
+        c->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+        c->DrawIndexed(FCurrentIndexCount, 0, 0);
+      }
+      NextDrawCall();
+    }
+  }
+  UnbindTextures();
+  if (FActiveShaderEffect) FActiveShaderEffect->Deactivate();
+  FCurrentVertexCount = FCurrentIndexCount = 0;
+  FActiveTopology = TTopology::Unknown;
+  FActiveProgram = TProgram::Unknown;
+  FActiveBlendingEffect = TBlendingEffect::Unknown;
+  FActiveTexture = nullptr;
+}
+
+void TDX11Canvas::SetClipRect(const TIntRect& Value) {
+  if (Value == FScissorRect) return;
+  FScissorRect = Value;
+  if (!FContext || !FContext->Context()) return;
+  Flush();
+  TFloatExceptionMask mask;
+  const D3D11_RECT r{Value.Left, Value.Top, Value.Right(), Value.Bottom()};
+  FContext->Context()->RSSetScissorRects(1, &r);
+}
+
+void TDX11Canvas::UpdateAttributes() { Flush(); }
+
+bool TDX11Canvas::SetPalette(const TIntColorPalette& Palette) {
+  if (!FPaletteTexture) {
+    auto* provider = Device() ? dynamic_cast<TGraphicsDeviceProvider*>(Device()->Provider()) : nullptr;
+    if (!provider) return false;
+    auto texture = provider->CreateLockableTexture(Device(), false);
+    if (!texture) return false;
+    texture->SetWidth(256);
+    texture->SetHeight(1);
+    texture->SetPixelFormat(TPixelFormat::A8R8G8B8);
+    texture->SetDynamicTexture(true);
+    if (!texture->Initialize()) return false;
+    FPaletteTexture = std::move(texture);
+  }
+  Flush();
+  TLockedPixels locked;
+  if (!FPaletteTexture->Lock(locked)) return false;
+  std::memcpy(locked.Bits, Palette.data(), sizeof(TIntColor) * 256);
+  return FPaletteTexture->Unlock();
+}
+
+void TDX11Canvas::ResetPalette() {
+  Flush();
+  FPaletteTexture.reset();
+}
+
+}  // namespace nuvek
