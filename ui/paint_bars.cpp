@@ -1,0 +1,92 @@
+#include <string>
+
+#include "render/font.h"
+#include "ui/control_math.h"
+#include "ui/paint_common.h"
+#include "ui/paint_controls.h"
+#include "ui/progress_bar.h"
+#include "ui/style_values.h"
+#include "ui/text.h"
+#include "ui/track_bar.h"
+
+namespace nuvek {
+
+void PaintProgressBar(const TCustomAProgressBar& Bar) {
+  TPaintContext ctx;
+  if (!TPaintContext::For(Bar, ctx)) return;
+  TCustomCanvas& canvas = *ctx.Canvas;
+  const TEdgeRect r = ControlRect(Bar);
+  const TBorder& border = *Bar.GetBorder();
+  const int s = border.GetSize(), m = Bar.GetMargin();
+  const int w = Bar.GetWidth(), h = Bar.GetHeight();
+  // A bar with Max 0 shows as empty.
+  const double f = Bar.GetMax() == 0 ? 0.0 : double(Bar.GetPosition()) / double(Bar.GetMax());
+
+  if (!Bar.GetTransparent()) {
+    PaintImageOrFill(ctx, *Bar.GetImage(), false, *Bar.GetColor(), r);
+    const TFormatedImage& positionRef = *Bar.GetImagePosition();
+    if (const TAtlasImage* image = ctx.Image(positionRef, false)) {
+      // The whole source rectangle is squeezed into the filled width.
+      DrawImage(canvas, *image, positionRef, {r.Left, r.Top, r.Left + Nearest(f * w), r.Bottom});
+    } else {
+      const int filled = Nearest(f * (w - s - m));
+      // The fill starts inside the border: a fill that would end before it draws nothing.
+      if (filled > 0 && r.Left + filled > r.Left + s + m)
+        FillEdges(canvas, {r.Left + s + m, r.Top + s + m, r.Left + filled, r.Bottom - s - m},
+                  ToColorRect(*Bar.GetProgressColor()));
+    }
+  }
+  PaintBorder(canvas, r, border);
+
+  std::u16string text;
+  switch (Bar.GetDisplay()) {
+    case pdValue: text = Utf8ToUtf16(std::to_string(Bar.GetPosition())); break;
+    case pdPercentage: text = Utf8ToUtf16(std::to_string(Bar.GetPercentage()) + "%"); break;
+    case pdCustom: text = Bar.GetCaption(); break;
+    default: break;
+  }
+  const TFormatedFont& fontStyle = *Bar.GetFont();
+  if (TAFTFont* font = ctx.Font(fontStyle); font && !text.empty())
+    font->Print(Point2f(float(r.Left + s + m), float(r.Top + s + m + 1)),
+                Point2f(float(w - 2 * s - 2 * m), float(h - 2 * s - 2 * m)), text,
+                ToColorPair(*fontStyle.GetColor()), 1.0f, thaCenter, tvaMiddle);
+}
+
+void PaintTrackBar(const TCustomATrackBar& Bar) {
+  TPaintContext ctx;
+  if (!TPaintContext::For(Bar, ctx)) return;
+  TCustomCanvas& canvas = *ctx.Canvas;
+  const TEdgeRect r = ControlRect(Bar);
+
+  if (!Bar.GetTransparent()) PaintImageOrFill(ctx, *Bar.GetImage(), true, *Bar.GetColor(), r);
+  PaintBorder(canvas, r, *Bar.GetBorder());
+  if (ctx.IsActive(Bar)) PaintFocusFrame(canvas, Bar.GetFocusRect(), r, 0x40FFFFFF, 0x30000000);
+
+  const TBtBox& thumb = *Bar.GetButton();
+  const TControlState state = thumb.GetControlState();
+  const bool pressed = state.Contains(csClicked);
+  const bool hovered = !pressed && state.Contains(csMouseHover);
+  const TFormatedImage& ref =
+      pressed ? *thumb.GetImagePressed() : hovered ? *thumb.GetImageHover() : *thumb.GetImage();
+  const TFillColor& fill =
+      pressed ? *thumb.GetColorPressed() : hovered ? *thumb.GetColorHover() : *thumb.GetColor();
+  const TActiveBorder& thumbBorder = *thumb.GetBorder();
+  const TIntColor borderColor = pressed   ? thumbBorder.GetColorPressed()
+                                : hovered ? thumbBorder.GetColorHover()
+                                          : thumbBorder.GetColor();
+
+  const TTrackBarGeometry g = Bar.Geometry();
+  const TEdgeRect thumbRect{g.Thumb.Left, g.Thumb.Top, g.Thumb.Right, g.Thumb.Bottom};
+  if (const TAtlasImage* image = ctx.Image(ref, true)) {
+    DrawImage(canvas, *image, ref, thumbRect);
+  } else {
+    const int bh = thumb.GetHeight();
+    FillEdges(canvas,
+              {g.X0, thumbRect.Top + bh / 2 - 1, g.X0 + g.Travel, thumbRect.Bottom - bh / 2 + 1},
+              0x20000000);
+    FillEdges(canvas, thumbRect, ToColorRect(fill));
+  }
+  PaintBorder(canvas, thumbRect, borderColor, thumbBorder.GetSize(), thumbBorder.GetEdges());
+}
+
+}  // namespace nuvek
