@@ -1,3 +1,4 @@
+#include "ui/paint_controls.h"
 #include "ui/button.h"
 
 #include "ui/enum_text.h"
@@ -129,7 +130,7 @@ void TCustomAButton::MouseLeave() {
   TWControl::MouseLeave();
 }
 
-void TCustomAButton::Paint() {}
+void TCustomAButton::Paint() { PaintButton(*this); }
 
 void TCustomAButton::ChangeTextHorzAlign(const std::u16string& AValue) {
   ChangeEnumByName(FTextHorzAlign, AValue, taCenter);

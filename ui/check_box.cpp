@@ -1,3 +1,4 @@
+#include "ui/paint_controls.h"
 #include "ui/check_box.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ void TCustomACheckControl::MouseUp(TMouseButton Button, TShiftState Shift, float
   TWControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TCustomACheckControl::Paint() {}
+void TCustomACheckControl::Paint() { PaintCheckControl(*this); }
 
 void TCustomACheckControl::CopyInto(TCustomACheckControl& Dest) const {
   Dest.SetAntialiased(FAntialiased);

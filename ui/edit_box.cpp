@@ -1,3 +1,4 @@
+#include "ui/paint_controls.h"
 #include "ui/edit_box.h"
 
 #include <algorithm>
@@ -287,13 +288,13 @@ void TCustomAEditBox::MouseMove(TShiftState Shift, float X, float Y) {
   TWControl::MouseMove(Shift, X, Y);
 }
 
-std::optional<std::int32_t> TCustomAEditBox::PositionAtPointer(float) const {
-  // FIXME: measure the characters with the box's font once font metrics are reachable
-  // from the controls; the press keeps the caret meanwhile.
-  return std::nullopt;
+std::optional<std::int32_t> TCustomAEditBox::PositionAtPointer(float X) const {
+  int position = 0;
+  if (!EditBoxPositionAt(*this, X, position)) return std::nullopt;
+  return position;
 }
 
-void TCustomAEditBox::Paint() {}
+void TCustomAEditBox::Paint() { PaintEditBox(*this); }
 
 void TCustomAEditBox::ChangeTextHorzAlign(const std::u16string& AValue) {
   ChangeEnumByName(FTextHorzAlign, AValue, taCenter);

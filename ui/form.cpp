@@ -1,3 +1,4 @@
+#include "ui/paint_controls.h"
 #include "ui/form.h"
 
 #include "ui/control_math.h"
@@ -127,7 +128,8 @@ void TCustomAForm::MouseUp(TMouseButton Button, TShiftState Shift, float X, floa
 }
 
 void TCustomAForm::Paint() {
-  // The form's own look is drawn by the painting module; the children follow it.
+  // The form's own look first; the children follow it, unclipped.
+  PaintForm(*this);
   TWControl::Paint();
 }
 

@@ -1,3 +1,4 @@
+#include "ui/paint_controls.h"
 #include "ui/image.h"
 
 #include "ui/manager.h"
@@ -60,7 +61,7 @@ void TCustomAImage::MouseUp(TMouseButton Button, TShiftState Shift, float X, flo
   TAControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TCustomAImage::Paint() {}
+void TCustomAImage::Paint() { PaintImage(*this); }
 
 TAImage* AImage(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name) {
   return Manager.AControlOf<TAImage>(Parent, Name);

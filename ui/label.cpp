@@ -1,3 +1,4 @@
+#include "ui/paint_controls.h"
 #include "ui/label.h"
 
 #include "ui/enum_text.h"
@@ -101,7 +102,7 @@ void TCustomALabel::MouseUp(TMouseButton Button, TShiftState Shift, float X, flo
   TAControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TCustomALabel::Paint() {}
+void TCustomALabel::Paint() { PaintLabel(*this); }
 
 void TCustomALabel::ChangeTextHorzAlign(const std::u16string& AValue) {
   ChangeEnumByName(FTextHorzAlign, AValue, taCenter);

@@ -1,3 +1,4 @@
+#include "ui/paint_controls.h"
 #include "ui/list_box.h"
 
 #include <algorithm>
@@ -281,7 +282,7 @@ bool TCustomAListBox::DoMouseWheelUp(TShiftState, int) {
   return true;
 }
 
-void TCustomAListBox::Paint() {}
+void TCustomAListBox::Paint() { PaintListBox(*this); }
 
 TAListBox* AListBox(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name) {
   return Manager.AControlOf<TAListBox>(Parent, Name);

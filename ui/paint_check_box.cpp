@@ -11,10 +11,7 @@ namespace {
 
 enum class TMark { Check, Dot };
 
-// Check boxes and radio buttons share fields and layout but no base class, hence the
-// template; they differ in the fallback image and the mark.
-template <class TBox>
-void PaintBoxControl(const TBox& Control, bool UseDefaultImages, TMark Mark) {
+void PaintBoxControl(const TCustomACheckControl& Control, bool UseDefaultImages, TMark Mark) {
   TPaintContext ctx;
   if (!TPaintContext::For(Control, ctx)) return;
   TCustomCanvas& canvas = *ctx.Canvas;
@@ -68,9 +65,11 @@ void PaintBoxControl(const TBox& Control, bool UseDefaultImages, TMark Mark) {
 
 }  // namespace
 
-void PaintCheckBox(const TCustomACheckBox& Box) { PaintBoxControl(Box, false, TMark::Check); }
-
-// A radio button takes the image manager's fallback image for every missing picture.
-void PaintRadioButton(const TCustomARadioButton& Box) { PaintBoxControl(Box, true, TMark::Dot); }
+void PaintCheckControl(const TCustomACheckControl& Box) {
+  if (dynamic_cast<const TCustomARadioButton*>(&Box))
+    PaintBoxControl(Box, true, TMark::Dot);
+  else
+    PaintBoxControl(Box, false, TMark::Check);
+}
 
 }  // namespace nuvek

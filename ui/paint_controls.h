@@ -10,8 +10,7 @@ class TCustomAForm;
 class TCustomALabel;
 class TCustomAButton;
 class TCustomAEditBox;
-class TCustomACheckBox;
-class TCustomARadioButton;
+class TCustomACheckControl;
 class TCustomAProgressBar;
 class TCustomATrackBar;
 class TCustomAListBox;
@@ -22,8 +21,9 @@ void PaintLabel(const TCustomALabel& Label);
 void PaintButton(const TCustomAButton& Button);
 // Also stores the horizontal scroll the text was drawn with (FVirtualPosition).
 void PaintEditBox(TCustomAEditBox& Box);
-void PaintCheckBox(const TCustomACheckBox& Box);
-void PaintRadioButton(const TCustomARadioButton& Box);
+// Check boxes and radio buttons; a radio button takes the image manager's fallback
+// picture for every missing image and draws a dot instead of a check mark.
+void PaintCheckControl(const TCustomACheckControl& Box);
 void PaintProgressBar(const TCustomAProgressBar& Bar);
 void PaintTrackBar(const TCustomATrackBar& Bar);
 // Resets the scroll offset when every item fits.

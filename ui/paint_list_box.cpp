@@ -61,10 +61,10 @@ void PaintListBox(TCustomAListBox& List) {
   PaintBorder(canvas, r, *List.GetBorder());
   if (ctx.IsActive(List)) PaintFocusFrame(canvas, List.GetFocusRect(), r, 0x40FFFFFF, 0x30000000);
 
-  TListBoxGeometry g = List.Geometry();
+  const TListBoxGeometry g = List.Geometry();
   // The track shows whenever the background names no image, whatever Transparent says.
   if (!ctx.Image(background, false))
-    FillEdges(canvas, {g.SBX, g.Y0, r.Right - List.GetMargin() - List.GetBorder()->GetSize(), g.Y1},
+    FillEdges(canvas, {g.ScrollBarX, g.Y0, r.Right - List.GetMargin() - List.GetBorder()->GetSize(), g.Y1},
               0x20000000);
   PaintPushBox(ctx, *List.GetUpButton(), {g.Up.Left, g.Up.Top, g.Up.Right, g.Up.Bottom}, TArrow::Up);
   PaintPushBox(ctx, *List.GetDownButton(), {g.Down.Left, g.Down.Top, g.Down.Right, g.Down.Bottom},
@@ -72,19 +72,19 @@ void PaintListBox(TCustomAListBox& List) {
   PaintPushBox(ctx, *List.GetScrollButton(),
                {g.Thumb.Left, g.Thumb.Top, g.Thumb.Right, g.Thumb.Bottom}, TArrow::None);
 
-  TClipScope clip(canvas, IntRectBDS(g.X0, g.Y0, g.X0 + g.IW, g.Y0 + g.VH));
-  if (g.VH >= g.Content) List.SetVirtualPos(0);
+  TClipScope clip(canvas, IntRectBDS(g.X0, g.Y0, g.X0 + g.ItemWidth, g.Y0 + g.VisibleHeight));
+  if (g.VisibleHeight >= g.Content) List.SetVirtualPos(0);
   const TFormatedFont& fontStyle = *List.GetFont();
   TAFTFont* font = ctx.Font(fontStyle);
   if (!font) return;
   const TAStringList& lines = *List.GetLines();
-  const int lh = g.LH, vp = List.GetVirtualPos();
+  const int lh = List.GetLineHeight(), vp = List.GetVirtualPos();
   const TColorPair textColor = ToColorPair(*fontStyle.GetColor());
   for (int i = 0; i < lines.Count(); ++i) {
     const int top = g.Y0 + vp + i * lh;
     // Every item is drawn; the clip hides those outside the area.
     if (i == List.GetItemIndex()) {
-      FillEdges(canvas, {g.X0, top, g.X0 + g.IW, top + lh}, ToColorRect(*fontStyle.GetSelectionColor()));
+      FillEdges(canvas, {g.X0, top, g.X0 + g.ItemWidth, top + lh}, ToColorRect(*fontStyle.GetSelectionColor()));
       font->Print(Point2f(float(g.X0), float(top)), lines.Items()[std::size_t(i)],
                   TColorPair(0xB0FFFFFF), 1.0f, thaLeft, tvaTop);
     } else {

@@ -1,3 +1,4 @@
+#include "ui/paint_controls.h"
 #include "ui/progress_bar.h"
 
 #include "ui/control_math.h"
@@ -112,7 +113,7 @@ void TCustomAProgressBar::MouseUp(TMouseButton Button, TShiftState Shift, float 
   TAControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TCustomAProgressBar::Paint() {}
+void TCustomAProgressBar::Paint() { PaintProgressBar(*this); }
 
 TAProgressBar* AProgressBar(const TAControlManager& Manager, std::u16string_view Parent,
                             std::u16string_view Name) {

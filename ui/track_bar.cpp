@@ -1,3 +1,4 @@
+#include "ui/paint_controls.h"
 #include "ui/track_bar.h"
 
 #include <algorithm>
@@ -178,7 +179,7 @@ void TCustomATrackBar::MouseUp(TMouseButton Button, TShiftState Shift, float X, 
   TWControl::MouseUp(Button, Shift, X, Y);
 }
 
-void TCustomATrackBar::Paint() {}
+void TCustomATrackBar::Paint() { PaintTrackBar(*this); }
 
 TATrackBar* ATrackBar(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name) {
   return Manager.AControlOf<TATrackBar>(Parent, Name);
