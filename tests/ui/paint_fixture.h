@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "render/atlas_image.h"
 #include "render/font_manager.h"
 #include "render/image_manager.h"
 #include "tests/support/raw_image_format.h"
