@@ -82,9 +82,9 @@ TEST_F(PaintForm, RenderPaintsVisibleChildrenAfterTheFormUnclipped) {
   Manager.Render();
   ASSERT_FALSE(Glyphs().empty());
   EXPECT_EQ(Fills()[0]->Colors[0], 1u);
-  // The form sets no clip: the label's own text clip reaches past the form's right edge.
+  // The form sets no clip: the label clips to its own text box (cut by the target).
   for (const TRecordedCall* c : Fills()) EXPECT_EQ(c->ClipRect, IntRect(0, 0, 1024, 768));
-  EXPECT_EQ(Glyphs()[0]->ClipRect, IntRectBDS(991, 12, 1038, 28));
+  EXPECT_EQ(Glyphs()[0]->ClipRect, IntRectBDS(991, 12, 1024, 28));
   // Only the visible label's caption ("Label1") is drawn: six glyphs.
   EXPECT_EQ(Glyphs().size(), 6u);
 }
