@@ -1,7 +1,16 @@
 #include "editor/control_types.h"
 
 #include "editor/runtime_props.h"
+#include "ui/button.h"
+#include "ui/check_box.h"
 #include "ui/class_registry.h"
+#include "ui/edit_box.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/progress_bar.h"
+#include "ui/radio_button.h"
+#include "ui/track_bar.h"
 #include "ui/control.h"
 #include "ui/style_values.h"
 
@@ -719,5 +728,17 @@ TAControl* TEditorTrackBar::CreateATrackBar(TComponent* AOwner) {
   BindRuntime(control);
   return control;
 }
+
+// --- Typed runtime controls ------------------------------------------------------------
+
+TAButton* TEditorButton::AButton() const { return dynamic_cast<TAButton*>(NuvekControl()); }
+TALabel* TEditorLabel::ALabel() const { return dynamic_cast<TALabel*>(NuvekControl()); }
+TAEditBox* TEditorEditBox::AEditBox() const { return dynamic_cast<TAEditBox*>(NuvekControl()); }
+TAImage* TEditorImage::AImage() const { return dynamic_cast<TAImage*>(NuvekControl()); }
+TAListBox* TEditorListBox::AListBox() const { return dynamic_cast<TAListBox*>(NuvekControl()); }
+TACheckBox* TEditorCheckBox::ACheckBox() const { return dynamic_cast<TACheckBox*>(NuvekControl()); }
+TARadioButton* TEditorRadioButton::ARadioButton() const { return dynamic_cast<TARadioButton*>(NuvekControl()); }
+TAProgressBar* TEditorProgressBar::AProgressBar() const { return dynamic_cast<TAProgressBar*>(NuvekControl()); }
+TATrackBar* TEditorTrackBar::TrackBar() const { return dynamic_cast<TATrackBar*>(NuvekControl()); }
 
 }  // namespace nuvek

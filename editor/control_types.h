@@ -15,6 +15,15 @@ namespace nuvek {
 
 class TFormatedFont;
 class TFormatedImage;
+class TAButton;
+class TALabel;
+class TAEditBox;
+class TAImage;
+class TAListBox;
+class TACheckBox;
+class TARadioButton;
+class TAProgressBar;
+class TATrackBar;
 
 // Creates a runtime control of a registered class, owned by AOwner. Throws
 // EEditorError "unknown control type." when the class is not registered.
@@ -110,6 +119,7 @@ class TEditorButton : public TEditorAlignedControl {
   TEditorButton(QGraphicsItem* AOwner, TImageMap* AImageMap);
   void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateAButton(TComponent* AOwner);
+  TAButton* AButton() const;
 
   QString Caption() const { return FCaption; }
   void SetCaption(const QString& AValue);
@@ -147,6 +157,7 @@ class TEditorLabel : public TEditorAlignedControl {
   TEditorLabel(QGraphicsItem* AOwner, TImageMap* AImageMap);
   void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateALabel(TComponent* AOwner);
+  TALabel* ALabel() const;
 
   QString Caption() const { return FCaption; }
   void SetCaption(const QString& AValue);
@@ -182,6 +193,7 @@ class TEditorEditBox : public TEditorAlignedControl {
   TEditorEditBox(QGraphicsItem* AOwner, TImageMap* AImageMap);
   void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateAEditBox(TComponent* AOwner);
+  TAEditBox* AEditBox() const;
 
   QString Text() const { return FText; }
   void SetText(const QString& AValue);
@@ -216,6 +228,7 @@ class TEditorImage : public TEditorControl {
   TEditorImage(QGraphicsItem* AOwner, TImageMap* AImageMap);
   void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateAImage(TComponent* AOwner);
+  TAImage* AImage() const;
 
   QString Image() const { return FImage; }
   void SetImage(const QString& AValue);
@@ -245,6 +258,7 @@ class TEditorListBox : public TEditorFontControl {
   TEditorListBox(QGraphicsItem* AOwner, TImageMap* AImageMap);
   void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateAListBox(TComponent* AOwner);
+  TAListBox* AListBox() const;
 
   QString Image() const { return FImage; }
   void SetImage(const QString& AValue);
@@ -299,6 +313,7 @@ class TEditorCheckBox : public TEditorFontControl {
   TEditorCheckBox(QGraphicsItem* AOwner, TImageMap* AImageMap);
   void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateACheckBox(TComponent* AOwner);
+  TACheckBox* ACheckBox() const;
 
   QString Caption() const { return FCaption; }
   void SetCaption(const QString& AValue);
@@ -342,6 +357,7 @@ class TEditorRadioButton : public TEditorCheckBox {
  public:
   TEditorRadioButton(QGraphicsItem* AOwner, TImageMap* AImageMap);
   TAControl* CreateARadioButton(TComponent* AOwner);
+  TARadioButton* ARadioButton() const;
   // Checking unchecks every checked radio button proxy with the same parent proxy.
   void SetChecked(bool AValue) override;
 };
@@ -363,6 +379,7 @@ class TEditorProgressBar : public TEditorFontControl {
   TEditorProgressBar(QGraphicsItem* AOwner, TImageMap* AImageMap);
   void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateAProgressBar(TComponent* AOwner);
+  TAProgressBar* AProgressBar() const;
 
   QString Caption() const { return FCaption; }
   void SetCaption(const QString& AValue);
@@ -413,6 +430,7 @@ class TEditorTrackBar : public TEditorControl {
   TEditorTrackBar(QGraphicsItem* AOwner, TImageMap* AImageMap);
   // Creates and binds a runtime track bar without copying anything from it.
   TAControl* CreateATrackBar(TComponent* AOwner);
+  TATrackBar* TrackBar() const;
 
   TStretchImage* BGImage() const { return Frame() ? FBGImage : nullptr; }
 

@@ -4,7 +4,7 @@
 #include "ui/control.h"
 #include "editor/control_types.h"
 #include "editor/runtime_props.h"
-#include "ui/wcontrol.h"
+#include "ui/form.h"
 #include "ui/style_values.h"
 
 #include <QGraphicsScene>
@@ -207,7 +207,7 @@ TEditorForm::TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FPropertyList.Add("CanMove", false);
 }
 
-TWControl* TEditorForm::AForm() const { return dynamic_cast<TWControl*>(NuvekControl()); }
+TAForm* TEditorForm::AForm() const { return dynamic_cast<TAForm*>(NuvekControl()); }
 
 void TEditorForm::AssignFrom(TAControl* AAControl) {
   TEditorControl::AssignFrom(AAControl);
@@ -220,9 +220,9 @@ void TEditorForm::ReadOwnProperties(TAControl* AAControl) {
   SetCanMove(RtBool(AAControl, "CanMove"));
 }
 
-TWControl* TEditorForm::CreateAForm(TComponent* AOwner) {
+TAForm* TEditorForm::CreateAForm(TComponent* AOwner) {
   TAControl* control = CreateRuntimeControl("TAForm", AOwner);  // AOwner owns it
-  auto* form = dynamic_cast<TWControl*>(control);
+  auto* form = dynamic_cast<TAForm*>(control);
   AssignCommon(control);
   if (auto* border = RtObject<TBorder>(control, "Border")) border->SetSize(0);
   RtSetOrd(control, "Margin", 0);

@@ -29,7 +29,7 @@ class QGraphicsItem;
 namespace nuvek {
 
 class TAControl;
-class TWControl;
+class TAForm;
 class TComponent;
 class TFormatedImage;
 class TImageMap;
@@ -169,8 +169,8 @@ class TEditorForm : public TEditorControl {
   void AssignFrom(TAControl* AAControl) override;
   // A new runtime form owned by AOwner (the runtime root), without border, margin or
   // shadow, bound to this proxy.
-  TWControl* CreateAForm(TComponent* AOwner);
-  TWControl* AForm() const;
+  TAForm* CreateAForm(TComponent* AOwner);
+  TAForm* AForm() const;
 
   QString Image() const { return FImage; }
   void SetImage(const QString& AValue);
