@@ -35,8 +35,8 @@ class TImageManagerFrm : public QDialog {
   explicit TImageManagerFrm(QWidget* AOwner);
 
   // The chunk map must be set before Initialize; it is read, never owned.
-  TAtlasChunkMap* AtlasChunkMap() const { return FAtlasChunkMap; }
-  void SetAtlasChunkMap(TAtlasChunkMap* Value) { FAtlasChunkMap = Value; }
+  const TAtlasChunkMap* AtlasChunkMap() const { return FAtlasChunkMap; }
+  void SetAtlasChunkMap(const TAtlasChunkMap* Value) { FAtlasChunkMap = Value; }
 
   // Rebuilds the tree over AAssetRoot (with trailing separator). Throws "The specified
   // path was not found" when the folder is missing; the tree then holds the root only.
@@ -86,7 +86,7 @@ class TImageManagerFrm : public QDialog {
   QTreeWidgetItem* SelectedImageItem() const;
   TAtlasChunkArray ChunksOf(const QTreeWidgetItem* AImageItem) const;
 
-  TAtlasChunkMap* FAtlasChunkMap = nullptr;
+  const TAtlasChunkMap* FAtlasChunkMap = nullptr;  // not owned
   int FPreLocatedIndex = -1;
 
   QTreeWidget* FtvImages = nullptr;

@@ -1,0 +1,753 @@
+#include "editor/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <exception>
+#include <filesystem>
+
+#include "editor/color_picker_window.h"
+#include "editor/configs.h"
+#include "editor/controls.h"
+#include "editor/file_dialogs.h"
+#include "editor/icons.h"
+#include "editor/image_manager_window.h"
+#include "editor/manager.h"
+#include "editor/options_window.h"
+#include "editor/propeditor.h"
+
+namespace nuvek {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDetailColumn = 1;
+
+struct TActionSpec {
+  const char* Name;
+  const char* Category;
+  const char* Text;
+  int Icon;  // -1: none
+  bool Implemented;
+};
+
+// Every action of the window; the ones without behaviour yet are shown disabled.
+constexpr TActionSpec kActions[] = {
+    {"actNew", "File", "New", 0, true},
+    {"actOpen", "File", "Open", 1, true},
+    {"actSave", "File", "Save", 2, true},
+    {"actSaveAs", "File", "Save as...", 3, true},
+    {"actPreview", "File", "Preview", -1, true},
+    {"actExit", "File", "Exit", 4, true},
+    {"actUndo", "Edit", "Undo", 5, false},
+    {"actRedo", "Edit", "Redo", 6, false},
+    {"actCut", "Edit", "Cut", 7, false},
+    {"actCopy", "Edit", "Copy", 8, false},
+    {"actPaste", "Edit", "Paste", 9, false},
+    {"actDelete", "Edit", "Delete", 10, true},
+    {"actBringtoFront", "Edit", "Bring to Front", 11, false},
+    {"actSendtoBack", "Edit", "Send to Back", 12, false},
+    {"actBringForward", "Edit", "Bring Forward", 13, false},
+    {"actSendBackward", "Edit", "Send Backward", 14, false},
+    {"actAlignLeft", "Edit", "Align Left", 15, false},
+    {"actAlignRight", "Edit", "Align Right", 16, false},
+    {"actAlignTop", "Edit", "Align Top", 17, false},
+    {"actAlignBottom", "Edit", "Align Bottom", 18, false},
+    {"actTextAlignLeft", "Edit", "Text Align Left", 19, false},
+    {"actTextAlignCenter", "Edit", "Text Align Center", 21, false},
+    {"actTextAlignRight", "Edit", "Text Align Right", 20, false},
+    {"actTextAlignTop", "Edit", "Text Align Top", 22, false},
+    {"actTextAlignMiddle", "Edit", "Text Align Middle", 24, false},
+    {"actTextAlignBottom", "Edit", "Text Align Bottom", 23, false},
+    {"actDistributeH", "Edit", "Distribute Horizontally", 25, false},
+    {"actDistributeV", "Edit", "Distribute Vertically", 26, false},
+    {"actLock", "Edit", "Lock", 27, true},
+    {"actAddForm", "Insert", "Add Form", 29, true},
+    {"actAddButton", "Insert", "Add Button", 30, true},
+    {"actAddLabel", "Insert", "Add Label", 31, true},
+    {"actAddEditBox", "Insert", "Add EditBox", 32, true},
+    {"actAddImage", "Insert", "Add Image", 33, true},
+    {"actAddListBox", "Insert", "Add ListBox", 34, true},
+    {"actAddCheckBox", "Insert", "Add CheckBox", 36, true},
+    {"actAddRadioButton", "Insert", "Add RadioButton", 37, true},
+    {"actAddProgressBar", "Insert", "Add ProgressBar", 38, true},
+    {"actAddTrackBar", "Insert", "Add TrackBar", 39, false},
+    {"actAddMemo", "Insert", "Add Memo", 40, false},
+    {"actOptions", "Tools", "Options", -1, true},
+    {"actImageManager", "Tools", "Image Manager", -1, true},
+};
+
+// The add actions and the kinds they add; the tag is the kind's ordinal.
+constexpr std::pair<const char*, TEditorControlType> kAddActions[] = {
+    {"actAddButton", ectButton},         {"actAddLabel", ectLabel},
+    {"actAddEditBox", ectEditBox},       {"actAddImage", ectImage},
+    {"actAddListBox", ectListBox},       {"actAddCheckBox", ectCheckBox},
+    {"actAddRadioButton", ectRadioButton}, {"actAddProgressBar", ectProgressBar},
+};
+
+// Value text of a Boolean row: "True"/"False" in any letter case, or a number.
+bool ReadBool(const QString& AText) {
+  if (AText.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
+  bool ok = false;
+  const double number = AText.toDouble(&ok);
+  return ok && number != 0;
+}
+
+std::string Extension(const std::string& AFileName) {
+  return fs::path(AFileName).extension().string();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Layout
+
+TMainFrm::TMainFrm(QWidget* AParent) : QMainWindow(AParent) {
+  setObjectName(QStringLiteral("MainFrm"));
+  resize(1225, 809);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  CreateActions();
+  CreateMenus();
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* toolPanel = new QWidget(central);
+  toolPanel->setObjectName(QStringLiteral("pnlToolBar"));
+  toolPanel->setFixedHeight(66);
+  CreateToolBars(toolPanel);
+  layout->addWidget(toolPanel);
+  CreateWorkArea(central);
+  setCentralWidget(central);
+
+  statusBar()->setObjectName(QStringLiteral("sbrEditor"));
+  statusBar()->setFixedHeight(22);
+  statusBar()->setSizeGripEnabled(true);
+  UpdateTitle();
+}
+
+TMainFrm::~TMainFrm() {
+  if (FPropEditor) FPropEditor->Clear();
+  FEditorManager.reset();
+  FPropEditor.reset();
+  delete FImageManagerForm;
+  delete FSelectColorForm;
+}
+
+QAction* TMainFrm::Action(const QString& AName) const {
+  return findChild<QAction*>(AName, Qt::FindDirectChildrenOnly);
+}
+
+void TMainFrm::CreateActions() {
+  for (const TActionSpec& spec : kActions) {
+    auto* action = new QAction(QString::fromUtf8(spec.Text), this);
+    action->setObjectName(QString::fromLatin1(spec.Name));
+    action->setProperty("category", QString::fromLatin1(spec.Category));
+    action->setProperty("imageIndex", spec.Icon);
+    if (spec.Icon >= 0) action->setIcon(EditorIcon(spec.Icon));
+    action->setEnabled(spec.Implemented);
+  }
+  Action("actSave")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  Action("actLock")->setCheckable(true);
+
+  connect(Action("actNew"), &QAction::triggered, this, [this] { NewDocument(); });
+  connect(Action("actOpen"), &QAction::triggered, this, [this] { OpenDocument(); });
+  connect(Action("actSave"), &QAction::triggered, this, [this] { SaveDocument(); });
+  connect(Action("actSaveAs"), &QAction::triggered, this, [this] { SaveDocumentAs(); });
+  connect(Action("actExit"), &QAction::triggered, this, &QWidget::close);
+  connect(Action("actDelete"), &QAction::triggered, this, [this] { DeleteClick(); });
+  connect(Action("actLock"), &QAction::triggered, this, [this] { LockClick(); });
+  connect(Action("actAddForm"), &QAction::triggered, this, [this] {
+    Guard([this] { FEditorManager->AddForm(FtvStruct); });
+  });
+  connect(Action("actOptions"), &QAction::triggered, this, [this] { ShowOptions(); });
+  connect(Action("actImageManager"), &QAction::triggered, this, [this] {
+    if (FImageManagerForm) FImageManagerForm->ShowManager();
+  });
+  // The preview window is not part of this window yet: the action only follows its rule.
+  Action("actPreview")->setEnabled(false);
+}
+
+void TMainFrm::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("mbrEditor"));
+  bar->setFixedHeight(24);
+  auto add = [this](QMenu* AMenu, std::initializer_list<const char*> ANames) {
+    for (const char* name : ANames) {
+      if (name[0] == '-')
+        AMenu->addSeparator();
+      else
+        AMenu->addAction(Action(QString::fromLatin1(name)));
+    }
+  };
+  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  add(file, {"actNew", "actOpen"});
+  QMenu* recent = file->addMenu(QStringLiteral("Open Recent"));
+  recent->setEnabled(false);
+  recent->addAction(QString())->setEnabled(false);
+  add(file, {"-", "actSave", "actSaveAs", "-", "actPreview", "-", "actExit"});
+
+  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+  add(edit, {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "-", "actDelete", "-",
+             "actBringtoFront", "actSendtoBack", "-", "actBringForward", "actSendBackward", "-"});
+  add(edit->addMenu(QStringLiteral("Align")),
+      {"actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom"});
+  add(edit->addMenu(QStringLiteral("Text Aligin")),
+      {"actTextAlignLeft", "actTextAlignCenter", "actTextAlignRight", "-", "actTextAlignTop",
+       "actTextAlignMiddle", "actTextAlignBottom"});
+  add(edit, {"-", "actDistributeH", "actDistributeV"});
+
+  QMenu* insert = bar->addMenu(QStringLiteral("Insert"));
+  add(insert, {"actAddForm", "-", "actAddButton", "actAddLabel", "actAddEditBox", "actAddImage",
+               "actAddListBox"});
+  QAction* panel = insert->addAction(EditorIcon(35), QStringLiteral("Add Panel"));
+  panel->setEnabled(false);
+  add(insert, {"actAddCheckBox", "actAddRadioButton", "actAddProgressBar", "actAddTrackBar",
+               "actAddMemo"});
+
+  add(bar->addMenu(QStringLiteral("Tools")), {"actOptions", "actImageManager"});
+  bar->addMenu(QStringLiteral("About"));
+}
+
+void TMainFrm::CreateToolBars(QWidget* APanel) {
+  auto* rows = new QVBoxLayout(APanel);
+  rows->setContentsMargins(0, 1, 0, 1);
+  rows->setSpacing(0);
+  auto makeRow = [&](const char* AName) {
+    auto* bar = new QToolBar(APanel);
+    bar->setObjectName(QString::fromLatin1(AName));
+    bar->setFixedHeight(32);
+    bar->setIconSize(QSize(20, 20));
+    bar->setMovable(false);
+    rows->addWidget(bar);
+    return bar;
+  };
+  auto add = [this](QToolBar* ABar, std::initializer_list<const char*> ANames) {
+    for (const char* name : ANames) {
+      if (name[0] == '|') {
+        ABar->addSeparator();
+        continue;
+      }
+      QAction* action = Action(QString::fromLatin1(name));
+      ABar->addAction(action);
+      if (QWidget* button = ABar->widgetForAction(action)) button->setFixedSize(36, 30);
+    }
+  };
+
+  FpnlTool1 = makeRow("pnlTool1");
+  add(FpnlTool1, {"actNew", "actOpen", "actSave", "actSaveAs", "|", "actUndo", "actRedo", "|",
+                  "actCut", "actCopy", "actPaste", "|", "actDelete", "|", "actBringtoFront",
+                  "actSendtoBack", "actBringForward", "actSendBackward", "|", "actAlignLeft",
+                  "actAlignRight", "actAlignTop", "actAlignBottom", "|", "actDistributeH",
+                  "actDistributeV", "|", "actTextAlignLeft", "actTextAlignCenter",
+                  "actTextAlignRight", "|", "actTextAlignTop", "actTextAlignMiddle",
+                  "actTextAlignBottom"});
+
+  FpnlTool2 = makeRow("pnlTool2");
+  FbtnLock = new QToolButton(FpnlTool2);
+  FbtnLock->setObjectName(QStringLiteral("btnLock"));
+  FbtnLock->setToolTip(QStringLiteral("Lock"));
+  FbtnLock->setCheckable(true);
+  FbtnLock->setFixedSize(36, 30);
+  FbtnLock->setIconSize(QSize(20, 20));
+  FbtnLock->setIcon(EditorIcon(27));
+  // The button shows the action's state; pressing it runs the action, which sets it.
+  connect(FbtnLock, &QToolButton::clicked, this, [this] { Action("actLock")->trigger(); });
+  FpnlTool2->addWidget(FbtnLock);
+  FpnlTool2->addSeparator();
+  FckxHidden = new QCheckBox(QStringLiteral("Hidden"), FpnlTool2);
+  FckxHidden->setObjectName(QStringLiteral("ckxHidden"));
+  connect(FckxHidden, &QCheckBox::toggled, this, [this] { HiddenChange(); });
+  FpnlTool2->addWidget(FckxHidden);
+  FpnlTool2->addSeparator();
+  add(FpnlTool2, {"actAddForm", "|", "actAddButton", "actAddLabel", "actAddEditBox",
+                  "actAddImage", "actAddListBox", "actAddCheckBox", "actAddRadioButton",
+                  "actAddProgressBar", "actAddTrackBar", "actAddMemo", "|"});
+  auto* preview = new QToolButton(FpnlTool2);
+  preview->setDefaultAction(Action("actPreview"));
+  preview->setFixedSize(51, 30);
+  FpnlTool2->addWidget(preview);
+
+  auto* spacer = new QWidget(FpnlTool2);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  FpnlTool2->addWidget(spacer);
+  FnbWidth = new QSpinBox(FpnlTool2);
+  FnbWidth->setObjectName(QStringLiteral("nbWidth"));
+  FnbHeight = new QSpinBox(FpnlTool2);
+  FnbHeight->setObjectName(QStringLiteral("nbHeight"));
+  for (QSpinBox* box : {FnbWidth, FnbHeight}) {
+    box->setRange(0, 10000);
+    box->setFixedWidth(80);
+    FpnlTool2->addWidget(box);
+  }
+  FnbWidth->setValue(1334);
+  FnbHeight->setValue(750);
+  FbtnSetDisplaySize = new QPushButton(QStringLiteral("SetDisplaySize"), FpnlTool2);
+  FbtnSetDisplaySize->setObjectName(QStringLiteral("btnSetDisplaySize"));
+  connect(FbtnSetDisplaySize, &QPushButton::clicked, this, [this] { SetDisplaySizeClick(); });
+  FpnlTool2->addWidget(FbtnSetDisplaySize);
+}
+
+void TMainFrm::CreateWorkArea(QWidget* ACentral) {
+  auto* split = new QSplitter(Qt::Horizontal, ACentral);
+  split->setObjectName(QStringLiteral("Splitter2"));
+  split->setHandleWidth(8);
+  split->setChildrenCollapsible(false);
+  ACentral->layout()->addWidget(split);
+
+  auto* left = new QWidget(split);
+  left->setObjectName(QStringLiteral("pnlLeft"));
+  left->setMinimumWidth(20);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->setSpacing(0);
+  auto* leftSplit = new QSplitter(Qt::Vertical, left);
+  leftSplit->setObjectName(QStringLiteral("Splitter1"));
+  leftSplit->setHandleWidth(8);
+  leftSplit->setChildrenCollapsible(false);
+  leftLayout->addWidget(leftSplit, 1);
+
+  FtvStruct = new QTreeWidget(leftSplit);
+  FtvStruct->setObjectName(QStringLiteral("tvStruct"));
+  FtvStruct->setHeaderHidden(true);
+  FtvStruct->setMinimumHeight(20);
+  connect(FtvStruct, &QTreeWidget::currentItemChanged, this, [this] { StructChange(); });
+
+  auto* inspectorPanel = new QWidget(leftSplit);
+  inspectorPanel->setMinimumHeight(20);
+  auto* inspectorLayout = new QVBoxLayout(inspectorPanel);
+  inspectorLayout->setContentsMargins(0, 0, 0, 0);
+  inspectorLayout->setSpacing(2);
+  FedtInspectorSearch = new QLineEdit(inspectorPanel);
+  FedtInspectorSearch->setObjectName(QStringLiteral("edtInspectorSearch"));
+  FedtInspectorSearch->setPlaceholderText(QStringLiteral("Search"));
+  FedtInspectorSearch->setClearButtonEnabled(true);
+  connect(FedtInspectorSearch, &QLineEdit::textChanged, this, [this] { FilterInspector(); });
+  inspectorLayout->addWidget(FedtInspectorSearch);
+  FlvInspector = new QTreeWidget(inspectorPanel);
+  FlvInspector->setObjectName(QStringLiteral("lvInspector"));
+  FlvInspector->setColumnCount(2);
+  FlvInspector->setHeaderHidden(true);
+  FlvInspector->setRootIsDecorated(false);
+  FlvInspector->setUniformRowHeights(true);
+  FlvInspector->setStyleSheet(QStringLiteral("QTreeWidget::item { height: 32px; }"));
+  FlvInspector->header()->setStretchLastSection(true);
+  FlvInspector->header()->resizeSection(0, 130);
+  connect(FlvInspector, &QTreeWidget::currentItemChanged, this, [this] { InspectorChange(); });
+  // A refilled inspector keeps the search applied.
+  connect(FlvInspector->model(), &QAbstractItemModel::rowsInserted, this,
+          [this] { FilterInspector(); });
+  inspectorLayout->addWidget(FlvInspector, 1);
+  leftSplit->addWidget(FtvStruct);
+  leftSplit->addWidget(inspectorPanel);
+  leftSplit->setSizes({185, 400});
+
+  FrectPropEditor = new QWidget(left);
+  FrectPropEditor->setObjectName(QStringLiteral("rectPropEditor"));
+  FrectPropEditor->setFixedHeight(40);
+  leftLayout->addWidget(FrectPropEditor);
+
+  FScene = new QGraphicsScene(this);
+  FrectRender = FScene->addRect(0, 0, 800, 600, Qt::NoPen, Qt::NoBrush);
+  FScene->setSceneRect(0, 0, 800, 600);
+  FfsbEditor = new QGraphicsView(FScene, split);
+  FfsbEditor->setObjectName(QStringLiteral("fsbEditor"));
+  FfsbEditor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FfsbEditor->setMinimumWidth(20);
+  // Moves and resizes of the frames end with a release: the moment to recheck the document.
+  FfsbEditor->viewport()->installEventFilter(this);
+
+  split->addWidget(left);
+  split->addWidget(FfsbEditor);
+  split->setSizes({313, 1225 - 313 - 8});
+  split->setStretchFactor(1, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up
+
+bool TMainFrm::Startup() {
+  std::error_code error;
+  if (!fs::exists("atlas.json", error)) {
+    FileDialogs().Error(this, QStringLiteral("Atlas config file not found."));
+    return false;
+  }
+  try {
+    FEditorManager = std::make_unique<TEditorManager>(nullptr, nullptr, nullptr);
+  } catch (const std::exception& e) {
+    // An atlas.json the editor cannot read ends the start like a missing one.
+    FileDialogs().Error(this, QString::fromUtf8(e.what()));
+    return false;
+  }
+  FEditorManager->SetContainer(FrectRender);
+  FEditorManager->SetStructure(FtvStruct);
+  FEditorManager->SetInspector(FlvInspector);
+  Guard([this] { FEditorManager->SetWorkDir(Configs().WorkDir()); });
+
+  FImageManagerForm = new TImageManagerFrm(this);
+  FImageManagerForm->SetAtlasChunkMap(&FEditorManager->AtlasChunkMap());
+  Guard([this] { FImageManagerForm->Initialize(FEditorManager->AssetRoot()); });
+  FImageManagerForm->hide();
+  FSaveDialogDir = FEditorManager->SaveDir();
+
+  FSelectColorForm = new TSelectColorFrm(this);
+  FSelectColorForm->hide();
+  FPropEditor = std::make_unique<TPropEditor>(FrectPropEditor, FEditorManager->WorkDir());
+  FPropEditor->SetSelectImageForm(FImageManagerForm);
+  FPropEditor->SetSelectColorForm(FSelectColorForm);
+  FPropEditor->SetOnDataChange([this](const TParam& AParam) { PropDataChange(AParam); });
+
+  for (const auto& [name, kind] : kAddActions) {
+    QAction* action = Action(QString::fromLatin1(name));
+    action->setData(static_cast<int>(kind));
+    connect(action, &QAction::triggered, this, [this, action] { AddControlClick(action->data().toInt()); });
+  }
+  Action("actPreview")->setEnabled(false);
+  MarkClean();
+  return true;
+}
+
+int RunEditor() {
+  TMainFrm window;
+  if (!window.Startup()) return 1;
+  window.show();
+  return QApplication::exec();
+}
+
+// ---------------------------------------------------------------------------------------
+// Documents
+
+void TMainFrm::Guard(const std::function<void()>& AWork) {
+  try {
+    AWork();
+  } catch (const std::exception& e) {
+    FileDialogs().Error(this, QString::fromUtf8(e.what()));
+  }
+  UpdateModified();
+  UpdateActions();
+}
+
+void TMainFrm::NewDocument() {
+  if (!FEditorManager || !MaybeSave()) return;
+  const std::string name =
+      FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
+  if (name.empty()) return;
+  Guard([&] {
+    FUIFile = name;
+    FPropEditor->Clear();
+    FEditorManager->Reset();
+    MarkClean();
+  });
+}
+
+void TMainFrm::OpenDocument() {
+  if (!FEditorManager || !MaybeSave()) return;
+  const std::string name = FileDialogs().OpenFileName(this, std::string(), FileFilter);
+  if (name.empty()) return;
+  Guard([&] {
+    FPropEditor->Clear();
+    try {
+      FEditorManager->Load(name);
+    } catch (...) {
+      // Whatever was read is no longer that file: the next Save must not overwrite it.
+      FUIFile.clear();
+      MarkClean();
+      throw;
+    }
+    FUIFile = name;
+    MarkClean();
+  });
+}
+
+void TMainFrm::SaveDocument() {
+  if (!FEditorManager) return;
+  if (FUIFile.empty()) {
+    const std::string name =
+        FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
+    if (name.empty()) return;
+    FUIFile = name;
+  }
+  WriteDocument(FUIFile, true);
+}
+
+void TMainFrm::SaveDocumentAs() {
+  if (!FEditorManager) return;
+  const std::string name =
+      FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
+  if (name.empty()) return;
+  // The document keeps its own file: unsaved changes to it stay marked.
+  WriteDocument(name, false);
+}
+
+bool TMainFrm::WriteDocument(std::string AFileName, bool AMarksClean) {
+  if (Extension(AFileName).empty()) AFileName += ".ui";
+  if (AMarksClean) FUIFile = AFileName;
+  const std::string ext = Extension(AFileName);
+  if (ext != ".ui") {
+    const QString reason =
+        ext == ".json"
+            ? QStringLiteral("Saving as JSON is not supported; nothing was written to \"%1\".")
+            : QStringLiteral("Unknown file type \"%2\"; nothing was written to \"%1\". Save as .ui.");
+    FileDialogs().Error(this, reason.arg(QString::fromStdString(AFileName),
+                                         QString::fromStdString(ext)));
+    UpdateTitle();
+    return false;
+  }
+  bool saved = false;
+  Guard([&] {
+    FEditorManager->Save(AFileName);
+    saved = true;
+    if (AMarksClean) MarkClean();
+  });
+  if (saved) FileDialogs().Information(this, QStringLiteral("保存成功"));
+  return saved;
+}
+
+bool TMainFrm::MaybeSave() {
+  UpdateModified();
+  if (!FModified) return true;
+  const QString name = FUIFile.empty() ? QStringLiteral("Untitled")
+                                       : QFileInfo(QString::fromStdString(FUIFile)).fileName();
+  switch (FileDialogs().AskSaveChanges(this, name)) {
+    case TSaveChangesAnswer::Discard: return true;
+    case TSaveChangesAnswer::Cancel: return false;
+    case TSaveChangesAnswer::Save: break;
+  }
+  if (FUIFile.empty()) {
+    const std::string file =
+        FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
+    if (file.empty()) return false;
+    FUIFile = file;
+  }
+  return WriteDocument(FUIFile, true);
+}
+
+void TMainFrm::closeEvent(QCloseEvent* AEvent) {
+  if (MaybeSave())
+    AEvent->accept();
+  else
+    AEvent->ignore();
+}
+
+QByteArray TMainFrm::Snapshot() {
+  if (!FEditorManager || !FSnapshotDir.isValid()) return {};
+  const QString path = FSnapshotDir.filePath(QStringLiteral("snapshot.ui"));
+  try {
+    FEditorManager->SaveToUIFile(path.toStdString());
+  } catch (const std::exception&) {
+    return {};
+  }
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TMainFrm::MarkClean() {
+  FCleanSnapshot = Snapshot();
+  FModified = false;
+  UpdateTitle();
+}
+
+void TMainFrm::UpdateModified() {
+  if (!FEditorManager) return;
+  FModified = Snapshot() != FCleanSnapshot;
+  UpdateTitle();
+}
+
+bool TMainFrm::Modified() const { return FModified; }
+
+void TMainFrm::UpdateTitle() {
+  const QString name = FUIFile.empty() ? QStringLiteral("Untitled")
+                                       : QFileInfo(QString::fromStdString(FUIFile)).fileName();
+  setWindowTitle(QStringLiteral("%1%2 - Nuvek-UI Editor").arg(name, FModified ? "*" : ""));
+}
+
+void TMainFrm::ShowOptions() {
+  if (!TOptionsFrm::ShowMe(this) || !FEditorManager) return;
+  Guard([this] {
+    FEditorManager->SetWorkDir(Configs().WorkDir());
+    FImageManagerForm->Initialize(FEditorManager->AssetRoot());
+  });
+  FSaveDialogDir = FEditorManager->SaveDir();
+}
+
+// ---------------------------------------------------------------------------------------
+// Controls
+
+void TMainFrm::AddControlClick(int ATag) {
+  Guard([&] {
+    FEditorManager->AddControl(FtvStruct->currentItem(), static_cast<TEditorControlType>(ATag));
+  });
+}
+
+void TMainFrm::DeleteClick() {
+  QTreeWidgetItem* node = FtvStruct->currentItem();
+  if (!node || !FEditorManager) return;
+  const int id = ItemTag(node);
+  Guard([&] {
+    FPropEditor->Clear();
+    FEditorManager->Delete(id);
+  });
+}
+
+void TMainFrm::SetLockChecked(bool AChecked) {
+  QAction* lock = Action("actLock");
+  lock->setChecked(AChecked);
+  // 27 "LockOn" while unlocked, 28 "LockOff" while locked.
+  FbtnLock->setIcon(EditorIcon(lock->property("imageIndex").toInt() + (AChecked ? 1 : 0)));
+  FbtnLock->setChecked(AChecked);
+}
+
+void TMainFrm::LockClick() {
+  QAction* lock = Action("actLock");
+  // Triggering a checkable action has flipped it already; the state before counts.
+  const bool wasChecked = !lock->isChecked();
+  QTreeWidgetItem* node = FtvStruct->currentItem();
+  if (!node || !FEditorManager) {
+    SetLockChecked(wasChecked);
+    return;
+  }
+  const int id = ItemTag(node);
+  Guard([&] {
+    if (wasChecked)
+      FEditorManager->Unlock(id);
+    else
+      FEditorManager->Lock(id);
+  });
+  SetLockChecked(!wasChecked);
+}
+
+void TMainFrm::HiddenChange() {
+  QTreeWidgetItem* node = FtvStruct->currentItem();
+  if (!node || !FEditorManager) return;
+  const int id = ItemTag(node);
+  Guard([&] {
+    if (FckxHidden->isChecked())
+      FEditorManager->Hide(id);
+    else
+      FEditorManager->Show(id);
+    FEditorManager->Refresh(id, QStringLiteral("Visible"));
+  });
+}
+
+void TMainFrm::SetDisplaySizeClick() {
+  const QRectF surface(0, 0, FnbWidth->value(), FnbHeight->value());
+  FrectRender->setRect(surface);
+  FScene->setSceneRect(surface);
+}
+
+void TMainFrm::ShowSelectedState() {
+  const TEditorControl* control = FEditorManager ? FEditorManager->Selected() : nullptr;
+  SetLockChecked(control && control->Locked());
+  const QSignalBlocker quiet(FckxHidden);
+  FckxHidden->setChecked(control && !control->Visible());
+}
+
+void TMainFrm::UpdateActions() {
+  Action("actPreview")->setEnabled(FtvStruct->currentItem() && FEditorManager &&
+                                   FEditorManager->Selected());
+}
+
+// ---------------------------------------------------------------------------------------
+// Structure, inspector and property editor
+
+void TMainFrm::StructChange() {
+  QTreeWidgetItem* node = FtvStruct->currentItem();
+  if (node && FEditorManager) {
+    const int id = ItemTag(node);
+    Guard([&] { FEditorManager->Select(id); });
+    if (FPropEditor) FPropEditor->Clear();
+    ShowSelectedState();
+  }
+  UpdateActions();
+}
+
+void TMainFrm::FilterInspector() {
+  const QString text = FedtInspectorSearch->text().trimmed();
+  for (int i = 0; i < FlvInspector->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = FlvInspector->topLevelItem(i);
+    item->setHidden(!text.isEmpty() && !item->text(0).contains(text, Qt::CaseInsensitive));
+  }
+}
+
+void TMainFrm::InspectorChange() {
+  QTreeWidgetItem* item = FlvInspector->currentItem();
+  if (!item || !FPropEditor || !FEditorManager) return;
+  FPropEditor->Clear();
+  FPropEditor->SetControlID(FEditorManager->Selected() ? FEditorManager->Selected()->ID() : -1);
+  FPropEditor->SetInspectorItem(item);
+  FrectPropEditor->setFixedHeight(40);
+
+  const QString name = item->text(0);
+  const QString value = item->text(kDetailColumn);
+  const auto type = static_cast<TPropertyType>(ItemTag(item));
+  const QString key = ItemData(item, QStringLiteral("key"));
+  switch (type) {
+    case ptString: FPropEditor->AddEdit(name, value); break;
+    case ptInteger:
+      FPropEditor->AddNumberEdit(name, value, TPropEditor::TNumValueType::Integer);
+      break;
+    case ptFloat: FPropEditor->AddNumberEdit(name, value, TPropEditor::TNumValueType::Float); break;
+    case ptBoolean: FPropEditor->AddCheckBox(name, ReadBool(value)); break;
+    case ptColor: FPropEditor->AddEditButton_GetColor(name, value); break;
+    case ptImage: FPropEditor->AddEditButton_GetImage(name, value); break;
+    case ptList: {
+      QComboBox* combo = FPropEditor->AddComboBox(name);
+      if (const QStringList* list = FEditorManager->GetData(key)) {
+        const QSignalBlocker quiet(combo);
+        combo->addItems(*list);
+        combo->setCurrentIndex(static_cast<int>(list->indexOf(value)));
+      }
+      break;
+    }
+    case ptEnumSet: {
+      const QStringList* list = FEditorManager->GetData(key);
+      const QStringList titles = list ? *list : QStringList();
+      FrectPropEditor->setFixedHeight(40 * static_cast<int>(titles.size()));
+      FPropEditor->AddCheckBoxs(name, titles, value);
+      break;
+    }
+  }
+}
+
+void TMainFrm::PropDataChange(const TParam& AParam) {
+  Guard([&] { FEditorManager->DoPropDataChange(AParam); });
+}
+
+bool TMainFrm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FfsbEditor->viewport() && AEvent->type() == QEvent::MouseButtonRelease) {
+    // Let the frame finish its move first, then look at the document.
+    QMetaObject::invokeMethod(this, [this] {
+      UpdateModified();
+      UpdateActions();
+    }, Qt::QueuedConnection);
+  }
+  return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+}  // namespace nuvek

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/types.h"
+
+class QAction;
+class QCheckBox;
+class QGraphicsRectItem;
+class QGraphicsScene;
+class QGraphicsView;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace nuvek {
+
+class TEditorManager;
+class TImageManagerFrm;
+class TPropEditor;
+class TSelectColorFrm;
+
+// The designer's main window: it owns the document's editor manager and the windows that
+// attach to it, routes the menu and tool bar actions to the manager, and keeps the name
+// of the current document file.
+class TMainFrm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* FileFilter = "UI文件|*.ui|JSON文件|*.json";
+  static constexpr const char* DefaultExt = "ui";
+
+  explicit TMainFrm(QWidget* AParent = nullptr);
+  // Frees the editor manager, the property editor, the image picker and the colour
+  // picker, in this order.
+  ~TMainFrm() override;
+
+  // Start-up. Without "atlas.json" in the current folder, or when the manager cannot be
+  // made, shows the error and returns false: the program then ends.
+  bool Startup();
+
+  // Document actions, as the menus run them. Each reports its errors in a message box
+  // and leaves the window open.
+  void NewDocument();
+  void OpenDocument();
+  void SaveDocument();
+  void SaveDocumentAs();
+  void ShowOptions();
+
+  // The action of that object name ("actNew", ...), or null.
+  QAction* Action(const QString& AName) const;
+
+  TEditorManager* EditorManager() const { return FEditorManager.get(); }
+  TPropEditor* PropEditor() const { return FPropEditor.get(); }
+  TImageManagerFrm* ImageManagerForm() const { return FImageManagerForm; }
+  TSelectColorFrm* SelectColorForm() const { return FSelectColorForm; }
+  const std::string& UIFile() const { return FUIFile; }
+  // The folder the save dialog starts in.
+  const std::string& SaveDialogDir() const { return FSaveDialogDir; }
+  // Whether the document differs from what was last opened, saved or started.
+  bool Modified() const;
+
+  QTreeWidget* tvStruct() const { return FtvStruct; }
+  QTreeWidget* lvInspector() const { return FlvInspector; }
+  QLineEdit* edtInspectorSearch() const { return FedtInspectorSearch; }
+  QWidget* rectPropEditor() const { return FrectPropEditor; }
+  QGraphicsView* fsbEditor() const { return FfsbEditor; }
+  QGraphicsRectItem* rectRender() const { return FrectRender; }
+  QToolButton* btnLock() const { return FbtnLock; }
+  QCheckBox* ckxHidden() const { return FckxHidden; }
+  QSpinBox* nbWidth() const { return FnbWidth; }
+  QSpinBox* nbHeight() const { return FnbHeight; }
+  QPushButton* btnSetDisplaySize() const { return FbtnSetDisplaySize; }
+
+ protected:
+  void closeEvent(QCloseEvent* AEvent) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBars(QWidget* APanel);
+  void CreateWorkArea(QWidget* ACentral);
+
+  // Runs AWork; a raised error is shown in an error box and ends only this action.
+  void Guard(const std::function<void()>& AWork);
+  // Writes the document to AFileName and says whether it worked. A name without
+  // extension gets ".ui"; a type that writes nothing is reported, not announced as saved.
+  bool WriteDocument(std::string AFileName, bool AMarksClean);
+  // Asks about unsaved changes; false when the designer cancelled (or a save failed).
+  bool MaybeSave();
+  // The current document as it would be written, to tell whether it has changed.
+  QByteArray Snapshot();
+  void MarkClean();
+  void UpdateModified();
+  void UpdateTitle();
+  void UpdateActions();
+  // The Lock button and the Hidden box follow the selected node's control.
+  void ShowSelectedState();
+  void SetLockChecked(bool AChecked);
+
+  // Event handlers.
+  void AddControlClick(int ATag);
+  void DeleteClick();
+  void LockClick();
+  void HiddenChange();
+  void SetDisplaySizeClick();
+  void StructChange();
+  void InspectorChange();
+  void FilterInspector();
+  void PropDataChange(const TParam& AParam);
+
+  // Owned; freed first, in this order, by the destructor.
+  std::unique_ptr<TEditorManager> FEditorManager;
+  std::unique_ptr<TPropEditor> FPropEditor;
+  TImageManagerFrm* FImageManagerForm = nullptr;  // owned (deleted in the destructor)
+  TSelectColorFrm* FSelectColorForm = nullptr;    // owned (deleted in the destructor)
+  std::string FUIFile;
+  std::string FSaveDialogDir;
+
+  QTreeWidget* FtvStruct = nullptr;
+  QTreeWidget* FlvInspector = nullptr;
+  QLineEdit* FedtInspectorSearch = nullptr;
+  QWidget* FrectPropEditor = nullptr;
+  QGraphicsView* FfsbEditor = nullptr;
+  QGraphicsScene* FScene = nullptr;
+  QGraphicsRectItem* FrectRender = nullptr;  // owned by the scene
+  QToolBar* FpnlTool1 = nullptr;
+  QToolBar* FpnlTool2 = nullptr;
+  QToolButton* FbtnLock = nullptr;
+  QCheckBox* FckxHidden = nullptr;
+  QSpinBox* FnbWidth = nullptr;
+  QSpinBox* FnbHeight = nullptr;
+  QPushButton* FbtnSetDisplaySize = nullptr;
+
+  QTemporaryDir FSnapshotDir;
+  QByteArray FCleanSnapshot;
+  bool FModified = false;
+};
+
+// Creates the main window, runs start-up and the event loop; the program's exit status
+// (non-zero when start-up failed). A QApplication must exist.
+int RunEditor();
+
+}  // namespace nuvek

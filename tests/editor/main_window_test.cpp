@@ -1,0 +1,408 @@
+#include "editor/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsRectItem>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cstdio>
+#include <filesystem>
+
+#include "editor/configs.h"
+#include "editor/controls.h"
+#include "editor/image_manager_window.h"
+#include "editor/manager.h"
+#include "editor/options_window.h"
+#include "editor/propeditor.h"
+#include "tests/editor/dialog_doubles.h"
+
+namespace nuvek {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs with the sample workspace's atlas.json in a fresh current folder and a fresh
+// working folder; puts the current folder, the configuration and its file back.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest()
+      : previousDir(fs::current_path()),
+        previousWorkDir(Configs().WorkDir()),
+        cfg(QString::fromStdString(Configs().FileName())) {
+    if (cfg.exists() && cfg.open(QIODevice::ReadOnly)) savedCfg = cfg.readAll();
+    cfg.close();
+    fs::copy_file(fs::path(NUVEK_SOURCE_DIR) / "examples/workspace/atlas.json",
+                  fs::path(Root()) / "atlas.json");
+    fs::current_path(Root());
+    Configs().SetWorkDir(Root() + "/work");
+  }
+  ~MainWindowTest() override {
+    window.reset();
+    fs::current_path(previousDir);
+    Configs().SetWorkDir(previousWorkDir);
+    if (savedCfg.isNull()) {
+      cfg.remove();
+    } else if (cfg.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      cfg.write(savedCfg);
+    }
+  }
+  void Start() {
+    window = std::make_unique<TMainFrm>();
+    ASSERT_TRUE(window->Startup());
+  }
+  std::string Root() const { return dir.path().toStdString(); }
+  std::string File(const char* AName) const { return Root() + "/" + AName; }
+  void Trigger(const char* AName) { window->Action(AName)->trigger(); }
+  QTreeWidget* Tree() const { return window->tvStruct(); }
+  TEditorManager* Manager() const { return window->EditorManager(); }
+  QTreeWidgetItem* Node(const QString& AText) const {
+    const auto found = Tree()->findItems(AText, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found[0];
+  }
+  QTreeWidgetItem* Row(const QString& AName) const {
+    const auto found = window->lvInspector()->findItems(AName, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found[0];
+  }
+  TEditorControl* ControlOf(const QString& ANode) const { return Manager()->Control(ItemTag(Node(ANode))); }
+  // A form holding one button, selected.
+  void AddFormWithButton() {
+    Trigger("actAddForm");
+    Trigger("actAddButton");
+  }
+
+  QTemporaryDir dir;
+  fs::path previousDir;
+  std::string previousWorkDir;
+  QFile cfg;
+  QByteArray savedCfg;
+  test::TScopedDialogs dialogs;
+  std::unique_ptr<TMainFrm> window;
+};
+
+// Errors go to stderr in the child process, where the death test reads them.
+class StderrDialogs : public TFileDialogs {
+ public:
+  void Error(QWidget*, const QString& AText) override {
+    std::fprintf(stderr, "error box: %s\n", AText.toUtf8().constData());
+  }
+};
+
+TEST_F(MainWindowTest, WithoutAtlasTheErrorBoxEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fs::remove("atlas.json");
+  EXPECT_EXIT(
+      {
+        SetFileDialogs(std::make_unique<StderrDialogs>());
+        std::exit(RunEditor());
+      },
+      ::testing::ExitedWithCode(1), "error box: Atlas config file not found.");
+}
+
+TEST_F(MainWindowTest, StartsWithItsLayoutActionsAndFolders) {
+  Start();
+  EXPECT_TRUE(window->windowTitle().contains("Nuvek-UI Editor"));
+  EXPECT_EQ(window->rectRender()->rect(), QRectF(0, 0, 800, 600));
+  EXPECT_EQ(window->nbWidth()->value(), 1334);
+  EXPECT_EQ(window->nbHeight()->value(), 750);
+  EXPECT_EQ(window->rectPropEditor()->height(), 40);
+  EXPECT_EQ(window->SaveDialogDir(), Root() + "/work/config/ui/");
+  EXPECT_TRUE(fs::is_directory(Root() + "/work/data/ui"));
+  EXPECT_EQ(window->ImageManagerForm()->tvImages()->topLevelItem(0)->text(0).toStdString(),
+            Root() + "/work/data/ui/");
+
+  QStringList menus;
+  for (QAction* menu : window->menuBar()->actions()) menus << menu->text();
+  EXPECT_EQ(menus, (QStringList{"File", "Edit", "Insert", "Tools", "About"}));
+
+  struct Case {
+    const char* name;
+    const char* category;
+    const char* text;
+    int icon;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"actNew", "File", "New", 0, true},          {"actSaveAs", "File", "Save as...", 3, true},
+      {"actPreview", "File", "Preview", -1, false}, {"actUndo", "Edit", "Undo", 5, false},
+      {"actTextAlignCenter", "Edit", "Text Align Center", 21, false},
+      {"actDistributeV", "Edit", "Distribute Vertically", 26, false},
+      {"actLock", "Edit", "Lock", 27, true},        {"actAddCheckBox", "Insert", "Add CheckBox", 36, true},
+      {"actAddMemo", "Insert", "Add Memo", 40, false},
+      {"actImageManager", "Tools", "Image Manager", -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QAction* action = window->Action(c.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->property("category").toString(), c.category);
+    EXPECT_EQ(action->text(), c.text);
+    EXPECT_EQ(action->property("imageIndex").toInt(), c.icon);
+    EXPECT_EQ(action->icon().isNull(), c.icon < 0);
+    EXPECT_EQ(action->isEnabled(), c.enabled);
+  }
+  EXPECT_EQ(window->Action("actSave")->shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_EQ(window->Action("actAddProgressBar")->data().toInt(), 8);
+}
+
+TEST_F(MainWindowTest, SetDisplaySizeResizesTheSurface) {
+  Start();
+  window->nbWidth()->setValue(1334);
+  window->nbHeight()->setValue(750);
+  window->btnSetDisplaySize()->click();
+  EXPECT_EQ(window->rectRender()->rect(), QRectF(0, 0, 1334, 750));
+}
+
+TEST_F(MainWindowTest, AddsEachKindUnderTheSelectedForm) {
+  Start();
+  Trigger("actAddForm");
+  QTreeWidgetItem* form = Tree()->currentItem();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(window->Action("actPreview")->isEnabled());
+  const char* actions[] = {"actAddButton",   "actAddLabel",    "actAddEditBox",
+                           "actAddImage",    "actAddListBox",  "actAddCheckBox",
+                           "actAddRadioButton", "actAddProgressBar"};
+  for (const char* name : actions) {
+    Tree()->setCurrentItem(form);
+    Trigger(name);
+  }
+  ASSERT_EQ(form->childCount(), 8);
+  EXPECT_EQ(form->child(0)->text(0), "Button1");
+  EXPECT_EQ(form->child(7)->text(0), "ProgressBar1");
+  EXPECT_EQ(Manager()->ControlCount(), 9);
+  EXPECT_TRUE(dialogs->Log.isEmpty()) << dialogs->Log.join("\n").toStdString();
+}
+
+TEST_F(MainWindowTest, WithoutASelectedNodeAddLockHiddenAndDeleteDoNothing) {
+  Start();
+  AddFormWithButton();
+  Tree()->setCurrentItem(nullptr);
+  EXPECT_FALSE(window->Action("actPreview")->isEnabled());
+  Trigger("actAddButton");
+  window->btnLock()->click();
+  window->ckxHidden()->setChecked(true);
+  Trigger("actDelete");
+  EXPECT_EQ(Manager()->ControlCount(), 2);
+  EXPECT_FALSE(ControlOf("Button1")->Locked());
+  EXPECT_TRUE(ControlOf("Button1")->Visible());
+  EXPECT_FALSE(window->Action("actLock")->isChecked());
+}
+
+TEST_F(MainWindowTest, LockAndHiddenFollowTheSelectedControl) {
+  Start();
+  AddFormWithButton();
+  Tree()->setCurrentItem(Node("Button1"));
+  window->btnLock()->click();
+  EXPECT_TRUE(ControlOf("Button1")->Locked());
+  EXPECT_TRUE(window->btnLock()->isChecked());
+
+  // Another, unlocked control: the button shows its state, so pressing it locks it too.
+  Tree()->setCurrentItem(Node("Form1"));
+  EXPECT_FALSE(window->btnLock()->isChecked());
+  window->btnLock()->click();
+  EXPECT_TRUE(ControlOf("Form1")->Locked());
+  EXPECT_TRUE(ControlOf("Button1")->Locked());
+  Tree()->setCurrentItem(Node("Button1"));
+  EXPECT_TRUE(window->btnLock()->isChecked());
+  window->btnLock()->click();
+  EXPECT_FALSE(ControlOf("Button1")->Locked());
+
+  window->ckxHidden()->setChecked(true);
+  EXPECT_FALSE(ControlOf("Button1")->Visible());
+  EXPECT_EQ(Row("Visible")->text(1), "False");
+  Tree()->setCurrentItem(Node("Form1"));
+  EXPECT_FALSE(window->ckxHidden()->isChecked());
+  Tree()->setCurrentItem(Node("Button1"));
+  EXPECT_TRUE(window->ckxHidden()->isChecked());
+  window->ckxHidden()->setChecked(false);
+  EXPECT_TRUE(ControlOf("Button1")->Visible());
+}
+
+TEST_F(MainWindowTest, DeleteRemovesTheSelectedControl) {
+  Start();
+  AddFormWithButton();
+  Tree()->setCurrentItem(Node("Button1"));
+  Trigger("actDelete");
+  EXPECT_EQ(Node("Button1"), nullptr);
+  EXPECT_EQ(Manager()->ControlCount(), 1);
+}
+
+TEST_F(MainWindowTest, SaveAsksOnceAndSaveAsKeepsTheDocumentFile) {
+  Start();
+  AddFormWithButton();
+  EXPECT_TRUE(window->Modified());
+  EXPECT_TRUE(window->windowTitle().startsWith("Untitled*"));
+  dialogs->SaveAnswers = {File("screen")};
+  Trigger("actSave");
+  EXPECT_EQ(window->UIFile(), File("screen.ui"));  // a name without extension gets ".ui"
+  EXPECT_TRUE(fs::exists(File("screen.ui")));
+  EXPECT_EQ(dialogs->Log, (QStringList{"save", "information: 保存成功"}));
+  EXPECT_FALSE(window->Modified());
+  EXPECT_TRUE(window->windowTitle().startsWith("screen.ui - "));
+
+  dialogs->Log.clear();
+  Trigger("actSave");
+  EXPECT_EQ(dialogs->Log, QStringList{"information: 保存成功"});
+
+  dialogs->SaveAnswers = {File("copy.ui")};
+  Trigger("actSaveAs");
+  EXPECT_TRUE(fs::exists(File("copy.ui")));
+  EXPECT_EQ(window->UIFile(), File("screen.ui"));
+}
+
+TEST_F(MainWindowTest, SavingAsATypeThatWritesNothingSaysSo) {
+  Start();
+  Trigger("actAddForm");
+  for (const char* name : {"screen.json", "screen.txt"}) {
+    SCOPED_TRACE(name);
+    dialogs->Log.clear();
+    dialogs->SaveAnswers = {File(name)};
+    Trigger("actSaveAs");
+    EXPECT_FALSE(fs::exists(File(name)));
+    ASSERT_EQ(dialogs->Log.size(), 2);
+    EXPECT_TRUE(dialogs->Log[1].startsWith("error: ")) << dialogs->Log[1].toStdString();
+    EXPECT_FALSE(dialogs->Log.contains("information: 保存成功"));
+  }
+  EXPECT_TRUE(window->Modified());
+}
+
+TEST_F(MainWindowTest, NewAndOpenAskBeforeDroppingUnsavedChanges) {
+  Start();
+  AddFormWithButton();
+  dialogs->SaveAnswers = {File("a.ui")};
+  Trigger("actSave");
+  Trigger("actAddForm");  // an unsaved change
+
+  dialogs->Log.clear();
+  dialogs->SaveChangesAnswers = {TSaveChangesAnswer::Cancel};
+  Trigger("actNew");
+  EXPECT_EQ(dialogs->Log, QStringList{"ask: a.ui"});
+  EXPECT_EQ(Manager()->ControlCount(), 3);
+
+  dialogs->SaveChangesAnswers = {TSaveChangesAnswer::Discard};
+  dialogs->SaveAnswers = {File("b.ui")};
+  Trigger("actNew");
+  EXPECT_EQ(Manager()->ControlCount(), 0);
+  EXPECT_EQ(window->UIFile(), File("b.ui"));
+  EXPECT_FALSE(fs::exists(File("b.ui")));  // New writes nothing
+
+  dialogs->Log.clear();
+  dialogs->OpenAnswers = {File("a.ui")};
+  Trigger("actOpen");  // nothing changed since New: no question
+  EXPECT_EQ(dialogs->Log, QStringList{"open"});
+  EXPECT_EQ(window->UIFile(), File("a.ui"));
+  ASSERT_NE(Node("Button1"), nullptr);
+  EXPECT_EQ(Node("Button1")->parent(), Node("Form1"));
+
+  // Saving first, as asked, keeps the change.
+  Trigger("actAddForm");
+  dialogs->SaveChangesAnswers = {TSaveChangesAnswer::Save};
+  dialogs->SaveAnswers = {File("c.ui")};
+  Trigger("actNew");
+  dialogs->OpenAnswers = {File("a.ui")};
+  Trigger("actOpen");
+  EXPECT_NE(Node("Form2"), nullptr);
+}
+
+TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsks) {
+  Start();
+  window->show();
+  Trigger("actAddForm");
+  dialogs->SaveChangesAnswers = {TSaveChangesAnswer::Cancel};
+  EXPECT_FALSE(window->close());
+  dialogs->SaveChangesAnswers = {TSaveChangesAnswer::Discard};
+  EXPECT_TRUE(window->close());
+}
+
+TEST_F(MainWindowTest, OptionsOkMovesTheFoldersAndCancelKeepsThem) {
+  Start();
+  const std::string other = Root() + "/other";
+  test::WhenModal([&](QDialog* dialog) { qobject_cast<TOptionsFrm*>(dialog)->btnCancel()->click(); });
+  Trigger("actOptions");
+  EXPECT_EQ(Manager()->WorkDir(), Root() + "/work/");
+
+  test::WhenModal([&](QDialog* dialog) {
+    auto* options = qobject_cast<TOptionsFrm*>(dialog);
+    options->edtWorkDir()->setText(QString::fromStdString(other));
+    options->btnOK()->click();
+  });
+  Trigger("actOptions");
+  EXPECT_EQ(Manager()->WorkDir(), other + "/");
+  EXPECT_EQ(window->SaveDialogDir(), other + "/config/ui/");
+  EXPECT_EQ(window->ImageManagerForm()->tvImages()->topLevelItem(0)->text(0).toStdString(),
+            other + "/data/ui/");
+  dialogs->SaveAnswers = {File("x.ui")};
+  Trigger("actNew");
+  EXPECT_EQ(dialogs->LastSaveDir, other + "/config/ui/");
+}
+
+TEST_F(MainWindowTest, InspectorRowsBuildTheirEditors) {
+  Start();
+  AddFormWithButton();
+  Tree()->setCurrentItem(Node("Button1"));
+  struct Case {
+    const char* row;
+    const char* widget;
+  };
+  const Case cases[] = {{"Caption", "QLineEdit"}, {"Left", "QSpinBox"}, {"Enabled", "QCheckBox"},
+                        {"TextHorzAlign", "QComboBox"}, {"FontColor", "QPushButton"},
+                        {"Image", "QPushButton"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ASSERT_NE(Row(c.row), nullptr);
+    window->lvInspector()->setCurrentItem(Row(c.row));
+    EXPECT_EQ(window->PropEditor()->ControlID(), ControlOf("Button1")->ID());
+    bool found = false;
+    for (QWidget* w : window->rectPropEditor()->findChildren<QWidget*>())
+      found = found || w->inherits(c.widget);
+    EXPECT_TRUE(found);
+  }
+  window->lvInspector()->setCurrentItem(Row("FontStyle"));
+  EXPECT_EQ(window->rectPropEditor()->height(), 160);
+  EXPECT_EQ(window->rectPropEditor()->findChildren<QCheckBox*>().size(), 4);
+}
+
+TEST_F(MainWindowTest, EndToEndCaptionEditSurvivesSaveAndReopen) {
+  Start();
+  AddFormWithButton();
+  dialogs->SaveAnswers = {File("sample.ui")};
+  Trigger("actSave");
+  dialogs->SaveAnswers = {File("scratch.ui")};
+  Trigger("actNew");
+  dialogs->OpenAnswers = {File("sample.ui")};
+  Trigger("actOpen");
+
+  window->show();
+  Tree()->setCurrentItem(Node("Button1"));
+  window->lvInspector()->setCurrentItem(Row("Caption"));
+  auto* edit = window->rectPropEditor()->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, "Play");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(Row("Caption")->text(1), "Play");
+  EXPECT_TRUE(window->Modified());
+  Trigger("actSave");
+  EXPECT_EQ(window->UIFile(), File("sample.ui"));
+
+  dialogs->SaveAnswers = {File("scratch.ui")};
+  Trigger("actNew");
+  dialogs->OpenAnswers = {File("sample.ui")};
+  Trigger("actOpen");
+  Tree()->setCurrentItem(Node("Button1"));
+  ASSERT_NE(Row("Caption"), nullptr);
+  EXPECT_EQ(Row("Caption")->text(1), "Play");
+  EXPECT_FALSE(dialogs->Log.join("\n").contains("error")) << dialogs->Log.join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace nuvek
