@@ -739,10 +739,22 @@ void TMainFrm::PropDataChange(const TParam& AParam) {
   Guard([&] { FEditorManager->DoPropDataChange(AParam); });
 }
 
+void TMainFrm::FollowSurfaceSelection() {
+  // A frame clicked on the surface selects its control in the manager; the tree follows,
+  // so Lock, Hidden and Delete act on the control the designer sees selected.
+  const TEditorControl* selected = FEditorManager ? FEditorManager->Selected() : nullptr;
+  QTreeWidgetItem* node = selected ? selected->BindNode() : nullptr;
+  if (node && node != FtvStruct->currentItem() && node->treeWidget() == FtvStruct)
+    FtvStruct->setCurrentItem(node);
+}
+
 bool TMainFrm::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AWatched == FfsbEditor->viewport() && AEvent->type() == QEvent::MouseButtonRelease) {
-    // Let the frame finish its move first, then look at the document.
+  const QEvent::Type type = AEvent->type();
+  if (AWatched == FfsbEditor->viewport() &&
+      (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+    // Let the frame handle the press or finish its move first, then look at the document.
     QMetaObject::invokeMethod(this, [this] {
+      FollowSurfaceSelection();
       UpdateModified();
       UpdateActions();
     }, Qt::QueuedConnection);

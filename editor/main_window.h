@@ -107,6 +107,7 @@ class TMainFrm : public QMainWindow {
   // The Lock button and the Hidden box follow the selected node's control.
   void ShowSelectedState();
   void SetLockChecked(bool AChecked);
+  void FollowSurfaceSelection();
 
   // Event handlers.
   void AddControlClick(int ATag);

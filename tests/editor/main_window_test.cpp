@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsRectItem>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "editor/manager.h"
 #include "editor/options_window.h"
 #include "editor/propeditor.h"
+#include "editor/selection.h"
 #include "tests/editor/dialog_doubles.h"
 
 namespace nuvek {
@@ -225,6 +227,19 @@ TEST_F(MainWindowTest, LockAndHiddenFollowTheSelectedControl) {
   EXPECT_TRUE(window->ckxHidden()->isChecked());
   window->ckxHidden()->setChecked(false);
   EXPECT_TRUE(ControlOf("Button1")->Visible());
+}
+
+TEST_F(MainWindowTest, ClickingAFrameSelectsItsNode) {
+  Start();
+  AddFormWithButton();
+  window->show();
+  Tree()->setCurrentItem(Node("Form1"));
+  QGraphicsView* view = window->fsbEditor();
+  const QRectF button = ControlOf("Button1")->Selection()->sceneBoundingRect();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(button.center()));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Tree()->currentItem(), Node("Button1"));
+  EXPECT_EQ(Manager()->Selected(), ControlOf("Button1"));
 }
 
 TEST_F(MainWindowTest, DeleteRemovesTheSelectedControl) {
