@@ -120,6 +120,11 @@ std::string Extension(const std::string& AFileName) {
   return fs::path(AFileName).extension().string();
 }
 
+// A name typed without extension is a .ui file.
+std::string WithDefaultExt(const std::string& AFileName) {
+  return Extension(AFileName).empty() ? AFileName + ".ui" : AFileName;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -459,7 +464,7 @@ void TMainFrm::NewDocument() {
       FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
   if (name.empty()) return;
   Guard([&] {
-    FUIFile = name;
+    FUIFile = WithDefaultExt(name);
     FPropEditor->Clear();
     FEditorManager->Reset();
     MarkClean();
@@ -487,13 +492,10 @@ void TMainFrm::OpenDocument() {
 
 void TMainFrm::SaveDocument() {
   if (!FEditorManager) return;
-  if (FUIFile.empty()) {
-    const std::string name =
-        FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
-    if (name.empty()) return;
-    FUIFile = name;
-  }
-  WriteDocument(FUIFile, true);
+  std::string name = FUIFile;
+  if (name.empty()) name = FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
+  if (name.empty()) return;
+  WriteDocument(name, true);
 }
 
 void TMainFrm::SaveDocumentAs() {
@@ -506,9 +508,11 @@ void TMainFrm::SaveDocumentAs() {
 }
 
 bool TMainFrm::WriteDocument(std::string AFileName, bool AMarksClean) {
-  if (Extension(AFileName).empty()) AFileName += ".ui";
-  if (AMarksClean) FUIFile = AFileName;
+  AFileName = WithDefaultExt(AFileName);
   const std::string ext = Extension(AFileName);
+  // Only a name the document can be written to becomes its file, so the next Save asks
+  // again after a refused one.
+  if (AMarksClean && ext == ".ui") FUIFile = AFileName;
   if (ext != ".ui") {
     const QString reason =
         ext == ".json"
@@ -539,13 +543,10 @@ bool TMainFrm::MaybeSave() {
     case TSaveChangesAnswer::Cancel: return false;
     case TSaveChangesAnswer::Save: break;
   }
-  if (FUIFile.empty()) {
-    const std::string file =
-        FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
-    if (file.empty()) return false;
-    FUIFile = file;
-  }
-  return WriteDocument(FUIFile, true);
+  std::string file = FUIFile;
+  if (file.empty()) file = FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
+  if (file.empty()) return false;
+  return WriteDocument(file, true);
 }
 
 void TMainFrm::closeEvent(QCloseEvent* AEvent) {

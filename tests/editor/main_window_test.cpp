@@ -288,6 +288,13 @@ TEST_F(MainWindowTest, SavingAsATypeThatWritesNothingSaysSo) {
     EXPECT_FALSE(dialogs->Log.contains("information: 保存成功"));
   }
   EXPECT_TRUE(window->Modified());
+  // A refused name does not become the document's file: the next Save asks again.
+  dialogs->SaveAnswers = {File("screen.json"), File("screen.ui")};
+  Trigger("actSave");
+  EXPECT_EQ(window->UIFile(), "");
+  Trigger("actSave");
+  EXPECT_EQ(window->UIFile(), File("screen.ui"));
+  EXPECT_FALSE(window->Modified());
 }
 
 TEST_F(MainWindowTest, NewAndOpenAskBeforeDroppingUnsavedChanges) {
