@@ -39,6 +39,8 @@ class TPropRow : public QWidget {
     cell->setContentsMargins(AMargins);
     cell->addWidget(AWidget);
     static_cast<QHBoxLayout*>(layout())->addLayout(cell, AStretch);
+    // A layout shows widgets added to a visible row only later; show them now.
+    AWidget->show();
   }
 
  protected:
