@@ -130,7 +130,8 @@ std::string WithDefaultExt(const std::string& AFileName) {
 // ---------------------------------------------------------------------------------------
 // Layout
 
-TMainFrm::TMainFrm(QWidget* AParent) : QMainWindow(AParent) {
+TMainFrm::TMainFrm(QWidget* AParent, TConfigs* AConfigs)
+    : QMainWindow(AParent), FConfigs(AConfigs ? AConfigs : &Configs()) {
   setObjectName(QStringLiteral("MainFrm"));
   resize(1225, 809);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -413,7 +414,7 @@ bool TMainFrm::Startup() {
   FEditorManager->SetContainer(FrectRender);
   FEditorManager->SetStructure(FtvStruct);
   FEditorManager->SetInspector(FlvInspector);
-  Guard([this] { FEditorManager->SetWorkDir(Configs().WorkDir()); });
+  Guard([this] { FEditorManager->SetWorkDir(FConfigs->WorkDir()); });
 
   FImageManagerForm = new TImageManagerFrm(this);
   FImageManagerForm->SetAtlasChunkMap(&FEditorManager->AtlasChunkMap());
@@ -589,9 +590,9 @@ void TMainFrm::UpdateTitle() {
 }
 
 void TMainFrm::ShowOptions() {
-  if (!TOptionsFrm::ShowMe(this) || !FEditorManager) return;
+  if (!TOptionsFrm::ShowMe(this, FConfigs) || !FEditorManager) return;
   Guard([this] {
-    FEditorManager->SetWorkDir(Configs().WorkDir());
+    FEditorManager->SetWorkDir(FConfigs->WorkDir());
     FImageManagerForm->Initialize(FEditorManager->AssetRoot());
   });
   FSaveDialogDir = FEditorManager->SaveDir();

@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 
 namespace nuvek {
 
+class TConfigs;
 class TEditorManager;
 class TImageManagerFrm;
 class TPropEditor;
@@ -39,7 +40,9 @@ class TMainFrm : public QMainWindow {
   static constexpr const char* FileFilter = "UI文件|*.ui|JSON文件|*.json";
   static constexpr const char* DefaultExt = "ui";
 
-  explicit TMainFrm(QWidget* AParent = nullptr);
+  // AConfigs is the configuration the window reads and the options edit (the run's one
+  // when null); not owned.
+  explicit TMainFrm(QWidget* AParent = nullptr, TConfigs* AConfigs = nullptr);
   // Frees the editor manager, the property editor, the image picker and the colour
   // picker, in this order.
   ~TMainFrm() override;
@@ -125,6 +128,7 @@ class TMainFrm : public QMainWindow {
   std::unique_ptr<TPropEditor> FPropEditor;
   TImageManagerFrm* FImageManagerForm = nullptr;  // owned (deleted in the destructor)
   TSelectColorFrm* FSelectColorForm = nullptr;    // owned (deleted in the destructor)
+  TConfigs* FConfigs = nullptr;  // not owned
   std::string FUIFile;
   std::string FSaveDialogDir;
 

@@ -11,7 +11,8 @@
 
 namespace nuvek {
 
-TOptionsFrm::TOptionsFrm(QWidget* AOwner) : QDialog(AOwner) {
+TOptionsFrm::TOptionsFrm(QWidget* AOwner, TConfigs* AConfigs)
+    : QDialog(AOwner), FConfigs(AConfigs ? AConfigs : &Configs()) {
   setWindowTitle(QStringLiteral("Options"));
   setFixedSize(649, 161);
 
@@ -47,9 +48,9 @@ TOptionsFrm::TOptionsFrm(QWidget* AOwner) : QDialog(AOwner) {
   connect(FbtnCancel, &QPushButton::clicked, this, &TOptionsFrm::btnCancelClick);
 }
 
-bool TOptionsFrm::ShowMe(QWidget* AOwner) {
-  TOptionsFrm dialog(AOwner);
-  dialog.FedtWorkDir->setText(QString::fromStdString(Configs().WorkDir()));
+bool TOptionsFrm::ShowMe(QWidget* AOwner, TConfigs* AConfigs) {
+  TOptionsFrm dialog(AOwner, AConfigs);
+  dialog.FedtWorkDir->setText(QString::fromStdString(dialog.FConfigs->WorkDir()));
   return dialog.exec() == QDialog::Accepted;
 }
 
@@ -61,9 +62,9 @@ void TOptionsFrm::btnBrowseClick() {
 void TOptionsFrm::btnOKClick() {
   // The value is held in memory before the write, so a failed write keeps the dialog
   // open with the new value, and the designer can retry or cancel.
-  Configs().SetWorkDir(FedtWorkDir->text().toStdString());
+  FConfigs->SetWorkDir(FedtWorkDir->text().toStdString());
   try {
-    Configs().Apply();
+    FConfigs->Apply();
   } catch (const std::exception& e) {
     FileDialogs().Error(this, QString::fromUtf8(e.what()));
     return;

@@ -7,17 +7,20 @@ class QPushButton;
 
 namespace nuvek {
 
+class TConfigs;
+
 // The options dialog: the working folder, from which the asset, font and .ui folders
 // follow (the dialog states the rules on its face).
 class TOptionsFrm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TOptionsFrm(QWidget* AOwner);
+  // AConfigs is the configuration edited (the run's one when null); not owned.
+  explicit TOptionsFrm(QWidget* AOwner, TConfigs* AConfigs = nullptr);
 
   // Runs a fresh modal dialog over the configuration; true when the designer confirmed
   // and the new working folder was written.
-  static bool ShowMe(QWidget* AOwner);
+  static bool ShowMe(QWidget* AOwner, TConfigs* AConfigs = nullptr);
 
   QLineEdit* edtWorkDir() const { return FedtWorkDir; }
   QPushButton* btnBrowse() const { return FbtnBrowse; }
@@ -29,6 +32,7 @@ class TOptionsFrm : public QDialog {
   void btnOKClick();
   void btnCancelClick();
 
+  TConfigs* FConfigs = nullptr;  // not owned
   QLineEdit* FedtWorkDir = nullptr;
   QPushButton* FbtnBrowse = nullptr;
   QPushButton* FbtnOK = nullptr;

@@ -34,32 +34,22 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs with the sample workspace's atlas.json in a fresh current folder and a fresh
-// working folder; puts the current folder, the configuration and its file back.
+// working folder kept in the test's own configuration; puts the current folder back.
 class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest()
-      : previousDir(fs::current_path()),
-        previousWorkDir(Configs().WorkDir()),
-        cfg(QString::fromStdString(Configs().FileName())) {
-    if (cfg.exists() && cfg.open(QIODevice::ReadOnly)) savedCfg = cfg.readAll();
-    cfg.close();
+      : previousDir(fs::current_path()), configs(dir.filePath("editor").toStdString()) {
     fs::copy_file(fs::path(NUVEK_SOURCE_DIR) / "examples/workspace/atlas.json",
                   fs::path(Root()) / "atlas.json");
     fs::current_path(Root());
-    Configs().SetWorkDir(Root() + "/work");
+    configs.SetWorkDir(Root() + "/work");
   }
   ~MainWindowTest() override {
     window.reset();
     fs::current_path(previousDir);
-    Configs().SetWorkDir(previousWorkDir);
-    if (savedCfg.isNull()) {
-      cfg.remove();
-    } else if (cfg.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      cfg.write(savedCfg);
-    }
   }
   void Start() {
-    window = std::make_unique<TMainFrm>();
+    window = std::make_unique<TMainFrm>(nullptr, &configs);
     ASSERT_TRUE(window->Startup());
   }
   std::string Root() const { return dir.path().toStdString(); }
@@ -84,9 +74,7 @@ class MainWindowTest : public ::testing::Test {
 
   QTemporaryDir dir;
   fs::path previousDir;
-  std::string previousWorkDir;
-  QFile cfg;
-  QByteArray savedCfg;
+  TConfigs configs;
   test::TScopedDialogs dialogs;
   std::unique_ptr<TMainFrm> window;
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include "editor/configs.h"
 #include "tests/editor/dialog_doubles.h"
@@ -14,35 +15,24 @@
 namespace nuvek {
 namespace {
 
-// The dialog works on the run's configuration, whose file lies next to the test program;
-// each test puts the file and the working folder back as they were.
+// Each test edits its own configuration, kept beside a program path in a fresh folder.
 class OptionsTest : public ::testing::Test {
  protected:
-  OptionsTest() : file(QString::fromStdString(Configs().FileName())) {
-    if (file.exists() && file.open(QIODevice::ReadOnly)) saved = file.readAll();
-    file.close();
-    workDir = Configs().WorkDir();
-    Configs().SetWorkDir("/games/demo");
-  }
-  ~OptionsTest() override {
-    Configs().SetWorkDir(workDir);
-    if (saved.isNull()) {
-      file.remove();
-    } else if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      file.write(saved);
-    }
+  OptionsTest()
+      : configs(folder.filePath("editor").toStdString()),
+        file(QString::fromStdString(configs.FileName())) {
+    configs.SetWorkDir("/games/demo");
   }
   QString StoredWorkDir() const {
     return QSettings(file.fileName(), QSettings::IniFormat).value("system/workdir").toString();
   }
 
+  QTemporaryDir folder;
+  TConfigs configs;
   QFile file;
-  QByteArray saved;
-  std::string workDir;
 };
 
 TEST_F(OptionsTest, OkStoresTheTypedFolderAndWritesTheFile) {
-  file.remove();
   QString shown;
   test::WhenModal([&](QDialog* dialog) {
     auto* options = qobject_cast<TOptionsFrm*>(dialog);
@@ -51,14 +41,13 @@ TEST_F(OptionsTest, OkStoresTheTypedFolderAndWritesTheFile) {
     options->edtWorkDir()->setText("/games/other");
     options->btnOK()->click();
   });
-  EXPECT_TRUE(TOptionsFrm::ShowMe(nullptr));
+  EXPECT_TRUE(TOptionsFrm::ShowMe(nullptr, &configs));
   EXPECT_EQ(shown, "/games/demo/");  // shown with the separator added
-  EXPECT_EQ(Configs().WorkDir(), "/games/other/");
+  EXPECT_EQ(configs.WorkDir(), "/games/other/");
   EXPECT_EQ(StoredWorkDir(), "/games/other");
 }
 
 TEST_F(OptionsTest, CancelAndTheCloseBoxChangeNothing) {
-  file.remove();
   for (bool closeBox : {false, true}) {
     test::WhenModal([&](QDialog* dialog) {
       auto* options = qobject_cast<TOptionsFrm*>(dialog);
@@ -68,8 +57,8 @@ TEST_F(OptionsTest, CancelAndTheCloseBoxChangeNothing) {
       else
         options->btnCancel()->click();
     });
-    EXPECT_FALSE(TOptionsFrm::ShowMe(nullptr));
-    EXPECT_EQ(Configs().WorkDir(), "/games/demo/");
+    EXPECT_FALSE(TOptionsFrm::ShowMe(nullptr, &configs));
+    EXPECT_EQ(configs.WorkDir(), "/games/demo/");
     EXPECT_FALSE(file.exists());
   }
 }
@@ -77,7 +66,7 @@ TEST_F(OptionsTest, CancelAndTheCloseBoxChangeNothing) {
 TEST_F(OptionsTest, BrowseFillsTheChosenFolder) {
   test::TScopedDialogs dialogs;
   dialogs->FolderAnswers = {"/picked/folder", ""};
-  TOptionsFrm options(nullptr);
+  TOptionsFrm options(nullptr, &configs);
   options.edtWorkDir()->setText("/typed");
   options.btnBrowse()->click();
   EXPECT_EQ(options.edtWorkDir()->text(), "/picked/folder");
