@@ -142,25 +142,11 @@ void TEditorFontControl::ReadFontRows() {
   ReadFontStyle();
 }
 
-void TEditorFontControl::SetPlainBool(const char* AName, bool& AField, bool AValue) {
-  AField = AValue;
-  UpdateRow(AName, BoolToText(AValue));
-  if (NuvekControl()) RtSetOrd(NuvekControl(), AName, AValue ? 1 : 0);
-}
-
-void TEditorFontControl::SetPlainInt(const char* AName, int& AField, int AValue) {
-  AField = AValue;
-  UpdateRow(AName, QString::number(AValue));
-  if (NuvekControl()) RtSetOrd(NuvekControl(), AName, AValue);
-}
-
-void TEditorFontControl::SetImageRow(const char* AName, QString& AField, const QString& AValue,
-                                     TFormatedImage* ARuntimeImage, TStretchImage* APicture) {
+void TEditorFontControl::SetTextRow(const char* AName, QString& AField, const QString& AValue) {
   AField = AValue;
   UpdateRow(AName, AValue);
-  if (!ARuntimeImage) return;
-  ARuntimeImage->ParseFrom(ToU16(AValue));
-  if (APicture) LoadImage(APicture, *ARuntimeImage);
+  if (NuvekControl()) RtSetString(NuvekControl(), AName, AValue);
+  if (TTextLabel* label = TextLabel()) label->SetText(AValue);
 }
 
 // --- TEditorAlignedControl ---------------------------------------------------------------
@@ -214,11 +200,6 @@ TEditorButton::TEditorButton(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FPropertyList.Add("Transparent", false);
 }
 
-void TEditorButton::AssignFrom(TAControl* AAControl) {
-  TEditorControl::AssignFrom(AAControl);
-  ReadOwnProperties(AAControl);
-}
-
 void TEditorButton::ReadOwnProperties(TAControl* AAControl) {
   SetCaption(RtString(AAControl, "Caption"));
   SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
@@ -241,12 +222,7 @@ TAControl* TEditorButton::CreateAButton(TComponent* AOwner) {
   return control;
 }
 
-void TEditorButton::SetCaption(const QString& AValue) {
-  FCaption = AValue;
-  UpdateRow("Caption", AValue);
-  if (NuvekControl()) RtSetString(NuvekControl(), "Caption", AValue);
-  if (TTextLabel* label = TextLabel()) label->SetText(AValue);
-}
+void TEditorButton::SetCaption(const QString& AValue) { SetTextRow("Caption", FCaption, AValue); }
 
 void TEditorButton::SetImage(const QString& AValue) {
   SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
@@ -281,11 +257,6 @@ TEditorLabel::TEditorLabel(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FPropertyList.Add("WordWrap", false);
 }
 
-void TEditorLabel::AssignFrom(TAControl* AAControl) {
-  TEditorControl::AssignFrom(AAControl);
-  ReadOwnProperties(AAControl);
-}
-
 void TEditorLabel::ReadOwnProperties(TAControl* AAControl) {
   SetCaption(RtString(AAControl, "Caption"));
   SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
@@ -305,12 +276,7 @@ TAControl* TEditorLabel::CreateALabel(TComponent* AOwner) {
   return control;
 }
 
-void TEditorLabel::SetCaption(const QString& AValue) {
-  FCaption = AValue;
-  UpdateRow("Caption", AValue);
-  if (NuvekControl()) RtSetString(NuvekControl(), "Caption", AValue);
-  if (TTextLabel* label = TextLabel()) label->SetText(AValue);
-}
+void TEditorLabel::SetCaption(const QString& AValue) { SetTextRow("Caption", FCaption, AValue); }
 
 void TEditorLabel::SetImage(const QString& AValue) {
   SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
@@ -333,11 +299,6 @@ TEditorEditBox::TEditorEditBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FPropertyList.Add("AutoSelect", false);
 }
 
-void TEditorEditBox::AssignFrom(TAControl* AAControl) {
-  TEditorControl::AssignFrom(AAControl);
-  ReadOwnProperties(AAControl);
-}
-
 void TEditorEditBox::ReadOwnProperties(TAControl* AAControl) {
   SetText(RtString(AAControl, "Text"));
   SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
@@ -357,12 +318,7 @@ TAControl* TEditorEditBox::CreateAEditBox(TComponent* AOwner) {
   return control;
 }
 
-void TEditorEditBox::SetText(const QString& AValue) {
-  FText = AValue;
-  UpdateRow("Text", AValue);
-  if (NuvekControl()) RtSetString(NuvekControl(), "Text", AValue);
-  if (TTextLabel* label = TextLabel()) label->SetText(AValue);
-}
+void TEditorEditBox::SetText(const QString& AValue) { SetTextRow("Text", FText, AValue); }
 
 void TEditorEditBox::SetImage(const QString& AValue) {
   SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
@@ -376,11 +332,6 @@ TEditorImage::TEditorImage(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FBGImage = new TStretchImage(Frame());
   LayoutDockChildren(Frame(), Frame()->Size());
   FPropertyList.Add("Image", "", ptImage);
-}
-
-void TEditorImage::AssignFrom(TAControl* AAControl) {
-  TEditorControl::AssignFrom(AAControl);
-  ReadOwnProperties(AAControl);
 }
 
 void TEditorImage::ReadOwnProperties(TAControl* AAControl) {
@@ -397,12 +348,7 @@ TAControl* TEditorImage::CreateAImage(TComponent* AOwner) {
 }
 
 void TEditorImage::SetImage(const QString& AValue) {
-  FImage = AValue;
-  UpdateRow("Image", AValue);
-  auto* image = RtObject<TFormatedImage>(NuvekControl(), "Image");
-  if (!image) return;
-  image->ParseFrom(ToU16(AValue));
-  LoadImage(BGImage(), *image);
+  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
 }
 
 // --- TEditorListBox ----------------------------------------------------------------------
@@ -435,11 +381,6 @@ TEditorListBox::TEditorListBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
 TFormatedImage* TEditorListBox::ButtonImage(const char* AButton) const {
   const TBtBox* box = RtObject<TBtBox>(NuvekControl(), AButton);
   return box ? box->GetImage() : nullptr;
-}
-
-void TEditorListBox::AssignFrom(TAControl* AAControl) {
-  TEditorControl::AssignFrom(AAControl);
-  ReadOwnProperties(AAControl);
 }
 
 void TEditorListBox::ReadOwnProperties(TAControl* AAControl) {
@@ -499,11 +440,6 @@ TEditorCheckBox::TEditorCheckBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FPropertyList.Add("Checked", false);
 }
 
-void TEditorCheckBox::AssignFrom(TAControl* AAControl) {
-  TEditorControl::AssignFrom(AAControl);
-  ReadOwnProperties(AAControl);
-}
-
 void TEditorCheckBox::ReadOwnProperties(TAControl* AAControl) {
   const TCkBox* box = RtObject<TCkBox>(AAControl, "Box");
   SetCaption(RtString(AAControl, "Caption"));
@@ -530,12 +466,7 @@ TAControl* TEditorCheckBox::CreateACheckBox(TComponent* AOwner) {
   return CreateBoxControl("TACheckBox", AOwner);
 }
 
-void TEditorCheckBox::SetCaption(const QString& AValue) {
-  FCaption = AValue;
-  UpdateRow("Caption", AValue);
-  if (NuvekControl()) RtSetString(NuvekControl(), "Caption", AValue);
-  if (TTextLabel* label = TextLabel()) label->SetText(AValue);
-}
+void TEditorCheckBox::SetCaption(const QString& AValue) { SetTextRow("Caption", FCaption, AValue); }
 
 void TEditorCheckBox::SetImage(const QString& AValue) {
   SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
@@ -622,11 +553,6 @@ TEditorProgressBar::TEditorProgressBar(QGraphicsItem* AOwner, TImageMap* AImageM
   FPropertyList.Add("Transparent", false);
 }
 
-void TEditorProgressBar::AssignFrom(TAControl* AAControl) {
-  TEditorControl::AssignFrom(AAControl);
-  ReadOwnProperties(AAControl);
-}
-
 void TEditorProgressBar::ReadOwnProperties(TAControl* AAControl) {
   SetCaption(RtString(AAControl, "Caption"));
   SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
@@ -652,12 +578,7 @@ TAControl* TEditorProgressBar::CreateAProgressBar(TComponent* AOwner) {
   return control;
 }
 
-void TEditorProgressBar::SetCaption(const QString& AValue) {
-  FCaption = AValue;
-  UpdateRow("Caption", AValue);
-  if (NuvekControl()) RtSetString(NuvekControl(), "Caption", AValue);
-  if (TTextLabel* label = TextLabel()) label->SetText(AValue);
-}
+void TEditorProgressBar::SetCaption(const QString& AValue) { SetTextRow("Caption", FCaption, AValue); }
 
 void TEditorProgressBar::SetImage(const QString& AValue) {
   SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());

@@ -63,13 +63,8 @@ class TEditorFontControl : public TEditorControl {
   void ReadFontRows();  // FontName, FontSize, FontColor, FontStyle from the runtime font
   void AddFontRows();
 
-  // Helpers for rows that change only the field, the row and the runtime control.
-  void SetPlainBool(const char* AName, bool& AField, bool AValue);
-  void SetPlainInt(const char* AName, int& AField, int AValue);
-  // Image rows: the field, the row, the runtime reference parsed from the text, then the
-  // picture (when given) from the parsed reference.
-  void SetImageRow(const char* AName, QString& AField, const QString& AValue,
-                   TFormatedImage* ARuntimeImage, TStretchImage* APicture);
+  // Caption and text rows: the field, the row, the runtime text and the label.
+  void SetTextRow(const char* AName, QString& AField, const QString& AValue);
 
   TTextLabel* FTextLabel = nullptr;  // owned by the frame
 
@@ -117,7 +112,6 @@ class TEditorButton : public TEditorAlignedControl {
 
  public:
   TEditorButton(QGraphicsItem* AOwner, TImageMap* AImageMap);
-  void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateAButton(TComponent* AOwner);
   TAButton* AButton() const;
 
@@ -137,7 +131,7 @@ class TEditorButton : public TEditorAlignedControl {
   TStretchImage* BGImage() const { return Frame() ? FBGImage : nullptr; }
 
  private:
-  void ReadOwnProperties(TAControl* AAControl);
+  void ReadOwnProperties(TAControl* AAControl) override;
 
   TStretchImage* FBGImage = nullptr;
   QString FImage, FImageHover, FImagePressed, FImageDisabled, FCaption;
@@ -155,7 +149,6 @@ class TEditorLabel : public TEditorAlignedControl {
 
  public:
   TEditorLabel(QGraphicsItem* AOwner, TImageMap* AImageMap);
-  void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateALabel(TComponent* AOwner);
   TALabel* ALabel() const;
 
@@ -171,7 +164,7 @@ class TEditorLabel : public TEditorAlignedControl {
   TStretchImage* BGImage() const { return Frame() ? FBGImage : nullptr; }
 
  private:
-  void ReadOwnProperties(TAControl* AAControl);
+  void ReadOwnProperties(TAControl* AAControl) override;
 
   TStretchImage* FBGImage = nullptr;
   QString FImage, FCaption;
@@ -191,7 +184,6 @@ class TEditorEditBox : public TEditorAlignedControl {
 
  public:
   TEditorEditBox(QGraphicsItem* AOwner, TImageMap* AImageMap);
-  void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateAEditBox(TComponent* AOwner);
   TAEditBox* AEditBox() const;
 
@@ -209,7 +201,7 @@ class TEditorEditBox : public TEditorAlignedControl {
   TStretchImage* BGImage() const { return Frame() ? FBGImage : nullptr; }
 
  private:
-  void ReadOwnProperties(TAControl* AAControl);
+  void ReadOwnProperties(TAControl* AAControl) override;
 
   TStretchImage* FBGImage = nullptr;
   QString FImage, FText;
@@ -226,7 +218,6 @@ class TEditorImage : public TEditorControl {
 
  public:
   TEditorImage(QGraphicsItem* AOwner, TImageMap* AImageMap);
-  void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateAImage(TComponent* AOwner);
   TAImage* AImage() const;
 
@@ -236,7 +227,7 @@ class TEditorImage : public TEditorControl {
   TStretchImage* BGImage() const { return Frame() ? FBGImage : nullptr; }
 
  private:
-  void ReadOwnProperties(TAControl* AAControl);
+  void ReadOwnProperties(TAControl* AAControl) override;
 
   TStretchImage* FBGImage = nullptr;
   QString FImage;
@@ -256,7 +247,6 @@ class TEditorListBox : public TEditorFontControl {
 
  public:
   TEditorListBox(QGraphicsItem* AOwner, TImageMap* AImageMap);
-  void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateAListBox(TComponent* AOwner);
   TAListBox* AListBox() const;
 
@@ -282,7 +272,7 @@ class TEditorListBox : public TEditorFontControl {
   TStretchImage* ScrollButtonImage() const { return Frame() ? FScrollButtonImage : nullptr; }
 
  private:
-  void ReadOwnProperties(TAControl* AAControl);
+  void ReadOwnProperties(TAControl* AAControl) override;
   TFormatedImage* ButtonImage(const char* AButton) const;
 
   TStretchImage* FBGImage = nullptr;
@@ -311,7 +301,6 @@ class TEditorCheckBox : public TEditorFontControl {
 
  public:
   TEditorCheckBox(QGraphicsItem* AOwner, TImageMap* AImageMap);
-  void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateACheckBox(TComponent* AOwner);
   TACheckBox* ACheckBox() const;
 
@@ -341,7 +330,7 @@ class TEditorCheckBox : public TEditorFontControl {
   void StoreChecked(bool AValue);
 
  private:
-  void ReadOwnProperties(TAControl* AAControl);
+  void ReadOwnProperties(TAControl* AAControl) override;
 
   TStretchImage* FBGImage = nullptr;
   TStretchImage* FBoxImage = nullptr;
@@ -377,7 +366,6 @@ class TEditorProgressBar : public TEditorFontControl {
 
  public:
   TEditorProgressBar(QGraphicsItem* AOwner, TImageMap* AImageMap);
-  void AssignFrom(TAControl* AAControl) override;
   TAControl* CreateAProgressBar(TComponent* AOwner);
   TAProgressBar* AProgressBar() const;
 
@@ -405,7 +393,7 @@ class TEditorProgressBar : public TEditorFontControl {
   void SelectionResize() override;
 
  private:
-  void ReadOwnProperties(TAControl* AAControl);
+  void ReadOwnProperties(TAControl* AAControl) override;
   // Position picture width = background width x Position / Max (nothing when Max is 0).
   void UpdatePositionBar();
   void UpdateCaption();

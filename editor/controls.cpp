@@ -70,7 +70,10 @@ void TEditorControl::SetID(int AID) {
   if (Frame()) Frame()->SetTag(AID);
 }
 
-void TEditorControl::AssignFrom(TAControl* AAControl) { AssignCommon(AAControl); }
+void TEditorControl::AssignFrom(TAControl* AAControl) {
+  AssignCommon(AAControl);
+  ReadOwnProperties(AAControl);
+}
 
 void TEditorControl::AssignCommon(TAControl* AAControl) {
   SetName(ToQString(AAControl->GetName()));
@@ -196,6 +199,27 @@ void TEditorControl::LoadImage(TStretchImage* APicture, const TFormatedImage& AI
     APicture->SetBitmap(cut);
 }
 
+void TEditorControl::SetPlainBool(const char* AName, bool& AField, bool AValue) {
+  AField = AValue;
+  UpdateRow(AName, BoolToText(AValue));
+  if (NuvekControl()) RtSetOrd(NuvekControl(), AName, AValue ? 1 : 0);
+}
+
+void TEditorControl::SetPlainInt(const char* AName, int& AField, int AValue) {
+  AField = AValue;
+  UpdateRow(AName, QString::number(AValue));
+  if (NuvekControl()) RtSetOrd(NuvekControl(), AName, AValue);
+}
+
+void TEditorControl::SetImageRow(const char* AName, QString& AField, const QString& AValue,
+                                     TFormatedImage* ARuntimeImage, TStretchImage* APicture) {
+  AField = AValue;
+  UpdateRow(AName, AValue);
+  if (!ARuntimeImage) return;
+  ARuntimeImage->ParseFrom(ToU16(AValue));
+  if (APicture) LoadImage(APicture, *ARuntimeImage);
+}
+
 // --- TEditorForm -------------------------------------------------------------------------
 
 TEditorForm::TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap)
@@ -208,11 +232,6 @@ TEditorForm::TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap)
 }
 
 TAForm* TEditorForm::AForm() const { return dynamic_cast<TAForm*>(NuvekControl()); }
-
-void TEditorForm::AssignFrom(TAControl* AAControl) {
-  TEditorControl::AssignFrom(AAControl);
-  ReadOwnProperties(AAControl);
-}
 
 void TEditorForm::ReadOwnProperties(TAControl* AAControl) {
   const auto* image = RtObject<TFormatedImage>(AAControl, "Image");
@@ -232,18 +251,9 @@ TAForm* TEditorForm::CreateAForm(TComponent* AOwner) {
 }
 
 void TEditorForm::SetImage(const QString& AValue) {
-  FImage = AValue;
-  UpdateRow("Image", AValue);
-  auto* image = RtObject<TFormatedImage>(NuvekControl(), "Image");
-  if (!image) return;
-  image->ParseFrom(ToU16(AValue));
-  LoadImage(BGImage(), *image);
+  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
 }
 
-void TEditorForm::SetCanMove(bool AValue) {
-  FCanMove = AValue;
-  UpdateRow("CanMove", BoolToText(AValue));
-  if (NuvekControl()) RtSetOrd(NuvekControl(), "CanMove", AValue ? 1 : 0);
-}
+void TEditorForm::SetCanMove(bool AValue) { SetPlainBool("CanMove", FCanMove, AValue); }
 
 }  // namespace nuvek

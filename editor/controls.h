@@ -7,7 +7,9 @@
 //
 // A proxy's published properties are Q_PROPERTY declarations named like its inspector
 // rows; the editor manager finds a property by name and converts the new value by the
-// property's declared type (see EditorTypeName).
+// property's declared type (see EditorTypeName). On the runtime side the proxies read
+// and write the controls' published properties through the library's property tables
+// (editor/runtime_props.h), the same description the file format uses.
 //
 // Ownership: the editor manager owns the proxies; a proxy owns its frame (which holds its
 // pictures) and refers to its runtime control and tree node without owning them.
@@ -65,7 +67,8 @@ class TEditorControl : public QObject {
   void SetID(int AID);
   void Bind(QTreeWidgetItem* ANode) { FNode = ANode; }
   void SetOnClick(TClickEvent AEvent) { FOnClick = std::move(AEvent); }
-  // Fills the proxy from an existing runtime control and binds it.
+  // Fills the proxy from an existing runtime control and binds it: the shared
+  // properties, then the kind's own (ReadOwnProperties).
   virtual void AssignFrom(TAControl* AAControl);
 
   // --- Queries ----------------------------------------------------------------------------
@@ -120,10 +123,19 @@ class TEditorControl : public QObject {
   // Copies name, position, size, enabled and visible from AAControl through the setters,
   // then binds it (so the setters do not write back into it meanwhile).
   virtual void AssignCommon(TAControl* AAControl);
+  // Calls the kind's setters with the runtime control's values, in row order.
+  virtual void ReadOwnProperties(TAControl*) {}
 
   // Cuts the reference's rectangle out of its picture into APicture; a name missing from
   // the image map leaves the picture as it was.
   void LoadImage(TStretchImage* APicture, const TFormatedImage& AImage);
+  // Helpers for rows that change only the field, the row and the runtime control.
+  void SetPlainBool(const char* AName, bool& AField, bool AValue);
+  void SetPlainInt(const char* AName, int& AField, int AValue);
+  // Image rows: the field, the row, the runtime reference parsed from the text, then the
+  // picture (when given) from the parsed reference.
+  void SetImageRow(const char* AName, QString& AField, const QString& AValue,
+                   TFormatedImage* ARuntimeImage, TStretchImage* APicture);
   // The frame, or null when the surface has destroyed it (and the parts with it).
   TOneSelection* Frame() const { return FSelection.data(); }
   void SetControlType(TEditorControlType AType) { FControlType = AType; }
@@ -166,7 +178,6 @@ class TEditorForm : public TEditorControl {
  public:
   TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap);
 
-  void AssignFrom(TAControl* AAControl) override;
   // A new runtime form owned by AOwner (the runtime root), without border, margin or
   // shadow, bound to this proxy.
   TAForm* CreateAForm(TComponent* AOwner);
@@ -180,7 +191,7 @@ class TEditorForm : public TEditorControl {
   TStretchImage* BGImage() const { return Frame() ? FBGImage : nullptr; }
 
  private:
-  void ReadOwnProperties(TAControl* AAControl);
+  void ReadOwnProperties(TAControl* AAControl) override;
 
   TStretchImage* FBGImage = nullptr;  // owned by the frame
   bool FCanMove = false;
