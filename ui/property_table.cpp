@@ -16,6 +16,21 @@ TClassInfo::TClassInfo(std::string_view Name, const TClassInfo* Parent, TFactory
     : FName(Name), FParent(Parent), FFactory(Factory), FOwn(std::move(OwnProperties)) {
   if (FParent) FAll = FParent->FAll;
   for (const TPropInfo& p : FOwn) FAll.push_back(&p);
+  // A redeclared name resolves to the most derived declaration.
+  for (std::size_t i = 0; i < FAll.size(); ++i) FByName[FAll[i]->Name] = i;
+}
+
+std::size_t TClassInfo::TFoldedHash::operator()(std::string_view S) const {
+  std::size_t h = 1469598103934665603ull;
+  for (char c : S) {
+    const char folded = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    h = (h ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
+  }
+  return h;
+}
+
+bool TClassInfo::TFoldedEqual::operator()(std::string_view A, std::string_view B) const {
+  return SameText(A, B);
 }
 
 bool TClassInfo::InheritsFrom(const TClassInfo& Ancestor) const {
@@ -37,9 +52,22 @@ TComponent* TClassInfo::Create(TComponent* AOwner) const {
 }
 
 const TPropInfo* TClassInfo::FindProperty(std::string_view Name) const {
-  for (const TPropInfo* p : FAll)
-    if (SameText(p->Name, Name)) return p;
-  return nullptr;
+  auto it = FByName.find(Name);
+  return it == FByName.end() ? nullptr : FAll[it->second];
+}
+
+const TPropInfo* TClassInfo::FindProperty(std::string_view Name, std::size_t& Hint) const {
+  // From the property found last: nested paths repeat their first segment.
+  for (std::size_t i = Hint > 0 ? Hint - 1 : 0; i < FAll.size(); ++i) {
+    if (FAll[i]->Name == Name) {
+      Hint = i + 1;
+      return FAll[i];
+    }
+  }
+  auto it = FByName.find(Name);
+  if (it == FByName.end()) return nullptr;
+  Hint = it->second + 1;
+  return FAll[it->second];
 }
 
 }  // namespace nuvek

@@ -44,6 +44,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "render/enum_set.h"
@@ -176,13 +177,28 @@ class TClassInfo {
   const std::vector<const TPropInfo*>& Properties() const { return FAll; }
   // By name without regard to case; null when the class does not publish it.
   const TPropInfo* FindProperty(std::string_view Name) const;
+  // The same, trying the declaration order from Hint onwards first (streams list
+  // properties in that order, so the next one is usually just ahead); Hint then
+  // points past the property found.
+  const TPropInfo* FindProperty(std::string_view Name, std::size_t& Hint) const;
 
  private:
+  // Hash and equality without regard to ASCII case, usable with string_view keys.
+  struct TFoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view S) const;
+  };
+  struct TFoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view A, std::string_view B) const;
+  };
+
   std::string_view FName;
   const TClassInfo* FParent = nullptr;
   TFactory FFactory = nullptr;
   std::vector<TPropInfo> FOwn;
   std::vector<const TPropInfo*> FAll;
+  std::unordered_map<std::string_view, std::size_t, TFoldedHash, TFoldedEqual> FByName;  // index in FAll
 };
 
 // ---------------------------------------------------------------------------------------

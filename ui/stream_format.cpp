@@ -133,10 +133,10 @@ std::int64_t TBinaryReader::ReadInt64() {
   return static_cast<std::int64_t>((std::uint64_t{hi} << 32) | lo);
 }
 
-std::string TBinaryReader::ReadShortString() {
+std::string_view TBinaryReader::ReadShortString() {
   const std::size_t n = ReadByte();
   auto b = ReadBytes(n);
-  return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+  return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
 TValueType TBinaryReader::ReadValueType() { return static_cast<TValueType>(ReadByte()); }
@@ -181,9 +181,9 @@ std::u16string TBinaryReader::ReadStringData(TValueType Tag) {
 std::vector<std::string> TBinaryReader::ReadSetData() {
   std::vector<std::string> names;
   for (;;) {
-    std::string name = ReadShortString();
+    const std::string_view name = ReadShortString();
     if (name.empty()) return names;
-    names.push_back(std::move(name));
+    names.emplace_back(name);
   }
 }
 
@@ -193,7 +193,7 @@ bool TBinaryReader::IsIdentTag(TValueType Tag) {
 
 std::string TBinaryReader::ReadIdentData(TValueType Tag) {
   switch (Tag) {
-    case vaIdent: return ReadShortString();
+    case vaIdent: return std::string(ReadShortString());
     case vaFalse: return "False";
     case vaTrue: return "True";
     case vaNil: return "nil";

@@ -65,7 +65,8 @@ class TBinaryReader {
   std::int16_t ReadInt16();
   std::int32_t ReadInt32();
   std::int64_t ReadInt64();
-  std::string ReadShortString();  // bytes as stored (UTF-8)
+  // Bytes as stored (UTF-8), viewing the input: valid as long as the input is.
+  std::string_view ReadShortString();
   TValueType ReadValueType();
 
   // Data of an integer value whose tag was read; other tags raise the value error.

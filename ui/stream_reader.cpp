@@ -10,7 +10,7 @@
 namespace nuvek {
 namespace {
 
-const TClassInfo& FindComponentClass(const std::string& Name) {
+const TClassInfo& FindComponentClass(std::string_view Name) {
   const TClassInfo* cls = FindClass(Name);
   if (!cls || !cls->IsComponent() || !cls->CanCreate())
     throw EClassNotFound(FormatMessage(SClassNotFound, {Name}));
@@ -81,7 +81,7 @@ void TReader::ReadChild(TComponent* Parent, TComponent* Owner) {
   std::int32_t childPos;
   ReadPrefix(flags, childPos);
   const TClassInfo& cls = FindComponentClass(FIn.ReadShortString());
-  const std::string name = FIn.ReadShortString();
+  const std::string_view name = FIn.ReadShortString();
   // Owned from the start, so an error later destroys it with the rest of the tree.
   TComponent* child = cls.Create(Owner);
   child->SetParentComponent(Parent);
@@ -94,23 +94,31 @@ void TReader::ReadChild(TComponent* Parent, TComponent* Owner) {
   if (flags & ffChildPos) Parent->SetChildOrder(child, childPos);
 }
 
+const TPropInfo* TReader::FindProperty(const TPersistent& Object, std::string_view Name, std::size_t Depth) {
+  if (Depth >= FHints.size()) return Object.ClassInfo().FindProperty(Name);
+  TLookupHint& hint = FHints[Depth];
+  if (hint.Object != &Object) hint = {&Object, 0};
+  return Object.ClassInfo().FindProperty(Name, hint.Next);
+}
+
 void TReader::ReadProperty(TPersistent* Instance) {
-  const std::string path = FIn.ReadShortString();
+  const std::string_view path = FIn.ReadShortString();
   TPersistent* target = Instance;
   std::string_view segment;
   try {
     std::string_view rest(path);
-    for (;;) {
+    std::size_t depth = 0;
+    for (;; ++depth) {
       const std::size_t dot = rest.find('.');
       segment = rest.substr(0, dot);
       if (dot == std::string_view::npos) break;
-      const TPropInfo* p = target->ClassInfo().FindProperty(segment);
+      const TPropInfo* p = FindProperty(*target, segment, depth);
       TPersistent* inner = p && p->Kind == TPropertyKind::Class ? p->GetObj(*target) : nullptr;
       if (!inner) throw EPropertyError(std::string(SInvalidPropertyPath));
       target = inner;
       rest.remove_prefix(dot + 1);
     }
-    const TPropInfo* p = target->ClassInfo().FindProperty(segment);
+    const TPropInfo* p = FindProperty(*target, segment, depth);
     if (!p) throw EPropertyError(FormatMessage(SUnknownProperty, {segment}));
     if (p->IsReadOnly()) throw EPropertyError(std::string(SReadOnlyProperty));
     ReadPropValue(target, *p);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -35,7 +36,15 @@ class TReader {
   void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop);
   void ReadChild(TComponent* Parent, TComponent* Owner);
 
+  // Where the last property lookup ended, per depth of a dotted path.
+  struct TLookupHint {
+    const TPersistent* Object = nullptr;
+    std::size_t Next = 0;
+  };
+  const TPropInfo* FindProperty(const TPersistent& Object, std::string_view Name, std::size_t Depth);
+
   TBinaryReader FIn;
+  std::array<TLookupHint, 8> FHints{};
   TComponent* FRoot = nullptr;
   std::vector<TComponent*> FLoaded;
   int FDepth = 0;

@@ -20,11 +20,11 @@ void ParseRecord(TBinaryReader& In, TStoredRecord& R, int Depth) {
     R.Flags = In.ReadByte() & 0x0F;
     if (R.Flags & ffChildPos) R.ChildPos = In.ReadIntegerData(In.ReadValueType());
   }
-  R.ClassName = In.ReadShortString();
-  R.Name = In.ReadShortString();
+  R.ClassName = std::string(In.ReadShortString());
+  R.Name = std::string(In.ReadShortString());
   while (In.PeekByte() != 0) {
     TStoredProperty& p = R.Properties.emplace_back();
-    p.Path = In.ReadShortString();
+    p.Path = std::string(In.ReadShortString());
     const TValueType tag = In.ReadValueType();
     TStoredValue& v = p.Value;
     v.Tag = tag;
@@ -42,7 +42,7 @@ void ParseRecord(TBinaryReader& In, TStoredRecord& R, int Depth) {
         v.Tag = vaString;
         v.Text = In.ReadStringData(tag);
         break;
-      case vaIdent: v.Ident = In.ReadShortString(); break;
+      case vaIdent: v.Ident = std::string(In.ReadShortString()); break;
       case vaFalse:
       case vaTrue: break;
       case vaSet: v.Members = In.ReadSetData(); break;

@@ -1,0 +1,105 @@
+// Writing and reading a .ui document of 10,000 controls: 100 forms of 99 controls of
+// every kind. Reports bytes/s and controls/s for each direction.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "ui/button.h"
+#include "ui/check_box.h"
+#include "ui/class_registry.h"
+#include "ui/edit_box.h"
+#include "ui/form.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/paint_box.h"
+#include "ui/progress_bar.h"
+#include "ui/radio_button.h"
+#include "ui/stream_reader.h"
+#include "ui/stream_writer.h"
+#include "ui/track_bar.h"
+#include "ui/wcontrol.h"
+
+namespace {
+
+constexpr int kForms = 100;
+constexpr int kPerForm = 99;
+constexpr int kControls = kForms * (kPerForm + 1);
+
+std::unique_ptr<nuvek::TWRoot> BuildDocument() {
+  using namespace nuvek;
+  const std::vector<const TClassInfo*> kinds = {
+      &TAButton::StaticClassInfo(),     &TALabel::StaticClassInfo(),     &TAEditBox::StaticClassInfo(),
+      &TACheckBox::StaticClassInfo(),   &TARadioButton::StaticClassInfo(), &TAListBox::StaticClassInfo(),
+      &TAPaintBox::StaticClassInfo(),   &TAImage::StaticClassInfo(),     &TAProgressBar::StaticClassInfo(),
+      &TATrackBar::StaticClassInfo(),   &TAMemo::StaticClassInfo(),
+  };
+  auto root = std::make_unique<TWRoot>(nullptr);
+  for (int f = 0; f < kForms; ++f) {
+    auto* form = new TAForm(root.get());
+    for (int i = 0; i < kPerForm; ++i) {
+      auto* c = static_cast<TAControl*>(kinds[static_cast<std::size_t>(i) % kinds.size()]->Create(form));
+      c->SetBounds(i * 3, i * 2, 100 + i, 20 + i);
+    }
+  }
+  return root;
+}
+
+std::vector<std::uint8_t> Save(nuvek::TWRoot& Root) {
+  std::vector<std::uint8_t> data;
+  nuvek::WriteComponent(data, Root);
+  return data;
+}
+
+// Into a memory stream that is reused, as a program saving repeatedly would.
+void BM_WriteDocument(benchmark::State& state) {
+  auto root = BuildDocument();
+  std::vector<std::uint8_t> data;
+  for (auto _ : state) {
+    data.clear();
+    nuvek::WriteComponent(data, *root);
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  state.counters["controls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kControls,
+                                                    benchmark::Counter::kIsRate);
+  state.counters["file_bytes"] = static_cast<double>(data.size());
+}
+BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
+
+// Into a new buffer each time: includes growing it and the page faults of fresh memory.
+void BM_WriteDocumentFreshBuffer(benchmark::State& state) {
+  auto root = BuildDocument();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::vector<std::uint8_t> data = Save(*root);
+    bytes = data.size();
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["controls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kControls,
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WriteDocumentFreshBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDocument(benchmark::State& state) {
+  auto root = BuildDocument();
+  const std::vector<std::uint8_t> data = Save(*root);
+  root.reset();
+  for (auto _ : state) {
+    std::unique_ptr<nuvek::TComponent> tree = nuvek::ReadComponent(data);
+    benchmark::DoNotOptimize(tree.get());
+    state.PauseTiming();
+    tree.reset();  // destruction is not part of reading
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  state.counters["controls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kControls,
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
