@@ -423,6 +423,13 @@ void TEditorManager::AddControl(QTreeWidgetItem* AParentItem, TEditorControlType
   TEditorControl* parent = Control(ItemTag(AParentItem));
   if (!parent || !parent->NuvekControl())
     throw EEditorError("The node stands for no control: it was left by an opening that failed");
+  // Plain controls (labels, images, progress bars) hold no children in the runtime tree,
+  // so a control added under one would never be saved: it goes into the nearest
+  // windowed control above instead.
+  while (!dynamic_cast<TWControl*>(parent->NuvekControl()) && parent->Parent() && parent->Parent()->BindNode()) {
+    parent = parent->Parent();
+    AParentItem = parent->BindNode();
+  }
 
   auto* node = new QTreeWidgetItem(AParentItem);
   const int id = ++FControlID;

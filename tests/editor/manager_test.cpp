@@ -50,6 +50,24 @@ TEST_F(Manager, OpeningNumbersDepthFirstAndShowsOnlyTheFirstForm) {
   EXPECT_FALSE(manager->Control(1000002)->Selected());
 }
 
+TEST_F(Manager, ControlAddedUnderAPlainControlGoesIntoItsContainerAndIsSaved) {
+  manager->AddForm(&tree);
+  manager->AddControl(Node(1000001), ectLabel);
+  manager->AddControl(Node(1000002), ectButton);  // the label's node is selected
+  TEditorControl* button = manager->Control(1000003);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Parent(), manager->Control(1000001));
+  EXPECT_EQ(button->BindNode()->parent(), Node(1000001));
+
+  const std::string file = FilePath("plain_parent.ui");
+  manager->Save(file);
+  manager->Reset();
+  manager->Load(file);
+  ASSERT_EQ(manager->ControlCount(), 3);
+  EXPECT_EQ(manager->Control(1000003)->ControlType(), ectButton);
+  EXPECT_EQ(manager->Control(1000003)->Parent(), manager->Control(1000001));
+}
+
 TEST_F(Manager, ResetStartsAnEmptyDocument) {
   AddToNewForm(ectButton);
   manager->Reset();
