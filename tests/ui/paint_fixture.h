@@ -55,6 +55,15 @@ class PaintTest : public ::testing::Test {
     Manager.SetImageManager(Images.get());
   }
 
+  // Pointer input through the host entry points, in absolute pixels. The root must cover
+  // the point for the manager to route it.
+  void Press(float X, float Y, TShiftState Shift = {ssLeft}) {
+    Manager.GetRoot()->SetBounds(0, 0, 1024, 768);
+    Manager.HostMouseDown(nullptr, mbLeft, Shift, X, Y);
+  }
+  void Release(float X, float Y) { Manager.HostMouseUp(nullptr, mbLeft, TShiftState{}, X, Y); }
+  void Drag(float X, float Y) { Manager.HostMouseMove(nullptr, TShiftState{ssLeft}, X, Y); }
+
   // Paints one control alone (not its form), with a fresh record.
   void PaintOnly(TAControl& Control) {
     B.Canvas->ClearCalls();
@@ -65,6 +74,13 @@ class PaintTest : public ::testing::Test {
     std::vector<const TRecordedCall*> out;
     for (const TRecordedCall& c : B.Canvas->Calls)
       if (c.Topology == TRecordedTopology::Triangles && !c.Textured) out.push_back(&c);
+    return out;
+  }
+  // Focus frames: the canvas draws a frame as one call of eight corners.
+  std::vector<const TRecordedCall*> Frames() const {
+    std::vector<const TRecordedCall*> out;
+    for (const TRecordedCall* c : Fills())
+      if (c->Vertices.size() == 8) out.push_back(c);
     return out;
   }
   std::vector<const TRecordedCall*> Textured() const {
