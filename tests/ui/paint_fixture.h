@@ -96,6 +96,13 @@ class PaintTest : public ::testing::Test {
       if (!Images || !IsImageTexture(c->Texture)) out.push_back(c);
     return out;
   }
+  // Textured quads that are pictures of the image manager.
+  std::vector<const TRecordedCall*> Pictures() const {
+    std::vector<const TRecordedCall*> out;
+    for (const TRecordedCall* c : Textured())
+      if (Images && IsImageTexture(c->Texture)) out.push_back(c);
+    return out;
+  }
   bool IsImageTexture(const TCustomBaseTexture* T) const {
     for (const auto& [name, path] : Images->ImageFiles())
       if (TAtlasImage* img = Images->GetImage(name, false); img && img->GetTexture(0) == T) return true;
