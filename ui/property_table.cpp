@@ -56,18 +56,4 @@ const TPropInfo* TClassInfo::FindProperty(std::string_view Name) const {
   return it == FByName.end() ? nullptr : FAll[it->second];
 }
 
-const TPropInfo* TClassInfo::FindProperty(std::string_view Name, std::size_t& Hint) const {
-  // From the property found last: nested paths repeat their first segment.
-  for (std::size_t i = Hint > 0 ? Hint - 1 : 0; i < FAll.size(); ++i) {
-    if (FAll[i]->Name == Name) {
-      Hint = i + 1;
-      return FAll[i];
-    }
-  }
-  auto it = FByName.find(Name);
-  if (it == FByName.end()) return nullptr;
-  Hint = it->second + 1;
-  return FAll[it->second];
-}
-
 }  // namespace nuvek

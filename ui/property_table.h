@@ -177,10 +177,6 @@ class TClassInfo {
   const std::vector<const TPropInfo*>& Properties() const { return FAll; }
   // By name without regard to case; null when the class does not publish it.
   const TPropInfo* FindProperty(std::string_view Name) const;
-  // The same, trying the declaration order from Hint onwards first (streams list
-  // properties in that order, so the next one is usually just ahead); Hint then
-  // points past the property found.
-  const TPropInfo* FindProperty(std::string_view Name, std::size_t& Hint) const;
 
  private:
   // Hash and equality without regard to ASCII case, usable with string_view keys.

@@ -76,6 +76,11 @@ class TBinaryReader {
   std::u16string ReadStringData(TValueType Tag);
   // Member names of a vaSet value whose tag was read, up to the empty name.
   std::vector<std::string> ReadSetData();
+  // The same without collecting them: Each(name) per member.
+  template <class F>
+  void ReadSetMembers(F&& Each) {
+    for (std::string_view name = ReadShortString(); !name.empty(); name = ReadShortString()) Each(name);
+  }
   // The identifier of vaIdent, or "False", "True", "nil", "Null" for those tags.
   std::string ReadIdentData(TValueType Tag);
   static bool IsIdentTag(TValueType Tag);

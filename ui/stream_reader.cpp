@@ -62,7 +62,9 @@ std::unique_ptr<TComponent> TReader::ReadRootComponent() {
 }
 
 void TReader::ReadData(TComponent* Instance) {
-  while (FIn.PeekByte() != 0) ReadProperty(Instance);
+  TPathSequence& sequence = FSequences[&Instance->ClassInfo()];
+  sequence.Next = 0;
+  while (FIn.PeekByte() != 0) ReadProperty(Instance, sequence);
   FIn.ReadByte();
   TComponent* owner = Instance->GetChildOwner();
   TComponent* parent = Instance->GetChildParent();
@@ -94,36 +96,63 @@ void TReader::ReadChild(TComponent* Parent, TComponent* Owner) {
   if (flags & ffChildPos) Parent->SetChildOrder(child, childPos);
 }
 
-const TPropInfo* TReader::FindProperty(const TPersistent& Object, std::string_view Name, std::size_t Depth) {
-  if (Depth >= FHints.size()) return Object.ClassInfo().FindProperty(Name);
-  TLookupHint& hint = FHints[Depth];
-  if (hint.Object != &Object) hint = {&Object, 0};
-  return Object.ClassInfo().FindProperty(Name, hint.Next);
+void TReader::PropertyError(const TPersistent& Target, std::string_view Segment, const char* Message) {
+  throw EReadError(FormatMessage(SPropertyException, {InstanceName(Target), ".", Segment, Message}));
 }
 
-void TReader::ReadProperty(TPersistent* Instance) {
+void TReader::ReadProperty(TPersistent* Instance, TPathSequence& Sequence) {
   const std::string_view path = FIn.ReadShortString();
+  std::vector<TResolvedPath>& known = Sequence.Paths;
+  const TResolvedPath* cached = nullptr;
+  for (std::size_t i = Sequence.Next; i < known.size() && i < Sequence.Next + 2; ++i) {
+    if (known[i].Path == path) {
+      cached = &known[i];
+      Sequence.Next = i + 1;
+      break;
+    }
+  }
+  if (cached) {
+    const TResolvedPath& r = *cached;
+    TPersistent* target = Instance;
+    for (std::size_t i = 0; target && i + 1 < r.Count; ++i) target = r.Props[i]->GetObj(*target);
+    if (target) {
+      try {
+        ReadPropValue(target, *r.Props[r.Count - 1]);
+      } catch (const EUIError& e) {
+        PropertyError(*target, path.substr(path.rfind('.') + 1), e.what());
+      }
+      return;
+    }
+  }
+
   TPersistent* target = Instance;
   std::string_view segment;
+  TResolvedPath resolved{path};
   try {
     std::string_view rest(path);
-    std::size_t depth = 0;
-    for (;; ++depth) {
+    for (;;) {
       const std::size_t dot = rest.find('.');
       segment = rest.substr(0, dot);
       if (dot == std::string_view::npos) break;
-      const TPropInfo* p = FindProperty(*target, segment, depth);
+      const TPropInfo* p = target->ClassInfo().FindProperty(segment);
       TPersistent* inner = p && p->Kind == TPropertyKind::Class ? p->GetObj(*target) : nullptr;
       if (!inner) throw EPropertyError(std::string(SInvalidPropertyPath));
+      if (resolved.Count < kCachedDepth) resolved.Props[resolved.Count] = p;
+      ++resolved.Count;
       target = inner;
       rest.remove_prefix(dot + 1);
     }
-    const TPropInfo* p = FindProperty(*target, segment, depth);
+    const TPropInfo* p = target->ClassInfo().FindProperty(segment);
     if (!p) throw EPropertyError(FormatMessage(SUnknownProperty, {segment}));
     if (p->IsReadOnly()) throw EPropertyError(std::string(SReadOnlyProperty));
+    if (resolved.Count < kCachedDepth && Sequence.Next == known.size()) {
+      resolved.Props[resolved.Count++] = p;
+      known.push_back(resolved);
+      Sequence.Next = known.size();
+    }
     ReadPropValue(target, *p);
   } catch (const EUIError& e) {
-    throw EReadError(FormatMessage(SPropertyException, {InstanceName(*target), ".", segment, e.what()}));
+    PropertyError(*target, segment, e.what());
   }
 }
 
@@ -150,10 +179,10 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
     case TPropertyKind::Set: {
       if (tag != vaSet) InvalidValue();
       std::uint64_t bits = 0;
-      for (const std::string& name : FIn.ReadSetData()) {
+      FIn.ReadSetMembers([&](std::string_view name) {
         const int i = Prop.Values->IndexOf(name);
         if (i >= 0 && i < 32) bits |= std::uint64_t{1} << i;  // unknown members are skipped
-      }
+      });
       Prop.SetOrd(*Instance, static_cast<std::int64_t>(bits));
       return;
     }

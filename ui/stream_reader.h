@@ -5,6 +5,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/stream_format.h"
@@ -32,19 +34,27 @@ class TReader {
 
  private:
   void ReadPrefix(std::uint8_t& Flags, std::int32_t& ChildPos);
-  void ReadProperty(TPersistent* Instance);
   void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop);
   void ReadChild(TComponent* Parent, TComponent* Owner);
 
-  // Where the last property lookup ended, per depth of a dotted path.
-  struct TLookupHint {
-    const TPersistent* Object = nullptr;
-    std::size_t Next = 0;
+  // Controls of one class list mostly the same paths in the same order, so the paths
+  // of the first one read are remembered, resolved, and matched in sequence by the
+  // next ones; anything else is looked up segment by segment.
+  static constexpr std::size_t kCachedDepth = 8;
+  struct TResolvedPath {
+    std::string_view Path;  // views the input, which outlives the read
+    std::array<const TPropInfo*, kCachedDepth> Props{};
+    std::size_t Count = 0;
   };
-  const TPropInfo* FindProperty(const TPersistent& Object, std::string_view Name, std::size_t Depth);
+  struct TPathSequence {
+    std::vector<TResolvedPath> Paths;
+    std::size_t Next = 0;  // of the instance being read
+  };
+  void ReadProperty(TPersistent* Instance, TPathSequence& Sequence);
+  [[noreturn]] void PropertyError(const TPersistent& Target, std::string_view Segment, const char* Message);
 
   TBinaryReader FIn;
-  std::array<TLookupHint, 8> FHints{};
+  std::unordered_map<const void*, TPathSequence> FSequences;  // by class
   TComponent* FRoot = nullptr;
   std::vector<TComponent*> FLoaded;
   int FDepth = 0;
