@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/control_names.h"
+#include "ui/control_names.h"
 #include "ui/errors.h"
 #include "ui/manager.h"
 #include "ui/wcontrol.h"
@@ -231,8 +232,7 @@ bool TAControl::MouseWheel(TShiftState Shift, int WheelDelta) {
 std::u16string UniqueControlName(const TComponent* AOwner, std::u16string_view Base) {
   const auto* owner = dynamic_cast<const TAControl*>(AOwner);
   const TWControl* scope = owner ? dynamic_cast<const TWControl*>(owner->GetHandleControl()) : nullptr;
-  if (scope) return NameUniqueBelow(*scope, Base);
-  return std::u16string(Base) + u"1";
+  return scope ? NameUniqueBelow(*scope, Base) : std::u16string(Base) + u"1";
 }
 
 void TAControl::MouseEnter() {}
