@@ -141,6 +141,12 @@ std::string_view TBinaryReader::ReadShortString() {
 
 TValueType TBinaryReader::ReadValueType() { return static_cast<TValueType>(ReadByte()); }
 
+void TBinaryReader::ReadSignature() {
+  if (Remaining() < kStreamSignature.size() ||
+      std::memcmp(ReadBytes(kStreamSignature.size()).data(), kStreamSignature.data(), kStreamSignature.size()) != 0)
+    throw EFilerError(std::string(SInvalidStreamFormat));
+}
+
 std::int32_t TBinaryReader::ReadIntegerData(TValueType Tag) {
   switch (Tag) {
     case vaInt8: return static_cast<std::int8_t>(ReadByte());

@@ -68,6 +68,8 @@ class TBinaryReader {
   // Bytes as stored (UTF-8), viewing the input: valid as long as the input is.
   std::string_view ReadShortString();
   TValueType ReadValueType();
+  // The four signature bytes; anything else raises "Invalid stream format".
+  void ReadSignature();
 
   // Data of an integer value whose tag was read; other tags raise the value error.
   std::int32_t ReadIntegerData(TValueType Tag);

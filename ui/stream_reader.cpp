@@ -1,6 +1,5 @@
 #include "ui/stream_reader.h"
 
-#include <cstring>
 
 #include "ui/class_registry.h"
 #include "ui/component.h"
@@ -39,10 +38,7 @@ void TReader::ReadPrefix(std::uint8_t& Flags, std::int32_t& ChildPos) {
 }
 
 std::unique_ptr<TComponent> TReader::ReadRootComponent() {
-  if (FIn.Remaining() < kStreamSignature.size() ||
-      std::memcmp(FIn.ReadBytes(kStreamSignature.size()).data(), kStreamSignature.data(),
-                  kStreamSignature.size()) != 0)
-    throw EFilerError(std::string(SInvalidStreamFormat));
+  FIn.ReadSignature();
   std::uint8_t flags;
   std::int32_t childPos;
   ReadPrefix(flags, childPos);

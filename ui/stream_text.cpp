@@ -1,7 +1,6 @@
 #include "ui/stream_text.h"
 
 #include <charconv>
-#include <cstring>
 
 #include "ui/errors.h"
 #include "ui/stream_reader.h"
@@ -87,10 +86,7 @@ void WriteRecord(TBinaryWriter& Out, const TStoredRecord& R) {
 
 TStoredRecord ParseStream(std::span<const std::uint8_t> Data) {
   TBinaryReader in(Data);
-  if (in.Remaining() < kStreamSignature.size() ||
-      std::memcmp(in.ReadBytes(kStreamSignature.size()).data(), kStreamSignature.data(),
-                  kStreamSignature.size()) != 0)
-    throw EFilerError(std::string(SInvalidStreamFormat));
+  in.ReadSignature();
   TStoredRecord root;
   ParseRecord(in, root, 0);
   return root;

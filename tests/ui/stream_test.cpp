@@ -202,15 +202,20 @@ TEST_F(StreamFile, ProbeWithoutTagHasNoTagEntry) {
   EXPECT_FALSE(Contains(Save(root), Hex("03 54 61 67")));
 }
 
+// Signature and a root record up to the end of its (empty) property list.
+void BeginRootFile(TBinaryWriter& w) {
+  w.WriteBytes("TPF0", 4);
+  w.WriteShortString("TWRoot");
+  w.WriteShortString("");
+  w.WriteByte(0);
+}
+
 // The file of `root` with the probe's property entries replaced by Entries.
 std::vector<std::uint8_t> ProbeFile(const std::vector<std::uint8_t>& entries,
                                     const char* cls = "TStyledProbe") {
   std::vector<std::uint8_t> out;
   TBinaryWriter w(out);
-  w.WriteBytes("TPF0", 4);
-  w.WriteShortString("TWRoot");
-  w.WriteShortString("");
-  w.WriteByte(0);
+  BeginRootFile(w);
   w.WriteShortString(cls);
   w.WriteShortString("P");
   w.WriteBytes(entries.data(), entries.size());
@@ -313,10 +318,7 @@ TEST(Stream, NamesAreValidatedWhileReading) {
   auto file = [](const char* a, const char* b) {
     std::vector<std::uint8_t> out;
     TBinaryWriter w(out);
-    w.WriteBytes("TPF0", 4);
-    w.WriteShortString("TWRoot");
-    w.WriteShortString("");
-    w.WriteByte(0);
+    BeginRootFile(w);
     for (const char* name : {a, b}) {
       w.WriteShortString("TWControl");
       w.WriteShortString(name);
@@ -339,10 +341,7 @@ TEST(Stream, NamesAreValidatedWhileReading) {
 TEST(Stream, DeepNestingIsRefused) {
   std::vector<std::uint8_t> data;
   TBinaryWriter w(data);
-  w.WriteBytes("TPF0", 4);
-  w.WriteShortString("TWRoot");
-  w.WriteShortString("");
-  w.WriteByte(0);
+  BeginRootFile(w);
   const int depth = TReader::kMaxDepth + 1;
   for (int i = 0; i < depth; ++i) {
     w.WriteShortString("TWControl");
@@ -361,10 +360,7 @@ TEST(Stream, DeepNestingIsRefused) {
 TEST(Stream, PrefixWithChildPositionReordersChildren) {
   std::vector<std::uint8_t> data;
   TBinaryWriter w(data);
-  w.WriteBytes("TPF0", 4);
-  w.WriteShortString("TWRoot");
-  w.WriteShortString("");
-  w.WriteByte(0);
+  BeginRootFile(w);
   for (const char* name : {"A", "B"}) {
     if (name[0] == 'B') {
       w.WriteByte(0xF0 | ffChildPos);
