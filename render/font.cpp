@@ -187,10 +187,24 @@ const TAFTGlyph* TAFTFont::Glyph(unsigned GlyphIndex) const {
   return Glyphs[GlyphIndex - 1].get();
 }
 
+const TAFTFont::TCharEntry& TAFTFont::CharEntry(char16_t AWideChar) {
+  auto& page = FCharPages[AWideChar >> 8];
+  if (!page) page = std::make_unique<TCharPage>();
+  TCharEntry& e = (*page)[AWideChar & 0xFF];
+  if (e.Width >= 0) return e;
+  e.Index = CharIndex(AWideChar);
+  const TAFTGlyph* g = PlainGlyph(e.Index);
+  e.Glyph = g && g->Cached ? g : nullptr;
+  // Without ink (a space) or without a glyph, half the size below U+2000, else the size.
+  const long long ink = e.Glyph ? static_cast<long long>(e.Glyph->TexW) + e.Glyph->Left : 0;
+  e.Width = ink > 0 ? static_cast<int>(ink)
+                    : static_cast<int>(AWideChar < 0x2000 ? FSize / 2 : FSize);
+  return e;
+}
+
 unsigned TAFTFont::GetGlyphByChar(char16_t AWideChar) {
-  const unsigned index = CharIndex(AWideChar);
-  PlainGlyph(index);
-  return index;
+  if (!FAttached) return 0;
+  return CharEntry(AWideChar).Index;
 }
 
 unsigned TAFTFont::GetGlyphByChar(char16_t AWideChar, bool ABold, bool AItalic, bool AStrike) {
@@ -200,12 +214,8 @@ unsigned TAFTFont::GetGlyphByChar(char16_t AWideChar, bool ABold, bool AItalic, 
 }
 
 int TAFTFont::GetWidthFromCharacter(char16_t AWideChar) {
-  const TAFTGlyph* g = PlainGlyph(CharIndex(AWideChar));
-  if (g && g->Cached) {
-    const long long w = static_cast<long long>(g->TexW) + g->Left;
-    if (w > 0) return static_cast<int>(w);
-  }
-  return AWideChar < 0x2000 ? static_cast<int>(FSize / 2) : static_cast<int>(FSize);
+  if (!FAttached) return AWideChar < 0x2000 ? static_cast<int>(FSize / 2) : static_cast<int>(FSize);
+  return CharEntry(AWideChar).Width;
 }
 
 TPoint2i TAFTFont::GetDimension(const std::u16string& AString) {
@@ -260,13 +270,15 @@ void TAFTFont::DrawGlyph(const TAFTGlyph& G, float X, float Y, TIntColor Color) 
 void TAFTFont::Print(float X, float Y, TATextHAlign Align, bool VCenter,
                      const std::u16string& AString) {
   if (!FAttached || IsBlank(AString)) return;
-  const TPoint2i d = GetDimension(AString);
-  if (Align == thaCenter) X -= static_cast<float>(d.X / 2);
-  if (Align == thaRight) X -= static_cast<float>(d.X);
-  if (VCenter) Y -= static_cast<float>(d.Y / 2);
+  if (Align == thaCenter || Align == thaRight) {
+    const int width = GetDimension(AString).X;
+    X -= static_cast<float>(Align == thaCenter ? width / 2 : width);
+  }
+  if (VCenter) Y -= static_cast<float>(static_cast<int>(FSize) / 2);
   for (char16_t c : AString) {
-    if (const TAFTGlyph* g = PlainGlyph(CharIndex(c))) DrawGlyph(*g, X, Y, FColor);
-    X += static_cast<float>(GetWidthFromCharacter(c) + GlobalKerningWidth);
+    const TCharEntry& e = CharEntry(c);
+    if (e.Glyph) DrawGlyph(*e.Glyph, X, Y, FColor);
+    X += static_cast<float>(e.Width + GlobalKerningWidth);
   }
 }
 

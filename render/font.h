@@ -5,6 +5,7 @@
 // alpha = coverage) and drawing text as one textured quad per character, tinted by the
 // font colour. Fonts come from the font manager (render/font_manager.h), which owns them.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -138,6 +139,17 @@ class TAFTFont {
     bool operator<(const TStyledKey& O) const { return Tie() < O.Tie(); }
   };
 
+  // What measuring and drawing need of one character, looked up once: its glyph index,
+  // its plain glyph (null without one) and its width. Pages of 256 characters are made on
+  // first use, so a font costs memory only for the character ranges it is asked for.
+  struct TCharEntry {
+    const TAFTGlyph* Glyph = nullptr;
+    unsigned Index = 0;
+    int Width = -1;  // -1: not looked up yet
+  };
+  using TCharPage = std::array<TCharEntry, 256>;
+
+  const TCharEntry& CharEntry(char16_t AWideChar);
   unsigned CharIndex(char16_t AWideChar) const;
   TAFTGlyph* PlainGlyph(unsigned Index);
   TAFTGlyph* StyledGlyph(unsigned Index, bool ABold, bool AItalic, bool AStrike);
@@ -151,6 +163,7 @@ class TAFTFont {
   // Styled renderings are kept apart from the plain ones, so a glyph drawn in several
   // styles is never re-rendered while a texture of it may still be queued for drawing.
   std::map<TStyledKey, std::unique_ptr<TAFTGlyph>> FStyledGlyphs;
+  std::array<std::unique_ptr<TCharPage>, 256> FCharPages;
   bool FAttached = false;
   bool FCharMaxSizeCached = false;
   TPoint2i FCharMaxSize{};
