@@ -63,30 +63,21 @@ void PaintTrackBar(const TCustomATrackBar& Bar) {
   if (ctx.IsActive(Bar)) PaintFocusFrame(canvas, Bar.GetFocusRect(), r, 0x40FFFFFF, 0x30000000);
 
   const TBtBox& thumb = *Bar.GetButton();
-  const TControlState state = thumb.GetControlState();
-  const bool pressed = state.Contains(csClicked);
-  const bool hovered = !pressed && state.Contains(csMouseHover);
-  const TFormatedImage& ref =
-      pressed ? *thumb.GetImagePressed() : hovered ? *thumb.GetImageHover() : *thumb.GetImage();
-  const TFillColor& fill =
-      pressed ? *thumb.GetColorPressed() : hovered ? *thumb.GetColorHover() : *thumb.GetColor();
+  const TPushBoxLook look = PushBoxLook(thumb);
   const TActiveBorder& thumbBorder = *thumb.GetBorder();
-  const TIntColor borderColor = pressed   ? thumbBorder.GetColorPressed()
-                                : hovered ? thumbBorder.GetColorHover()
-                                          : thumbBorder.GetColor();
 
   const TTrackBarGeometry g = Bar.Geometry();
   const TEdgeRect thumbRect{g.Thumb.Left, g.Thumb.Top, g.Thumb.Right, g.Thumb.Bottom};
-  if (const TAtlasImage* image = ctx.Image(ref, true)) {
-    DrawImage(canvas, *image, ref, thumbRect);
+  if (const TAtlasImage* image = ctx.Image(*look.Image, true)) {
+    DrawImage(canvas, *image, *look.Image, thumbRect);
   } else {
     const int bh = thumb.GetHeight();
     FillEdges(canvas,
               {g.X0, thumbRect.Top + bh / 2 - 1, g.X0 + g.Travel, thumbRect.Bottom - bh / 2 + 1},
               0x20000000);
-    FillEdges(canvas, thumbRect, ToColorRect(fill));
+    FillEdges(canvas, thumbRect, ToColorRect(*look.Fill));
   }
-  PaintBorder(canvas, thumbRect, borderColor, thumbBorder.GetSize(), thumbBorder.GetEdges());
+  PaintBorder(canvas, thumbRect, look.BorderColor, thumbBorder.GetSize(), thumbBorder.GetEdges());
 }
 
 }  // namespace nuvek

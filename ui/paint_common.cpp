@@ -116,6 +116,16 @@ void PaintImageOrFill(const TPaintContext& Ctx, const TFormatedImage& Ref, bool 
     FillEdges(*Ctx.Canvas, R, ToColorRect(Fill));
 }
 
+TPushBoxLook PushBoxLook(const TBtBox& Box) {
+  const TControlState state = Box.GetControlState();
+  const TActiveBorder& border = *Box.GetBorder();
+  if (state.Contains(csClicked))
+    return {Box.GetImagePressed(), Box.GetColorPressed(), border.GetColorPressed()};
+  if (state.Contains(csMouseHover))
+    return {Box.GetImageHover(), Box.GetColorHover(), border.GetColorHover()};
+  return {Box.GetImage(), Box.GetColor(), border.GetColor()};
+}
+
 void PaintFocusFrame(TCustomCanvas& Canvas, TFocusRect Style, const TEdgeRect& R,
                      TIntColor Light, TIntColor Dark) {
   if (Style == fNone) return;

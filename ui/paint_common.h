@@ -17,6 +17,7 @@ namespace nuvek {
 class TAControl;
 class TAtlasImage;
 class TBorder;
+class TBtBox;
 class TActiveBorder;
 class TFillColor;
 class TTextColor;
@@ -80,6 +81,15 @@ void DrawImage(TCustomCanvas& Canvas, const TAtlasImage& Image, const TFormatedI
 // The image when the manager has one for the reference, otherwise the four-corner fill.
 void PaintImageOrFill(const TPaintContext& Ctx, const TFormatedImage& Ref, bool UseDefault,
                       const TFillColor& Fill, const TEdgeRect& R);
+
+// What a push box (a track bar's thumb, a list box's scroll boxes) shows in its state:
+// pressed, else hovered, else normal.
+struct TPushBoxLook {
+  const TFormatedImage* Image = nullptr;
+  const TFillColor* Fill = nullptr;
+  TIntColor BorderColor = 0;
+};
+TPushBoxLook PushBoxLook(const TBtBox& Box);
 
 // A one-pixel frame just outside R: Light or Dark by style, nothing for fNone.
 void PaintFocusFrame(TCustomCanvas& Canvas, TFocusRect Style, const TEdgeRect& R,

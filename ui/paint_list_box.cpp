@@ -15,21 +15,13 @@ enum class TArrow { None, Up, Down };
 // then its border.
 void PaintPushBox(const TPaintContext& Ctx, const TBtBox& Box, const TEdgeRect& R, TArrow Arrow) {
   TCustomCanvas& canvas = *Ctx.Canvas;
-  const TControlState state = Box.GetControlState();
-  const bool pressed = state.Contains(csClicked);
-  const bool hovered = !pressed && state.Contains(csMouseHover);
-  const TFormatedImage& ref =
-      pressed ? *Box.GetImagePressed() : hovered ? *Box.GetImageHover() : *Box.GetImage();
-  const TFillColor& fill =
-      pressed ? *Box.GetColorPressed() : hovered ? *Box.GetColorHover() : *Box.GetColor();
+  const TPushBoxLook look = PushBoxLook(Box);
   const TActiveBorder& border = *Box.GetBorder();
-  const TIntColor borderColor =
-      pressed ? border.GetColorPressed() : hovered ? border.GetColorHover() : border.GetColor();
 
-  if (const TAtlasImage* image = Ctx.Image(ref, false)) {
-    DrawImage(canvas, *image, ref, R);
+  if (const TAtlasImage* image = Ctx.Image(*look.Image, false)) {
+    DrawImage(canvas, *image, *look.Image, R);
   } else {
-    FillEdges(canvas, R, ToColorRect(fill));
+    FillEdges(canvas, R, ToColorRect(*look.Fill));
     // Exact divisions: the arrow corners may be fractional.
     const float x = float(R.Left), bw = float(Box.GetWidth()), bh = float(Box.GetHeight());
     const float b = float(border.GetSize());
@@ -45,7 +37,7 @@ void PaintPushBox(const TPaintContext& Ctx, const TBtBox& Box, const TEdgeRect& 
                      0x20000000, TBlendingEffect::Normal);
     }
   }
-  PaintBorder(canvas, R, borderColor, border.GetSize(), border.GetEdges());
+  PaintBorder(canvas, R, look.BorderColor, border.GetSize(), border.GetEdges());
 }
 
 }  // namespace

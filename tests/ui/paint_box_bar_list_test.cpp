@@ -8,12 +8,14 @@
 #include "ui/progress_bar.h"
 #include "ui/radio_button.h"
 #include "ui/style_values.h"
+#include "ui/track_bar.h"
 
 namespace nuvek {
 namespace {
 
 using PaintCheckBox = PaintTest;
 using PaintProgressBar = PaintTest;
+using PaintTrackBar = PaintTest;
 using PaintListBox = PaintTest;
 using PaintImage = PaintTest;
 
@@ -189,6 +191,55 @@ TEST_F(PaintProgressBar, TransparentDrawsBorderAndTextAndAPositionPictureIsSquee
   EXPECT_EQ(EdgesOf(q), (TEdges4{10, 20, 374, 76}));
   EXPECT_EQ(q.TexCoords[2], Point2f(1, 1));
   EXPECT_EQ(Fills().size(), 1u + 4);
+}
+
+// ---- Track bar --------------------------------------------------------------------------
+
+TEST_F(PaintTrackBar, ThumbByStateOverTheGrooveUnlessItHasAPicture) {
+  auto* bar = new TATrackBar(Form);
+  bar->SetBounds(10, 20, 200, 30);
+  bar->SetPosition(bar->GetMax() / 2);
+  TBtBox& thumb = *bar->GetButton();
+  thumb.GetColor()->SetFillColor(1, 1, 1, 1);
+  thumb.GetColorHover()->SetFillColor(2, 2, 2, 2);
+  thumb.GetColorPressed()->SetFillColor(3, 3, 3, 3);
+  thumb.GetBorder()->SetColor(0xFF000001);
+  thumb.GetBorder()->SetColorHover(0xFF000002);
+  thumb.GetBorder()->SetColorPressed(0xFF000003);
+  const TTrackBarGeometry g = bar->Geometry();
+  const TEdges4 thumbEdges{float(g.Thumb.Left), float(g.Thumb.Top), float(g.Thumb.Right),
+                           float(g.Thumb.Bottom)};
+  const float bh = float(thumb.GetHeight());
+  struct Case {
+    TControlState State;
+    TIntColor Fill, Border;
+  };
+  const Case cases[] = {{{}, 1, 0xFF000001},
+                        {{csMouseHover}, 2, 0xFF000002},
+                        {{csClicked, csMouseHover}, 3, 0xFF000003}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Fill);
+    thumb.SetControlState(c.State);
+    PaintOnly(*bar);
+    const auto fills = Fills();
+    ASSERT_GE(fills.size(), 6u);
+    // Groove (two pixels high across the travel), thumb, then the thumb's four border edges.
+    const TRecordedCall& groove = *fills[fills.size() - 6];
+    EXPECT_EQ(EdgesOf(groove), (TEdges4{float(g.X0), thumbEdges.Top + bh / 2 - 1,
+                                        float(g.X0 + g.Travel), thumbEdges.Bottom - bh / 2 + 1}));
+    EXPECT_EQ(groove.Colors[0], 0x20000000u);
+    EXPECT_EQ(EdgesOf(*fills[fills.size() - 5]), thumbEdges);
+    EXPECT_EQ(fills[fills.size() - 5]->Colors[0], c.Fill);
+    EXPECT_EQ(fills.back()->Colors[0], c.Border);
+  }
+  // A thumb picture (here the image manager's fallback) replaces both groove and fill.
+  UseImages({"sys_miss.png"});
+  thumb.SetControlState({});
+  PaintOnly(*bar);
+  const auto pictures = Pictures();
+  ASSERT_FALSE(pictures.empty());
+  EXPECT_EQ(EdgesOf(*pictures.back()), thumbEdges);
+  for (const TRecordedCall* f : Fills()) EXPECT_NE(f->Colors[0], 0x20000000u);
 }
 
 // ---- List box ---------------------------------------------------------------------------
