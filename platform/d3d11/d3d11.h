@@ -574,6 +574,9 @@ class ID3D11DeviceContext final : public IUnknown {
                           const UINT* pOffsets);
   void IASetIndexBuffer(ID3D11Buffer* pIndexBuffer, DXGI_FORMAT Format, UINT Offset);
   void IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY Topology);
+  // Hands out added references (null for empty slots).
+  void IAGetVertexBuffers(UINT StartSlot, UINT NumBuffers, ID3D11Buffer** ppVertexBuffers, UINT* pStrides,
+                          UINT* pOffsets);
 
   // Shader stages
   void VSSetShader(ID3D11VertexShader* pVertexShader, ID3D11ClassInstance* const* ppClassInstances,
@@ -596,6 +599,8 @@ class ID3D11DeviceContext final : public IUnknown {
 
   // Output merger
   void OMSetBlendState(ID3D11BlendState* pBlendState, const FLOAT BlendFactor[4], UINT SampleMask);
+  // Hands out an added reference (null for the default state).
+  void OMGetBlendState(ID3D11BlendState** ppBlendState, FLOAT BlendFactor[4], UINT* pSampleMask);
   void OMSetDepthStencilState(ID3D11DepthStencilState* pDepthStencilState, UINT StencilRef);
   void OMSetRenderTargets(UINT NumViews, ID3D11RenderTargetView* const* ppRenderTargetViews,
                           ID3D11DepthStencilView* pDepthStencilView);

@@ -34,6 +34,17 @@ void ID3D11DeviceContext::IASetVertexBuffers(UINT StartSlot, UINT NumBuffers, ID
   }
 }
 
+void ID3D11DeviceContext::IAGetVertexBuffers(UINT StartSlot, UINT NumBuffers, ID3D11Buffer** ppVertexBuffers,
+                                             UINT* pStrides, UINT* pOffsets) {
+  for (UINT i = 0; i < NumBuffers; ++i) {
+    const UINT slot = StartSlot + i;
+    const bool valid = slot < kVertexSlots;
+    if (ppVertexBuffers) AssignOut(&ppVertexBuffers[i], valid ? FVertexBuffers[slot].Get() : nullptr);
+    if (pStrides) pStrides[i] = valid ? FStrides[slot] : 0;
+    if (pOffsets) pOffsets[i] = valid ? FOffsets[slot] : 0;
+  }
+}
+
 void ID3D11DeviceContext::IASetIndexBuffer(ID3D11Buffer* pIndexBuffer, DXGI_FORMAT Format, UINT Offset) {
   FIndexBuffer = pIndexBuffer;
   FIndexFormat = Format;
@@ -105,6 +116,13 @@ void ID3D11DeviceContext::OMSetBlendState(ID3D11BlendState* pBlendState, const F
   FBlendState = pBlendState;
   for (int i = 0; i < 4; ++i) FBlendFactor[i] = BlendFactor ? BlendFactor[i] : 1.0f;
   FSampleMask = SampleMask;
+}
+
+void ID3D11DeviceContext::OMGetBlendState(ID3D11BlendState** ppBlendState, FLOAT BlendFactor[4], UINT* pSampleMask) {
+  if (ppBlendState) AssignOut(ppBlendState, FBlendState.Get());
+  if (BlendFactor)
+    for (int i = 0; i < 4; ++i) BlendFactor[i] = FBlendFactor[i];
+  if (pSampleMask) *pSampleMask = FSampleMask;
 }
 
 void ID3D11DeviceContext::OMSetDepthStencilState(ID3D11DepthStencilState* pDepthStencilState, UINT StencilRef) {

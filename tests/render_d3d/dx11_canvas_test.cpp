@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "tests/render_d3d/dx11_fixture.h"
+
+namespace nuvek::testing {
+namespace {
+
+// Channels of an ARGB colour as 0..1.
+struct Channels {
+  float A, R, G, B;
+};
+Channels Split(TIntColor C) {
+  return {float(C >> 24) / 255.0f, float((C >> 16) & 0xFF) / 255.0f, float((C >> 8) & 0xFF) / 255.0f,
+          float(C & 0xFF) / 255.0f};
+}
+
+// The canvas's blending rules written out channel by channel, independent of how the
+// backend expresses them as blend factors.
+TIntColor ReferenceBlend(TBlendingEffect Effect, bool Premultiplied, TIntColor Source, TIntColor Dest) {
+  const Channels s = Split(Source), d = Split(Dest);
+  const float S[3] = {s.R, s.G, s.B}, D[3] = {d.R, d.G, d.B};
+  float out[3], a = 0;
+  for (int i = 0; i < 3; ++i) {
+    switch (Effect) {
+      case TBlendingEffect::None: out[i] = S[i]; a = s.A; break;
+      case TBlendingEffect::Normal: out[i] = (Premultiplied ? S[i] : S[i] * s.A) + D[i] * (1 - s.A); a = s.A + d.A; break;
+      case TBlendingEffect::Shadow: out[i] = D[i] * (1 - s.A); a = d.A * (1 - s.A); break;
+      case TBlendingEffect::Add: out[i] = (Premultiplied ? S[i] : S[i] * s.A) + D[i]; a = s.A + d.A; break;
+      case TBlendingEffect::Multiply: out[i] = D[i] * S[i]; a = d.A * s.A; break;
+      case TBlendingEffect::InverseMultiply: out[i] = D[i] * (1 - S[i]); a = d.A * (1 - s.A); break;
+      case TBlendingEffect::SourceColor: out[i] = S[i] * S[i] + D[i] * (1 - S[i]); a = s.A * s.A + d.A * (1 - s.A); break;
+      case TBlendingEffect::SourceColorAdd: out[i] = S[i] * S[i] + D[i]; a = s.A * s.A + d.A; break;
+      default: break;
+    }
+  }
+  auto byte = [](float v) { return TIntColor(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return byte(a) << 24 | byte(out[0]) << 16 | byte(out[1]) << 8 | byte(out[2]);
+}
+
+void ExpectNear(TIntColor Actual, TIntColor Expected, const std::string& What) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int a = int((Actual >> shift) & 0xFF), e = int((Expected >> shift) & 0xFF);
+    EXPECT_LE(std::abs(a - e), 1) << What << std::hex << ": got " << Actual << ", expected " << Expected;
+  }
+}
+
+TQuad UnitMapping() { return Quad(0, 0, 1, 1); }
+
+TEST(DX11Canvas, FillRectCoversExactlyThePixelsInside) {
+  DX11Rig rig(16, 16);
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  rig.Canvas->FillRect(0, 0, 10, 10, 0xFFFF0000, TBlendingEffect::None);
+  rig.Canvas->EndScene();
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      EXPECT_EQ(rig.Pixel(x, y), (x < 10 && y < 10) ? 0xFFFF0000u : 0u) << x << "," << y;
+}
+
+TEST(DX11Canvas, PixelsAndLinesAddressWholePixels) {
+  DX11Rig rig(16, 16);
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  rig.Canvas->PutPixel(3, 4, 0xFF00FF00);
+  rig.Canvas->Line(1, 10, 6, 10, TColorPair(0xFF0000FF));
+  rig.Canvas->EndScene();
+  EXPECT_EQ(rig.Pixel(3, 4), 0xFF00FF00u);
+  EXPECT_EQ(rig.CountPixels(0xFF00FF00u), 1);
+  // The end pixel of a line is left out, as Direct3D draws lines.
+  for (int x = 1; x < 6; ++x) EXPECT_EQ(rig.Pixel(x, 10), 0xFF0000FFu) << x;
+  EXPECT_EQ(rig.CountPixels(0xFF0000FFu), 5);
+}
+
+TEST(DX11Canvas, PutPixelVertexIsInClipSpace) {
+  DX11Rig rig(200, 100);
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  rig.Canvas->PutPixel(10, 20, 0xFFFFFFFF);
+  rig.Canvas->EndScene();
+  EXPECT_EQ(rig.Pixel(10, 20), 0xFFFFFFFFu);
+  // Read the vertex back from the buffer the canvas left bound.
+  ID3D11DeviceContext* context = D3D11SharedContext();
+  ComPtr<ID3D11Buffer> vertices;
+  UINT stride = 0, offset = 0;
+  context->IAGetVertexBuffers(0, 1, vertices.GetAddressOf(), &stride, &offset);
+  ASSERT_TRUE(vertices);
+  EXPECT_EQ(stride, 20u);
+  D3D11_BUFFER_DESC desc;
+  vertices->GetDesc(&desc);
+  desc.Usage = D3D11_USAGE_STAGING;
+  desc.BindFlags = 0;
+  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  ComPtr<ID3D11Buffer> staging;
+  ASSERT_EQ(D3D11SharedDevice()->CreateBuffer(&desc, nullptr, staging.GetAddressOf()), S_OK);
+  context->CopyResource(staging.Get(), vertices.Get());
+  D3D11_MAPPED_SUBRESOURCE mapped;
+  ASSERT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+  float vertex[5];
+  std::memcpy(vertex, mapped.pData, sizeof vertex);
+  context->Unmap(staging.Get(), 0);
+  EXPECT_FLOAT_EQ(vertex[0], -0.895f);
+  EXPECT_FLOAT_EQ(vertex[1], 0.59f);
+  std::uint32_t rgba;
+  std::memcpy(&rgba, &vertex[2], 4);
+  EXPECT_EQ(rgba, 0xFFFFFFFFu);
+  EXPECT_EQ(vertex[3], 0.0f);
+  EXPECT_EQ(vertex[4], 0.0f);
+}
+
+TEST(DX11Canvas, EachBlendingEffectCombinesSourceAndDestination) {
+  const TIntColor dest = 0x60204080;
+  const TIntColor source = 0x80FF4000;
+  const TIntColor premultipliedSource = 0x80802000;  // the same colour, premultiplied
+  struct Case {
+    TBlendingEffect Effect;
+    bool Premultiplied;
+  };
+  const Case cases[] = {
+      {TBlendingEffect::None, false},           {TBlendingEffect::Normal, false},
+      {TBlendingEffect::Shadow, false},         {TBlendingEffect::Add, false},
+      {TBlendingEffect::Multiply, false},       {TBlendingEffect::InverseMultiply, false},
+      {TBlendingEffect::SourceColor, false},    {TBlendingEffect::SourceColorAdd, false},
+      {TBlendingEffect::Normal, true},          {TBlendingEffect::Add, true},
+      {TBlendingEffect::Shadow, true},          {TBlendingEffect::Multiply, true},
+  };
+  DX11Rig rig(4, 4);
+  for (const Case& c : cases) {
+    const std::string what = "effect " + std::to_string(int(c.Effect)) + (c.Premultiplied ? " premultiplied" : "");
+    rig.Fill(dest);
+    ASSERT_TRUE(rig.Canvas->BeginScene());
+    std::unique_ptr<TDX11LockableTexture> texture;
+    if (c.Premultiplied) {
+      // A premultiplied texel drawn with white: the texel itself is the source.
+      texture = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &premultipliedSource, false, true);
+      rig.Canvas->UseTexture(texture.get(), UnitMapping());
+      rig.Canvas->TexQuad(Quad(0, 0, 4, 4), TColorRect(0xFFFFFFFF), c.Effect);
+    } else {
+      rig.Canvas->FillRect(0, 0, 4, 4, source, c.Effect);
+    }
+    rig.Canvas->EndScene();
+    ExpectNear(rig.Pixel(1, 2), ReferenceBlend(c.Effect, c.Premultiplied, c.Premultiplied ? premultipliedSource : source, dest),
+               what);
+  }
+}
+
+TEST(DX11Canvas, PremultipliedTextureWithNormalBlendsFromOne) {
+  DX11Rig rig(4, 4);
+  const TIntColor texel = 0x80808080;
+  for (const bool premultiplied : {false, true}) {
+    auto texture = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &texel, false, premultiplied);
+    ASSERT_TRUE(rig.Canvas->BeginScene());
+    rig.Canvas->UseTexture(texture.get(), UnitMapping());
+    rig.Canvas->TexQuad(Quad(0, 0, 4, 4), TColorRect(0xFFFFFFFF), TBlendingEffect::Normal);
+    rig.Canvas->EndScene();
+    ComPtr<ID3D11BlendState> state;
+    D3D11SharedContext()->OMGetBlendState(state.GetAddressOf(), nullptr, nullptr);
+    ASSERT_TRUE(state);
+    D3D11_BLEND_DESC desc;
+    state->GetDesc(&desc);
+    EXPECT_EQ(desc.RenderTarget[0].SrcBlend, premultiplied ? D3D11_BLEND_ONE : D3D11_BLEND_SRC_ALPHA);
+    EXPECT_EQ(desc.RenderTarget[0].DestBlend, D3D11_BLEND_INV_SRC_ALPHA);
+    EXPECT_EQ(desc.RenderTarget[0].SrcBlendAlpha, D3D11_BLEND_ONE);
+    EXPECT_EQ(desc.RenderTarget[0].DestBlendAlpha, D3D11_BLEND_ONE);
+  }
+}
+
+TEST(DX11Canvas, TextureFormatsPickTheirPrograms) {
+  struct Case {
+    const char* Name;
+    TPixelFormat Format;
+    std::vector<std::uint8_t> Texel;
+    TIntColor VertexColor, Expected;
+  };
+  const Case cases[] = {
+      {"A8R8G8B8", TPixelFormat::A8R8G8B8, {0x40, 0x80, 0xFF, 0x80}, 0xFF80FFFF, 0x80808040},
+      // Coverage from the texture, colour from the vertex.
+      {"A8", TPixelFormat::A8, {0x80}, 0xFFFF0000, 0x80FF0000},
+      // Luminance scales the vertex colour; alpha stays the vertex's.
+      {"L8", TPixelFormat::L8, {0x80}, 0xC0FF8000, 0xC0804000},
+      {"A8L8", TPixelFormat::A8L8, {0x80, 0x40}, 0xFFFFFFFF, 0x40808080},
+      // Indexed: the palette entry, whatever the vertex colour.
+      {"I8", TPixelFormat::I8, {2}, 0xFFFF0000, 0xFF123456},
+  };
+  DX11Rig rig(4, 4);
+  TIntColorPalette palette{};
+  palette[2] = 0xFF123456;
+  palette[3] = 0xFFFFFFFF;
+  ASSERT_TRUE(rig.Canvas->SetPalette(palette));
+  for (const Case& c : cases) {
+    auto texture = rig.MakeTexture(c.Format, 1, 1, c.Texel.data());
+    rig.Fill(0);
+    ASSERT_TRUE(rig.Canvas->BeginScene());
+    rig.Canvas->UseTexture(texture.get(), UnitMapping());
+    rig.Canvas->TexQuad(Quad(0, 0, 4, 4), TColorRect(c.VertexColor), TBlendingEffect::None);
+    rig.Canvas->EndScene();
+    ExpectNear(rig.Pixel(2, 1), c.Expected, c.Name);
+  }
+}
+
+TEST(DX11Canvas, IndexedTexturesArePointSampledThroughThePalette) {
+  DX11Rig rig(8, 2);
+  TIntColorPalette palette{};
+  for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | TIntColor(i) << 16 | TIntColor(255 - i);
+  ASSERT_TRUE(rig.Canvas->SetPalette(palette));
+  const std::uint8_t indices[4] = {0, 1, 254, 255};
+  auto texture = rig.MakeTexture(TPixelFormat::I8, 4, 1, indices);
+  ASSERT_TRUE(rig.Canvas->BeginScene());  // Antialias is on: other textures would be filtered
+  rig.Canvas->UseTexture(texture.get(), UnitMapping());
+  rig.Canvas->TexQuad(Quad(0, 0, 8, 2), TColorRect(0xFFFFFFFF), TBlendingEffect::None);
+  rig.Canvas->EndScene();
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(rig.Pixel(x, 1), palette[indices[x / 2]]) << x;
+}
+
+TEST(DX11Canvas, BatchesBreakOnlyWhenTheStateChanges) {
+  // N: FillRect Normal, A: FillRect Add, T: TexQuad, t: TexQuad of another texture.
+  const struct {
+    const char* Steps;
+    int Draws;
+  } cases[] = {{"NNT", 2}, {"NNAT", 3}, {"NAN", 3}, {"NTN", 3}, {"TT", 1}, {"TtT", 3}, {"", 0}};
+  DX11Rig rig(16, 16);
+  const TIntColor white = 0xFFFFFFFF;
+  auto first = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &white);
+  auto second = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &white);
+  for (const auto& c : cases) {
+    ASSERT_TRUE(rig.Canvas->BeginScene());
+    for (const char* s = c.Steps; *s; ++s) {
+      switch (*s) {
+        case 'N': rig.Canvas->FillRect(0, 0, 4, 4, 0xFF00FF00, TBlendingEffect::Normal); break;
+        case 'A': rig.Canvas->FillRect(4, 0, 4, 4, 0xFF00FF00, TBlendingEffect::Add); break;
+        case 'T':
+        case 't':
+          rig.Canvas->UseTexture(*s == 'T' ? first.get() : second.get(), UnitMapping());
+          rig.Canvas->TexQuad(Quad(8, 8, 4, 4), TColorRect(white), TBlendingEffect::Normal);
+          break;
+      }
+    }
+    rig.Canvas->EndScene();
+    EXPECT_EQ(rig.Canvas->CacheStall(), c.Draws) << c.Steps;
+  }
+}
+
+TEST(DX11Canvas, IndexLimitFlushesAfter1365Quads) {
+  DX11Rig rig(64, 64);
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  for (int i = 0; i < 2000; ++i) {
+    if (i == 1365) {
+      EXPECT_EQ(rig.Canvas->CacheStall(), 0);
+    }
+    if (i == 1366) {
+      EXPECT_EQ(rig.Canvas->CacheStall(), 1);
+    }
+    const float x = float(i % 64), y = float(i / 64);
+    rig.Canvas->FillQuad(Quad(x, y, 1, 1), TColorRect(0xFFFF00FF), TBlendingEffect::None);
+  }
+  rig.Canvas->EndScene();
+  EXPECT_EQ(rig.Canvas->CacheStall(), 2);
+  EXPECT_EQ(rig.CountPixels(0xFFFF00FFu), 2000);
+}
+
+TEST(DX11Canvas, OversizedGeometryIsLoggedAndDroppedAlone) {
+  for (const int count : {8192, 8193}) {
+    LogCapture log;
+    DX11Rig rig(16, 16);
+    // One full-target triangle; the other vertices only make the call big.
+    std::vector<TPoint2f> vertices(std::size_t(count), Point2f(0, 0));
+    vertices[1] = Point2f(64, 0);
+    vertices[2] = Point2f(0, 64);
+    std::vector<TIntColor> colors(std::size_t(count), 0xFF0000FF);
+    const std::uint32_t indices[3] = {0, 1, 2};
+    ASSERT_TRUE(rig.Canvas->BeginScene());
+    rig.Canvas->FillRect(0, 0, 2, 2, 0xFFFF0000, TBlendingEffect::None);
+    rig.Canvas->DrawIndexedTriangles(vertices.data(), colors.data(), indices, count, 1, TBlendingEffect::None);
+    rig.Canvas->EndScene();
+    const bool dropped = count > 8192;
+    EXPECT_EQ(rig.Pixel(1, 1), dropped ? 0xFFFF0000u : 0xFF0000FFu) << count;
+    EXPECT_EQ(rig.Pixel(8, 4), dropped ? 0u : 0xFF0000FFu) << count;
+    EXPECT_EQ(log.Text().find("Geometry passed to canvas is too big to be rendered.") != std::string::npos, dropped)
+        << count;
+  }
+}
+
+TEST(DX11Canvas, ClipRectFlushesOnlyWhenItChanges) {
+  DX11Rig rig(16, 16);
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  EXPECT_EQ(rig.Canvas->ClipRect(), IntRect(0, 0, 16, 16));
+  rig.Canvas->FillRect(0, 0, 16, 8, 0xFF00FF00, TBlendingEffect::None);
+  rig.Canvas->SetClipRect(IntRect(0, 0, 16, 16));
+  rig.Canvas->FillRect(0, 8, 16, 8, 0xFF00FF00, TBlendingEffect::None);
+  EXPECT_EQ(rig.Canvas->CacheStall(), 0);
+  rig.Canvas->SetClipRect(IntRect(2, 3, 4, 5));
+  EXPECT_EQ(rig.Canvas->CacheStall(), 1);
+  rig.Canvas->FillRect(0, 0, 16, 16, 0xFFFF0000, TBlendingEffect::None);
+  rig.Canvas->EndScene();
+  EXPECT_EQ(rig.Canvas->CacheStall(), 2);
+  EXPECT_EQ(rig.CountPixels(0xFFFF0000u), 4 * 5);
+  EXPECT_EQ(rig.Pixel(2, 3), 0xFFFF0000u);
+  EXPECT_EQ(rig.Pixel(5, 7), 0xFFFF0000u);
+  EXPECT_EQ(rig.Pixel(6, 7), 0xFF00FF00u);
+}
+
+TEST(DX11Canvas, SceneStartsWithTheViewportAsClipRect) {
+  DX11Rig rig(16, 16);
+  D3D11_VIEWPORT viewport;
+  viewport.TopLeftX = 4;
+  viewport.TopLeftY = 2;
+  viewport.Width = 8;
+  viewport.Height = 6;
+  viewport.MaxDepth = 1;
+  D3D11SharedContext()->RSSetViewports(1, &viewport);
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  EXPECT_EQ(rig.Canvas->ClipRect(), IntRect(4, 2, 8, 6));
+  // Canvas coordinates are viewport coordinates.
+  rig.Canvas->FillRect(0, 0, 100, 100, 0xFF00FF00, TBlendingEffect::None);
+  rig.Canvas->PutPixel(0, 0, 0xFFFF0000);
+  rig.Canvas->EndScene();
+  EXPECT_EQ(rig.CountPixels(0xFF00FF00u), 8 * 6 - 1);
+  EXPECT_EQ(rig.Pixel(4, 2), 0xFFFF0000u);
+}
+
+TEST(DX11Canvas, SamplingFollowsTheAttributes) {
+  DX11Rig rig(4, 1);
+  // Two texels stretched over four pixels: point sampling repeats them, linear blends.
+  const TIntColor texels[2] = {0xFF000000, 0xFFFFFFFF};
+  auto texture = rig.MakeTexture(TPixelFormat::A8R8G8B8, 2, 1, texels);
+  for (const bool antialias : {false, true}) {
+    ASSERT_TRUE(rig.Canvas->BeginScene());
+    rig.Canvas->SetAttributes(antialias ? TCanvasAttributes{TCanvasAttribute::Antialias} : TCanvasAttributes{});
+    rig.Canvas->UseTexture(texture.get(), Quad(0.25f, 0, 0.5f, 1));  // texel centre to texel centre
+    rig.Canvas->TexQuad(Quad(0, 0, 4, 1), TColorRect(0xFFFFFFFF), TBlendingEffect::None);
+    rig.Canvas->EndScene();
+    if (antialias) {
+      EXPECT_GT(rig.Pixel(1, 0) & 0xFF, 0u);
+      EXPECT_LT(rig.Pixel(1, 0) & 0xFF, 0xFFu);
+    } else {
+      EXPECT_EQ(rig.Pixel(0, 0), 0xFF000000u);
+      EXPECT_EQ(rig.Pixel(1, 0), 0xFF000000u);
+      EXPECT_EQ(rig.Pixel(2, 0), 0xFFFFFFFFu);
+      EXPECT_EQ(rig.Pixel(3, 0), 0xFFFFFFFFu);
+    }
+  }
+}
+
+TEST(DX11Canvas, InitializationNeedsADirect3D11Device) {
+  TFireDX11Provider provider(nullptr);
+  auto device = provider.CreateDevice();  // not initialized: no shared device taken yet
+  auto canvas = provider.CreateCanvas(device.get());
+  EXPECT_FALSE(canvas->Initialize());
+  auto none = provider.CreateCanvas(nullptr);
+  EXPECT_FALSE(none->Initialize());
+}
+
+}  // namespace
+}  // namespace nuvek::testing
