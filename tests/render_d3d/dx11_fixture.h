@@ -22,6 +22,7 @@
 #include "render/d3d/dx11_device.h"
 #include "render/d3d/dx11_provider.h"
 #include "render/d3d/dx11_texture.h"
+#include "render/image_format.h"
 #include "render/log.h"
 
 namespace nuvek::testing {
@@ -72,7 +73,8 @@ struct DX11Rig {
 
   int Width, Height;
   std::vector<TIntColor> Pixels;
-  TFireDX11Provider Provider{nullptr};
+  TImageFormatManager Formats;
+  TFireDX11Provider Provider{&Formats};
   std::unique_ptr<TCustomDevice> Device;
   std::unique_ptr<TDX11Canvas> Canvas;
 };
