@@ -261,6 +261,46 @@ struct PixelStage {
     return p[0].dx == 0 && p[1].dx == 0 && p[2].dx == 0 && p[3].dx == 0;
   }
 
+  // Texel (sub-texel units of 1/256 for linear filtering) that pixel x of row y samples.
+  void TexelAt(int x, int y, int& tx, int& ty, bool& centred) const {
+    const Plane* uv = planes[ps->texCoordInput];
+    const TexLevel& level = textures[0].levels[0];
+    const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+    const float u = uv[0].At(px, py) * static_cast<float>(level.width);
+    const float v = uv[1].At(px, py) * static_cast<float>(level.height);
+    if (!fetchLinear) {
+      tx = SafeFloor(u);
+      ty = SafeFloor(v);
+      centred = true;
+      return;
+    }
+    const int fx = SafeFloor(u * 256.0f - 128.0f), fy = SafeFloor(v * 256.0f - 128.0f);
+    tx = fx >> 8;
+    ty = fy >> 8;
+    centred = (fx & 255) == 0 && (fy & 255) == 0;
+  }
+
+  // An image drawn at its own size samples consecutive texel centres of one texel row: the
+  // row is a plain copy. False when the row is anything else.
+  bool CopyRowOneToOne(int y, int x0, int x1, std::uint32_t* out) const {
+    const Plane* uv = planes[ps->texCoordInput];
+    const TextureBinding& t = textures[0];
+    const TexLevel& level = t.levels[0];
+    if (t.format != DXGI_FORMAT_B8G8R8A8_UNORM || uv[1].dx != 0.0f ||
+        uv[0].dx * static_cast<float>(level.width) != 1.0f)
+      return false;
+    const int n = x1 - x0;
+    int tx0, ty0, tx1, ty1;
+    bool c0, c1;
+    TexelAt(x0, y, tx0, ty0, c0);
+    TexelAt(x1 - 1, y, tx1, ty1, c1);
+    if (!c0 || !c1 || ty0 != ty1 || tx1 != tx0 + n - 1 || tx0 < 0 || tx1 >= level.width || ty0 < 0 ||
+        ty0 >= level.height)
+      return false;
+    std::memcpy(out, level.bits + std::size_t(ty0) * level.pitch + std::size_t(tx0) * 4, std::size_t(n) * 4);
+    return true;
+  }
+
   // Texels of texture 0 along a row, as packed 8-bit pixels.
   void FetchRow(int y, int x0, int x1, std::uint32_t* out) const {
     const Plane* uv = planes[ps->texCoordInput];
@@ -270,6 +310,7 @@ struct PixelStage {
     const float py = static_cast<float>(y) + 0.5f;
     const float uRow = uv[0].a0 + uv[0].dy * py, vRow = uv[1].a0 + uv[1].dy * py;
     const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
+    if (CopyRowOneToOne(y, x0, x1, out)) return;
     bool border = false;
     if (!fetchLinear) {
       for (int x = x0; x < x1; ++x) {
@@ -561,17 +602,42 @@ void RasterTriangle(DrawState& ds, const Vertex* v, int attrCount) {
   }
   SetPlanes(st, snapped, attrCount);
   st.BeginPrimitive();
+  // Each sloped edge bounds the row at floor((K - bias) / (256 |A|)), K growing by 256 B
+  // per row: step that quotient exactly instead of dividing on every row.
+  struct EdgeWalk {
+    std::int64_t q, r, d, dq, dr;
+    void Start(std::int64_t n, std::int64_t step, std::int64_t divisor) {
+      d = divisor;
+      q = FloorDiv(n, d);
+      r = n - q * d;
+      dq = FloorDiv(step, d);
+      dr = step - dq * d;
+    }
+    void Next() {
+      q += dq;
+      r += dr;
+      if (r >= d) {
+        r -= d;
+        ++q;
+      }
+    }
+  } walk[3];
+  const std::int64_t py0 = std::int64_t(yStart) * 256 + 128;
+  for (int k = 0; k < 3; ++k)
+    if (A[k] != 0) walk[k].Start(A[k] * 128 + B[k] * py0 + C[k] - bias[k], B[k] * 256, std::abs(A[k]) * 256);
   for (int y = yStart; y < yEnd; ++y) {
     const std::int64_t py = std::int64_t(y) * 256 + 128;
     std::int64_t lo = xLo, hi = xHi;
-    for (int k = 0; k < 3 && lo < hi; ++k) {
-      const std::int64_t K = A[k] * 128 + B[k] * py + C[k];
-      if (A[k] > 0)
-        lo = std::max(lo, CeilDiv(bias[k] - K, A[k] * 256));
-      else if (A[k] < 0)
-        hi = std::min(hi, FloorDiv(K - bias[k], -A[k] * 256) + 1);
-      else if (K < bias[k])
+    for (int k = 0; k < 3; ++k) {
+      if (A[k] > 0) {
+        lo = std::max(lo, -walk[k].q);
+        walk[k].Next();
+      } else if (A[k] < 0) {
+        hi = std::min(hi, walk[k].q + 1);
+        walk[k].Next();
+      } else if (A[k] * 128 + B[k] * py + C[k] < bias[k]) {
         hi = lo;
+      }
     }
     if (lo < hi) st.Shade(y, static_cast<int>(lo), static_cast<int>(hi));
   }
