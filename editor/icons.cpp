@@ -29,20 +29,34 @@ const QColor kGreen(40, 150, 70);
 
 using Painter = std::function<void(QPainter&)>;
 
-// Draws on a 16 x 16 grid; the pixmaps are scaled renderings of it.
+// APaint draws on a 16 x 16 grid; the pixmap is a rendering of it ASize pixels square on
+// a screen of ARatio device pixels per pixel.
+QPixmap Render(const Painter& APaint, int ASize, qreal ARatio = 1.0) {
+  const int device = qRound(ASize * ARatio);
+  QPixmap pixmap(device, device);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(device / 16.0, device / 16.0);
+  p.setPen(QPen(kInk, 1.0));
+  APaint(p);
+  p.end();
+  pixmap.setDevicePixelRatio(ARatio);
+  return pixmap;
+}
+
 QIcon MakeIcon(const Painter& APaint) {
   QIcon icon;
-  for (int size : {16, 24, 32}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 16.0, size / 16.0);
-    p.setPen(QPen(kInk, 1.0));
-    APaint(p);
-    p.end();
-    icon.addPixmap(pixmap);
-  }
+  for (int size : {16, 24, 32}) icon.addPixmap(Render(APaint, size));
+  return icon;
+}
+
+// An icon of exactly ASize pixels: a view asking for more gets no blown-up copy, so icons
+// of two sizes sit side by side in one tree. The second rendering serves dense screens.
+QIcon MakeFixedIcon(const Painter& APaint, int ASize) {
+  QIcon icon;
+  icon.addPixmap(Render(APaint, ASize));
+  icon.addPixmap(Render(APaint, ASize, 2.0));
   return icon;
 }
 
@@ -358,7 +372,9 @@ QIcon EditorIcon(int AIndex) {
 
 QIcon PickerIcon(int AIndex) {
   if (AIndex < 0 || AIndex >= PickerIconCount) return {};
-  return MakeIcon([AIndex](QPainter& p) { PaintPicker(p, AIndex); });
+  // The folder and chunk icons are 16 pixels, the root and picture icons 18.
+  const int size = AIndex == 1 || AIndex == 5 ? 16 : 18;
+  return MakeFixedIcon([AIndex](QPainter& p) { PaintPicker(p, AIndex); }, size);
 }
 
 }  // namespace nuvek

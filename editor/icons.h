@@ -14,7 +14,7 @@ QIcon EditorIcon(int AIndex);
 const char* EditorIconName(int AIndex);
 
 // The image picker's tree icons: 0 root, 1 folder, 2..4 images at depth 0..2 below their
-// folder, 5 chunk.
+// folder, 5 chunk. The folder and chunk icons are 16 by 16 pixels, the others 18 by 18.
 inline constexpr int PickerIconCount = 6;
 QIcon PickerIcon(int AIndex);
 

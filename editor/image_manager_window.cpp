@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
@@ -37,6 +38,9 @@ namespace fs = std::filesystem;
 // Toolkit positions are real numbers; pixels are their nearest integers, halves to even.
 int RoundPixel(double AValue) { return static_cast<int>(std::nearbyint(AValue)); }
 
+// A length in picture pixels as shown at AZoom percent.
+int Scaled(int APixels, int AZoom) { return RoundPixel(APixels * AZoom / 100.0); }
+
 bool IsPng(const fs::path& APath) {
   return QString::fromStdString(APath.extension().string()).compare(QStringLiteral(".png"),
                                                                      Qt::CaseInsensitive) == 0;
@@ -49,6 +53,28 @@ std::vector<fs::path> Sorted(std::vector<fs::path> APaths) {
 }
 
 QString BareFileName(const QString& APath) { return QFileInfo(APath).fileName(); }
+
+// The picture stretched over the whole widget, pixels kept sharp so chunk edges stay
+// visible. Drawing scaled on the fly keeps a zoomed atlas from costing a zoomed copy.
+class TPictureView : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void SetPicture(const QPixmap& APicture) {
+    FPicture = APicture;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (FPicture.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawPixmap(rect(), FPicture);
+  }
+
+ private:
+  QPixmap FPicture;
+};
 
 }  // namespace
 
@@ -94,8 +120,7 @@ TImageManagerFrm::TImageManagerFrm(QWidget* AOwner) : QDialog(AOwner) {
   FfsbImage = new QScrollArea(right);
   FfsbImage->setWidgetResizable(false);
   FfsbImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  FimgSource = new QLabel;
-  FimgSource->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FimgSource = new TPictureView;
   FimgSource->setMouseTracking(true);
   FimgSource->installEventFilter(this);
   FfsbImage->setWidget(FimgSource);
@@ -140,12 +165,12 @@ TImageManagerFrm::TImageManagerFrm(QWidget* AOwner) : QDialog(AOwner) {
   auto* status = new QStatusBar(this);
   FtxtImageSize = new QLabel(status);
   FtxtSelectedRect = new QLabel(status);
-  // Zooming is not offered; the slider shows the fixed 1:1 view.
-  FtxtZoom = new QLabel(QStringLiteral("Zoom: 100%"), status);
+  FtxtZoom = new QLabel(status);
   FtrkZoom = new QSlider(Qt::Horizontal, status);
-  FtrkZoom->setRange(25, 400);
-  FtrkZoom->setValue(100);
-  FtrkZoom->setEnabled(false);
+  FtrkZoom->setRange(MinZoom, MaxZoom);
+  FtrkZoom->setSingleStep(ZoomStep);
+  FtrkZoom->setPageStep(ZoomStep);
+  FtrkZoom->setValue(FZoom);
   FtrkZoom->setFixedWidth(120);
   FtxtPos = new QLabel(QStringLiteral("Mouse: --"), status);
   for (QWidget* w : std::initializer_list<QWidget*>{FtxtImageSize, FtxtSelectedRect, FtxtZoom,
@@ -154,6 +179,7 @@ TImageManagerFrm::TImageManagerFrm(QWidget* AOwner) : QDialog(AOwner) {
   layout->addWidget(status);
 
   connect(FtvImages, &QTreeWidget::currentItemChanged, this, [this] { tvImagesChange(); });
+  connect(FtrkZoom, &QSlider::valueChanged, this, &TImageManagerFrm::ZoomChange);
   connect(FedtSearch, &QLineEdit::textEdited, this,
           [this](const QString& text) { FbtnClearSearch->setVisible(!text.isEmpty()); });
   connect(FbtnSearch, &QPushButton::clicked, this, &TImageManagerFrm::btnSearchClick);
@@ -166,6 +192,7 @@ TImageManagerFrm::TImageManagerFrm(QWidget* AOwner) : QDialog(AOwner) {
   FtxtSelectedRect->setText(QStringLiteral("Selected Rect: --"));
   FrectChunk->hide();
   FbtnClearSearch->hide();
+  ZoomChange(FZoom);
   ResetView();
 }
 
@@ -277,9 +304,8 @@ bool TImageManagerFrm::eventFilter(QObject* AWatched, QEvent* AEvent) {
     case QEvent::Enter: FtxtPos->setText(QStringLiteral("Mouse: x=0, y=0")); break;
     case QEvent::Leave: FtxtPos->setText(QStringLiteral("Mouse: --")); break;
     case QEvent::MouseMove: {
-      const QPointF p = static_cast<QMouseEvent*>(AEvent)->position();
-      FtxtPos->setText(
-          QStringLiteral("Mouse: x=%1, y=%2").arg(RoundPixel(p.x())).arg(RoundPixel(p.y())));
+      const QPoint p = PixelAt(static_cast<QMouseEvent*>(AEvent)->position());
+      FtxtPos->setText(QStringLiteral("Mouse: x=%1, y=%2").arg(p.x()).arg(p.y()));
       break;
     }
     case QEvent::MouseButtonPress:
@@ -295,8 +321,9 @@ void TImageManagerFrm::ResetView() {
   for (QSpinBox* box : FnbSel) box->setValue(0);
   QPixmap blank(512, 256);
   blank.fill(Qt::transparent);
-  FimgSource->setPixmap(blank);
-  FimgSource->resize(512, 256);
+  FPicture = blank;
+  FShownRect = {};
+  LayoutPicture();
   FtxtImageSize->setText(QStringLiteral("Image Size: --"));
   FtxtSelectedRect->setText(QStringLiteral("Selected Rect: --"));
   FtxtPos->setText(QStringLiteral("Mouse: x=0, y=0"));
@@ -323,9 +350,44 @@ bool TImageManagerFrm::LoadPicture(const QTreeWidgetItem* AImageItem) {
     FileDialogs().Error(this, QStringLiteral("Cannot read the picture \"%1\".").arg(path));
     return false;
   }
-  FimgSource->setPixmap(QPixmap::fromImage(image));
-  FimgSource->resize(image.size());
+  FPicture = QPixmap::fromImage(image);
+  LayoutPicture();
   return true;
+}
+
+void TImageManagerFrm::ZoomChange(int APercent) {
+  // The slider stops on whole steps only.
+  const int snapped =
+      std::clamp(RoundPixel(APercent / double(ZoomStep)) * ZoomStep, MinZoom, MaxZoom);
+  if (FtrkZoom->value() != snapped) {
+    FtrkZoom->setValue(snapped);  // comes back here with the snapped value
+    return;
+  }
+  FZoom = snapped;
+  FtxtZoom->setText(QStringLiteral("Zoom: %1%").arg(FZoom));
+  LayoutPicture();
+}
+
+void TImageManagerFrm::LayoutPicture() {
+  static_cast<TPictureView*>(FimgSource)->SetPicture(FPicture);
+  // A picture of at least one pixel keeps at least one pixel on the screen.
+  auto shown = [this](int APixels) { return APixels > 0 ? std::max(1, Scaled(APixels, FZoom)) : 0; };
+  FimgSource->resize(shown(FPicture.width()), shown(FPicture.height()));
+  const TAtlasChunkRect& r = FShownRect;
+  const int left = Scaled(r.Left, FZoom);
+  const int top = Scaled(r.Top, FZoom);
+  FrectChunk->setGeometry(left, top, Scaled(r.Right, FZoom) - left, Scaled(r.Bottom, FZoom) - top);
+}
+
+QPoint TImageManagerFrm::PixelAt(const QPointF& APos) const {
+  // The screen pixel under the pointer, then the picture pixel drawn at its centre.
+  auto map = [](double APos, int APicture, int AShown) {
+    const int screen = RoundPixel(APos);
+    if (AShown <= 0 || APicture == AShown) return screen;
+    return static_cast<int>(std::floor((screen + 0.5) * APicture / AShown));
+  };
+  return {map(APos.x(), FPicture.width(), FimgSource->width()),
+          map(APos.y(), FPicture.height(), FimgSource->height())};
 }
 
 void TImageManagerFrm::tvImagesChange() {
@@ -333,7 +395,7 @@ void TImageManagerFrm::tvImagesChange() {
   QTreeWidgetItem* item = FtvImages->currentItem();
   QTreeWidgetItem* image = SelectedImageItem();
   if (!image || !LoadPicture(image)) return;
-  TAtlasChunkRect rect{0, 0, FimgSource->width(), FimgSource->height()};
+  TAtlasChunkRect rect{0, 0, FPicture.width(), FPicture.height()};
   if (item != image) {
     rect = {};
     // Of several chunks sharing the name, the last one is shown.
@@ -347,8 +409,8 @@ void TImageManagerFrm::tvImagesChange() {
 }
 
 void TImageManagerFrm::ShowRect(const TAtlasChunkRect& ARect) {
-  FrectChunk->setGeometry(ARect.Left, ARect.Top, ARect.Right - ARect.Left,
-                          ARect.Bottom - ARect.Top);
+  FShownRect = ARect;
+  LayoutPicture();
   FrectChunk->show();
   FrectChunk->raise();
   FnbSel[0]->setValue(ARect.Left);
@@ -365,8 +427,9 @@ void TImageManagerFrm::ShowRect(const TAtlasChunkRect& ARect) {
 void TImageManagerFrm::ImageMouseDown(const QPointF& APos) {
   QTreeWidgetItem* image = SelectedImageItem();
   if (!image) return;
-  const int x = RoundPixel(APos.x());
-  const int y = RoundPixel(APos.y());
+  const QPoint pixel = PixelAt(APos);
+  const int x = pixel.x();
+  const int y = pixel.y();
   for (const TAtlasChunk& chunk : ChunksOf(image)) {
     const TAtlasChunkRect& r = chunk.Rect;
     if (x < r.Left || x >= r.Right || y < r.Top || y >= r.Bottom) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 #include <string>
 
@@ -21,9 +22,9 @@ namespace nuvek {
 class TAtlasChunkMap;
 
 // The image picker: every PNG below the asset folder's subfolders as a tree with the
-// atlas chunks of each file, the chosen picture at its pixel size with the chosen
-// rectangle outlined, and a rectangle the designer may type. One instance lives hidden
-// for the whole run; its tree, selection and search persist between uses.
+// atlas chunks of each file, the chosen picture (at its pixel size unless zoomed) with the
+// chosen rectangle outlined, and a rectangle the designer may type. One instance lives
+// hidden for the whole run; its tree, selection, search and zoom persist between uses.
 class TImageManagerFrm : public QDialog {
   Q_OBJECT
 
@@ -31,6 +32,10 @@ class TImageManagerFrm : public QDialog {
   // Item kinds, kept in each tree item's tag.
   enum TItemKind { ikFolder = 0, ikImage = 1, ikChunk = 2 };
   static constexpr int TagRole = Qt::UserRole;
+  // Zoom of the shown picture, in percent.
+  static constexpr int MinZoom = 25;
+  static constexpr int MaxZoom = 400;
+  static constexpr int ZoomStep = 25;
 
   explicit TImageManagerFrm(QWidget* AOwner);
 
@@ -59,11 +64,16 @@ class TImageManagerFrm : public QDialog {
   QSpinBox* nbSelTop() const { return FnbSel[1]; }
   QSpinBox* nbSelRight() const { return FnbSel[2]; }
   QSpinBox* nbSelBottom() const { return FnbSel[3]; }
-  QLabel* imgSource() const { return FimgSource; }
+  QWidget* imgSource() const { return FimgSource; }
   QWidget* rectChunk() const { return FrectChunk; }
   QLabel* txtImageSize() const { return FtxtImageSize; }
   QLabel* txtSelectedRect() const { return FtxtSelectedRect; }
   QLabel* txtPos() const { return FtxtPos; }
+  QLabel* txtZoom() const { return FtxtZoom; }
+  QSlider* trkZoom() const { return FtrkZoom; }
+  int Zoom() const { return FZoom; }
+  // The picture pixel shown under APos, a point local to imgSource at the current zoom.
+  QPoint PixelAt(const QPointF& APos) const;
   int PreLocatedIndex() const { return FPreLocatedIndex; }
 
   // Whether AText matches the search pattern (see btnSearchClick).
@@ -82,19 +92,25 @@ class TImageManagerFrm : public QDialog {
   void ShowRect(const TAtlasChunkRect& ARect);
   bool LoadPicture(const QTreeWidgetItem* AImageItem);
   void ResetView();
+  void ZoomChange(int APercent);
+  // Shows FPicture at the current zoom and moves the outline with it.
+  void LayoutPicture();
   // The image item of the current selection (itself, or the parent of a chunk), or null.
   QTreeWidgetItem* SelectedImageItem() const;
   TAtlasChunkArray ChunksOf(const QTreeWidgetItem* AImageItem) const;
 
   const TAtlasChunkMap* FAtlasChunkMap = nullptr;  // not owned
   int FPreLocatedIndex = -1;
+  int FZoom = 100;
+  QPixmap FPicture;           // the shown picture at its pixel size
+  TAtlasChunkRect FShownRect;  // the outlined rectangle, in picture pixels
 
   QTreeWidget* FtvImages = nullptr;
   QLineEdit* FedtSearch = nullptr;
   QPushButton* FbtnClearSearch = nullptr;
   QPushButton* FbtnSearch = nullptr;
   QScrollArea* FfsbImage = nullptr;
-  QLabel* FimgSource = nullptr;
+  QWidget* FimgSource = nullptr;
   QWidget* FrectChunk = nullptr;
   QSpinBox* FnbSel[4] = {};
   QPushButton* FbtnClose = nullptr;

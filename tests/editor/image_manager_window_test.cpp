@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +68,14 @@ TEST_F(ImageManagerTest, ListsPicturesBelowTheirFirstLevelFolderWithTheirChunks)
   ASSERT_EQ(image->childCount(), 2);
   EXPECT_EQ(image->child(0)->text(0), "up");
   EXPECT_EQ(image->child(1)->data(0, TImageManagerFrm::TagRole).toInt(), TImageManagerFrm::ikChunk);
+
+  // Root and picture icons are 18 pixels, folder and chunk icons 16, in one 18-pixel tree.
+  const QSize slot = tree->iconSize();
+  EXPECT_EQ(slot, QSize(18, 18));
+  EXPECT_EQ(root->icon(0).actualSize(slot), QSize(18, 18));
+  EXPECT_EQ(folder->icon(0).actualSize(slot), QSize(16, 16));
+  EXPECT_EQ(image->icon(0).actualSize(slot), QSize(18, 18));
+  EXPECT_EQ(image->child(0)->icon(0).actualSize(slot), QSize(16, 16));
 }
 
 TEST_F(ImageManagerTest, SelectingShowsThePictureAndTheRectangle) {
@@ -97,6 +108,55 @@ TEST_F(ImageManagerTest, SelectingShowsThePictureAndTheRectangle) {
   EXPECT_TRUE(picker.rectChunk()->isHidden());
   EXPECT_EQ(picker.txtImageSize()->text(), "Image Size: --");
   EXPECT_EQ(picker.nbSelRight()->value(), 0);
+}
+
+TEST_F(ImageManagerTest, ZoomScalesPictureAndOutlineAndPressesPickThePixelUnderThePointer) {
+  AddPicture("ui/atlas.png", 128, 64);
+  Build(R"({"datas":[{"source":"atlas.png","chunks":[
+      {"name":"left","left":0,"top":0,"right":60,"bottom":32},
+      {"name":"right","left":60,"top":0,"right":128,"bottom":32}]}]})");
+  QSlider* zoom = picker.trkZoom();
+  EXPECT_EQ(picker.txtZoom()->text(), "Zoom: 100%");
+
+  // Zooming a shown chunk scales the picture and the outline; the texts stay in pixels.
+  picker.tvImages()->setCurrentItem(Find("atlas.png")->child(1));
+  zoom->setValue(200);
+  EXPECT_EQ(picker.txtZoom()->text(), "Zoom: 200%");
+  EXPECT_EQ(picker.imgSource()->size(), QSize(256, 128));
+  EXPECT_EQ(picker.rectChunk()->geometry(), QRect(120, 0, 136, 64));
+  EXPECT_EQ(picker.txtSelectedRect()->text(), "Selected Rect: 60,0,68,32");
+  QMouseEvent move(QEvent::MouseMove, QPointF(101, 41), QPointF(101, 41), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(picker.imgSource(), &move);
+  EXPECT_EQ(picker.txtPos()->text(), "Mouse: x=50, y=20");
+
+  // Another picture keeps the zoom.
+  picker.tvImages()->setCurrentItem(Find("atlas.png"));
+  EXPECT_EQ(picker.imgSource()->size(), QSize(256, 128));
+  EXPECT_EQ(picker.rectChunk()->geometry(), QRect(0, 0, 256, 128));
+
+  // The slider stops on whole steps.
+  zoom->setValue(110);
+  EXPECT_EQ(zoom->value(), 100);
+  EXPECT_EQ(picker.txtZoom()->text(), "Zoom: 100%");
+
+  struct Case {
+    int zoom;
+    QPoint press;  // on the screen, local to the picture
+    const char* chunk;
+  };
+  // Each pair straddles the border between the chunks, at x = 60 picture pixels.
+  const Case cases[] = {
+      {100, {59, 5}, "left"},  {100, {60, 5}, "right"}, {200, {119, 10}, "left"},
+      {200, {120, 10}, "right"}, {400, {239, 20}, "left"}, {400, {240, 20}, "right"},
+      {25, {14, 1}, "left"},   {25, {15, 1}, "right"},
+  };
+  for (const Case& c : cases) {
+    zoom->setValue(c.zoom);
+    picker.tvImages()->setCurrentItem(Find("atlas.png"));
+    QTest::mouseClick(picker.imgSource(), Qt::LeftButton, {}, c.press);
+    EXPECT_EQ(Current(), c.chunk) << c.zoom << "% at " << c.press.x();
+  }
 }
 
 TEST_F(ImageManagerTest, SearchNextWalksMatchesThenStartsOver) {
