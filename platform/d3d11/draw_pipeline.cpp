@@ -283,12 +283,20 @@ struct PixelStage {
   // An image drawn at its own size samples consecutive texel centres of one texel row: the
   // row is a plain copy. False when the row is anything else.
   bool CopyRowOneToOne(int y, int x0, int x1, std::uint32_t* out) const {
+    const std::uint32_t* row = OneToOneRow(y, x0, x1);
+    if (!row) return false;
+    std::memcpy(out, row, std::size_t(x1 - x0) * 4);
+    return true;
+  }
+
+  // The texels of such a row in the texture's own memory, or null.
+  const std::uint32_t* OneToOneRow(int y, int x0, int x1) const {
     const Plane* uv = planes[ps->texCoordInput];
     const TextureBinding& t = textures[0];
     const TexLevel& level = t.levels[0];
     if (t.format != DXGI_FORMAT_B8G8R8A8_UNORM || uv[1].dx != 0.0f ||
         uv[0].dx * static_cast<float>(level.width) != 1.0f)
-      return false;
+      return nullptr;
     const int n = x1 - x0;
     int tx0, ty0, tx1, ty1;
     bool c0, c1;
@@ -296,9 +304,8 @@ struct PixelStage {
     TexelAt(x1 - 1, y, tx1, ty1, c1);
     if (!c0 || !c1 || ty0 != ty1 || tx1 != tx0 + n - 1 || tx0 < 0 || tx1 >= level.width || ty0 < 0 ||
         ty0 >= level.height)
-      return false;
-    std::memcpy(out, level.bits + std::size_t(ty0) * level.pitch + std::size_t(tx0) * 4, std::size_t(n) * 4);
-    return true;
+      return nullptr;
+    return reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty0) * level.pitch) + tx0;
   }
 
   // Texels of texture 0 along a row, as packed 8-bit pixels.
@@ -434,6 +441,14 @@ struct PixelStage {
       if (solidConstant) {
         BlendSpanConstant(blend, ColorAt(static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f), dst, x1 - x0);
         return;
+      }
+      // An image at its own size in white: blend straight from the texture.
+      if (fast && fastFetch && ps->recognised == Recognised::TextureModulate && ColorIsRowConstant() &&
+          ColorAt(static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f) == 0xFFFFFFFFu) {
+        if (const std::uint32_t* texels = OneToOneRow(y, x0, x1)) {
+          BlendSpan(blend, texels, dst, x1 - x0);
+          return;
+        }
       }
       if (fast)
         FastSource(y, x0, x1);
@@ -641,6 +656,57 @@ void RasterTriangle(DrawState& ds, const Vertex* v, int attrCount) {
     }
     if (lo < hi) st.Shade(y, static_cast<int>(lo), static_cast<int>(hi));
   }
+}
+
+// Two triangles (v0, v1, v2) and (v2, v3, v0) that make an axis-aligned rectangle with
+// planar attributes cover exactly the pixel centres in [left, right) x [top, bottom) under
+// the top-left rule, so they are drawn as one rectangle: half the spans, no diagonal.
+bool IsPlanarRectangle(const Vertex* a, const Vertex* b, int attrCount) {
+  const Vertex& v0 = a[0];
+  const Vertex& v1 = a[1];
+  const Vertex& v2 = a[2];
+  const Vertex& v3 = b[1];
+  auto same = [&](const Vertex& p, const Vertex& q) {
+    if (p.x != q.x || p.y != q.y || p.z != q.z || p.invW != q.invW) return false;
+    for (int i = 0; i < attrCount * 4; ++i)
+      if (p.attr[i] != q.attr[i]) return false;
+    return true;
+  };
+  if (!same(b[0], v2) || !same(b[2], v0)) return false;
+  const bool horizontalFirst = v0.y == v1.y && v1.x == v2.x && v2.y == v3.y && v3.x == v0.x;
+  const bool verticalFirst = v0.x == v1.x && v1.y == v2.y && v2.x == v3.x && v3.y == v0.y;
+  if (!horizontalFirst && !verticalFirst) return false;
+  if (v0.z != v1.z || v0.z != v2.z || v0.z != v3.z) return false;
+  for (int i = 0; i < attrCount * 4; ++i)
+    if (v0.attr[i] + v2.attr[i] != v1.attr[i] + v3.attr[i]) return false;
+  return true;
+}
+
+void RasterRectangle(DrawState& ds, const Vertex* tri, const Vertex& fourth, int attrCount) {
+  std::int64_t X[4], Y[4];
+  const Vertex* corners[4] = {&tri[0], &tri[1], &tri[2], &fourth};
+  for (int i = 0; i < 4; ++i) {
+    X[i] = std::llround(double(corners[i]->x) * 256.0);
+    Y[i] = std::llround(double(corners[i]->y) * 256.0);
+  }
+  const std::int64_t left = std::min({X[0], X[1], X[2], X[3]}), right = std::max({X[0], X[1], X[2], X[3]});
+  const std::int64_t top = std::min({Y[0], Y[1], Y[2], Y[3]}), bottom = std::max({Y[0], Y[1], Y[2], Y[3]});
+  if (left == right || top == bottom) return;
+  const int x0 = static_cast<int>(std::max<std::int64_t>(ds.clip.left, CeilDiv(left - 128, 256)));
+  const int x1 = static_cast<int>(std::min<std::int64_t>(ds.clip.right, CeilDiv(right - 128, 256)));
+  const int y0 = static_cast<int>(std::max<std::int64_t>(ds.clip.top, CeilDiv(top - 128, 256)));
+  const int y1 = static_cast<int>(std::min<std::int64_t>(ds.clip.bottom, CeilDiv(bottom - 128, 256)));
+  if (x0 >= x1 || y0 >= y1) return;
+  Vertex snapped[3];
+  for (int i = 0; i < 3; ++i) {
+    snapped[i] = tri[i];
+    snapped[i].x = static_cast<float>(X[i]) / 256.0f;
+    snapped[i].y = static_cast<float>(Y[i]) / 256.0f;
+  }
+  PixelStage& st = ds.stage;
+  SetPlanes(st, snapped, attrCount);
+  st.BeginPrimitive();
+  for (int y = y0; y < y1; ++y) st.Shade(y, x0, x1);
 }
 
 // Sutherland-Hodgman against the guard band, then a fan. Attributes are linear in screen
@@ -965,12 +1031,28 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
       for (int c = 0; c < 4; ++c) v.attr[4 * i + c] = link[i] >= 0 ? out[link[i]].v[c] * invW : 0.0f;
     return true;
   };
-  Vertex prim[3];
+  Vertex prim[3], next[3];
   const std::size_t primitives = count / perPrimitive;
+  auto inGuardBand = [&](const Vertex* v, int n) {
+    for (int i = 0; i < n; ++i)
+      if (!(v[i].x >= gx0 && v[i].x <= gx1 && v[i].y >= gy0 && v[i].y <= gy1)) return false;
+    return true;
+  };
   for (std::size_t p = 0; p < primitives; ++p) {
     bool ok = true, perspective = false;
     for (int i = 0; i < perPrimitive && ok; ++i) ok = makeVertex(p * perPrimitive + i, prim[i], perspective);
     if (!ok) continue;
+    if (perPrimitive == 3 && ds.cull == D3D11_CULL_NONE && !perspective && p + 1 < primitives &&
+        inGuardBand(prim, 3)) {
+      bool nextOk = true, nextPerspective = false;
+      for (int i = 0; i < 3 && nextOk; ++i) nextOk = makeVertex((p + 1) * 3 + i, next[i], nextPerspective);
+      if (nextOk && !nextPerspective && inGuardBand(next, 3) && IsPlanarRectangle(prim, next, attrCount)) {
+        st.perspective = false;
+        RasterRectangle(ds, prim, next[1], attrCount);
+        ++p;
+        continue;
+      }
+    }
     st.perspective = perspective;
     const bool fastBefore = st.fast;
     if (perspective) st.fast = false;

@@ -357,3 +357,27 @@ TEST(D3D11Device, GenerateMipsAveragesLevels) {
 
 }  // namespace
 }  // namespace nuvek::testing
+
+namespace nuvek::testing {
+namespace {
+
+// Quads in the canvas's index order (0, 1, 2), (2, 3, 0) are drawn as one rectangle; they
+// must cover exactly what the same quad split along the other diagonal covers.
+TEST(D3D11Raster, RectanglesOfTwoTrianglesCoverWhatTheTrianglesCover) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> coord(-40, 40 * 8);
+  Rig merged(40, 40), split(40, 40);
+  for (int i = 0; i < 200; ++i) {
+    float x0 = coord(random) / 8.0f, x1 = coord(random) / 8.0f, y0 = coord(random) / 8.0f, y1 = coord(random) / 8.0f;
+    if (i % 3 == 0) x1 = x0 + 0.5f;  // slivers between pixel centres
+    const TestVertex v[4] = {{x0, y0, kRed, 0, 0}, {x1, y0, kRed, 0, 0}, {x1, y1, kRed, 0, 0}, {x0, y1, kRed, 0, 0}};
+    merged.Fill(0);
+    split.Fill(0);
+    merged.Draw({v[0], v[1], v[2], v[2], v[3], v[0]}, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    split.Draw({v[0], v[1], v[3], v[1], v[2], v[3]}, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    ASSERT_EQ(merged.FPixels, split.FPixels) << x0 << "," << y0 << " - " << x1 << "," << y1;
+  }
+}
+
+}  // namespace
+}  // namespace nuvek::testing
