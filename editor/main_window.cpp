@@ -29,6 +29,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "editor/about_window.h"
 #include "editor/color_picker_window.h"
 #include "editor/configs.h"
 #include "editor/controls.h"
@@ -238,7 +239,10 @@ void TMainFrm::CreateMenus() {
                "actAddMemo"});
 
   add(bar->addMenu(QStringLiteral("Tools")), {"actOptions", "actImageManager"});
-  bar->addMenu(QStringLiteral("About"));
+  // "About" has no items: the menu bar entry itself opens the About window.
+  QAction* about = bar->addAction(QStringLiteral("About"));
+  about->setObjectName(QStringLiteral("mnuAbout"));
+  connect(about, &QAction::triggered, this, [this] { TAboutFrm::ShowMe(this); });
 }
 
 void TMainFrm::CreateToolBars(QWidget* APanel) {

@@ -144,6 +144,25 @@ TEST_F(MainWindowTest, StartsWithItsLayoutActionsAndFolders) {
   EXPECT_EQ(window->Action("actAddProgressBar")->data().toInt(), 8);
 }
 
+TEST_F(MainWindowTest, TheAboutEntryOpensTheAboutWindow) {
+  Start();
+  QAction* about = window->menuBar()->actions().last();
+  ASSERT_EQ(about->text(), "About");
+  EXPECT_EQ(about->menu(), nullptr);
+  bool shown = false;
+  test::WhenModal([&](QDialog* dialog) {
+    shown = true;
+    EXPECT_EQ(dialog->windowTitle(), "About");
+    EXPECT_EQ(dialog->size(), QSize(640, 480));
+    auto* close = dialog->findChild<QPushButton*>();
+    EXPECT_TRUE(close && close->text() == "Close");
+    if (close) close->click();
+    else dialog->reject();
+  });
+  about->trigger();
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(MainWindowTest, SetDisplaySizeResizesTheSurface) {
   Start();
   window->nbWidth()->setValue(1334);
