@@ -53,7 +53,9 @@ std::string TFileDialogs::FolderName(QWidget* AParent, const std::string& AIniti
 }
 
 void TFileDialogs::Information(QWidget* AParent, const QString& AText) {
-  QMessageBox::information(AParent, Caption(), AText, QMessageBox::Ok);
+  // A plain note: no icon, one OK button.
+  QMessageBox box(QMessageBox::NoIcon, Caption(), AText, QMessageBox::Ok, AParent);
+  box.exec();
 }
 
 void TFileDialogs::Warning(QWidget* AParent, const QString& AText) {
