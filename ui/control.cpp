@@ -111,6 +111,7 @@ void TAControl::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AW
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
+  if (FParent) FParent->InvalidateHitIndex();
   Resize();
 }
 
@@ -153,6 +154,7 @@ void TAControl::Resize() {
 
 void TAControl::SetZOrder(bool TopMost) {
   if (!FParent) return;
+  FParent->InvalidateHitIndex();
   auto move = [&](auto& list, auto* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) return;

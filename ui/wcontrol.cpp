@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/hit_boxes.h"
 #include "ui/manager.h"
 #include "ui/text.h"
 
@@ -32,19 +33,6 @@ template <class List, class Item>
 void Append(std::unique_ptr<List>& list, Item* item) {
   if (!list) list = std::make_unique<List>();
   list->push_back(item);
-}
-
-bool Matches(const TAControl* C, TPointF Pos) {
-  const TPointF local{Pos.X - static_cast<float>(C->GetClientLeft()),
-                      Pos.Y - static_cast<float>(C->GetClientTop())};
-  return C->GetClientRect().Contains(local) && C->IsVisible();
-}
-
-TAControl* LastMatchingPlain(const TWControl* W, TPointF Pos) {
-  if (const auto* list = W->GetControls())
-    for (auto it = list->rbegin(); it != list->rend(); ++it)
-      if (Matches(*it, Pos)) return *it;
-  return nullptr;
 }
 
 }  // namespace
@@ -95,6 +83,8 @@ void TWControl::InsertControl(TAControl* AControl) {
     Append(FControls, AControl);
   }
   AControl->FParent = this;
+  InvalidateHitIndex();
+  if (TWControl* parent = GetParent()) parent->InvalidateHitIndex();  // may have become a container
   if (TCustomManager* mgr = GetControlManager()) {
     const TWRoot* root = mgr->GetRoot();
     if (this == static_cast<const void*>(root)) {
@@ -125,6 +115,8 @@ void TWControl::RemoveControl(TAControl* AControl) {
   }
   AControl->FParent = nullptr;
   AControl->FHandle = nullptr;
+  InvalidateHitIndex();
+  if (TWControl* parent = GetParent()) parent->InvalidateHitIndex();
 }
 
 TAControl* TWControl::GetControl(int Index) const {
@@ -155,20 +147,96 @@ TAControl* TWControl::FindChildControl(std::u16string_view ControlName, bool All
   return nullptr;
 }
 
-TAControl* TWControl::ControlAtPos(TPointF Pos, bool AllowDisabled, bool AllowWControls,
-                                   bool AllLevels) const {
+namespace {
+
+// Absolute origin of C: its own position plus that of every ancestor.
+void AbsoluteOrigin(const TAControl* C, std::int32_t& X, std::int32_t& Y) {
+  X = Y = 0;
+  for (; C; C = C->GetParent()) {
+    X = OffsetBy(X, C->GetLeft());
+    Y = OffsetBy(Y, C->GetTop());
+  }
+}
+
+}  // namespace
+
+void TWControl::InvalidateHitIndex() {
+  if (FHitIndex) FHitIndex->Valid = false;
+}
+
+const TWControl::THitIndex& TWControl::HitIndex() const {
+  if (!FHitIndex) FHitIndex = std::make_unique<THitIndex>();
+  THitIndex& index = *FHitIndex;
+  if (index.Valid) return index;
+  index.Plain.Clear();
+  index.Windowed.Clear();
+  index.Containers.clear();
+  if (FControls)
+    for (const TAControl* c : *FControls) index.Plain.Add(c->FLeft, c->FTop, c->FWidth, c->FHeight);
+  if (FWControls)
+    for (std::size_t i = 0; i < FWControls->size(); ++i) {
+      const TWControl* w = (*FWControls)[i];
+      index.Windowed.Add(w->FLeft, w->FTop, w->FWidth, w->FHeight);
+      if (w->FWControls) index.Containers.push_back(static_cast<std::ptrdiff_t>(i));
+    }
+  index.Valid = true;
+  return index;
+}
+
+TAControl* TWControl::LastPlainAt(TPointF Pos, std::int32_t OX, std::int32_t OY) const {
+  if (!FControls) return nullptr;
+  const THitBoxes& boxes = HitIndex().Plain;
+  for (std::ptrdiff_t end = static_cast<std::ptrdiff_t>(boxes.Size()); end > 0;) {
+    const std::ptrdiff_t i = boxes.LastHit(0, end, Pos, OX, OY);
+    if (i < 0) break;
+    if (TAControl* c = (*FControls)[static_cast<std::size_t>(i)]; c->IsVisible()) return c;
+    end = i;
+  }
+  return nullptr;
+}
+
+TAControl* TWControl::ControlAtPos(TPointF Pos, bool, bool AllowWControls, bool AllLevels) const {
+  std::int32_t ox, oy;
+  AbsoluteOrigin(this, ox, oy);
+  return ControlAt(Pos, ox, oy, AllowWControls, AllLevels);
+}
+
+// The front-most windowed child is searched first. Children with windowed children of
+// their own are searched into (when AllLevels) before their own box is tested; between
+// them, the boxes are scanned in blocks. This control's origin is passed down instead
+// of being summed again for every child.
+TAControl* TWControl::ControlAt(TPointF Pos, std::int32_t OX, std::int32_t OY, bool AllowWControls,
+                                bool AllLevels) const {
   TAControl* result = nullptr;
   if (AllowWControls && FWControls) {
-    for (auto it = FWControls->rbegin(); it != FWControls->rend() && !result; ++it) {
-      TWControl* child = *it;
-      if (AllLevels && child->FWControls)
-        result = child->ControlAtPos(Pos, AllowDisabled, true, true);
-      if (!result && Matches(child, Pos)) result = child;
+    const THitIndex& index = HitIndex();
+    std::size_t containers = AllLevels ? index.Containers.size() : 0;
+    std::ptrdiff_t end = static_cast<std::ptrdiff_t>(index.Windowed.Size());
+    while (!result && end > 0) {
+      const std::ptrdiff_t container = containers > 0 ? index.Containers[containers - 1] : -1;
+      const std::ptrdiff_t i = index.Windowed.LastHit(container + 1, end, Pos, OX, OY);
+      if (i >= 0) {
+        TWControl* child = (*FWControls)[static_cast<std::size_t>(i)];
+        if (child->IsVisible()) result = child;
+        end = i;
+        continue;
+      }
+      if (container < 0) break;
+      TWControl* child = (*FWControls)[static_cast<std::size_t>(container)];
+      result = child->ControlAt(Pos, OffsetBy(OX, child->FLeft), OffsetBy(OY, child->FTop), true, true);
+      if (!result && index.Windowed.LastHit(container, container + 1, Pos, OX, OY) == container &&
+          child->IsVisible())
+        result = child;
+      end = container;
+      --containers;
     }
   }
-  if (auto* w = dynamic_cast<TWControl*>(result))
-    if (TAControl* plain = LastMatchingPlain(w, Pos)) result = plain;
-  if (!result) result = LastMatchingPlain(this, Pos);
+  if (result && result->FKind == TKind::Windowed) {
+    std::int32_t x, y;
+    AbsoluteOrigin(result, x, y);
+    if (TAControl* plain = static_cast<TWControl*>(result)->LastPlainAt(Pos, x, y)) result = plain;
+  }
+  if (!result) result = LastPlainAt(Pos, OX, OY);
   return result;
 }
 
@@ -302,6 +370,7 @@ void TWControl::SetChildOrder(TComponent* Child, int Order) {
     pos = std::clamp(pos, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + pos, item);
   };
+  InvalidateHitIndex();
   if (auto* w = dynamic_cast<TWControl*>(control)) {
     const int plain = FControls ? static_cast<int>(FControls->size()) : 0;
     move(FWControls, w, Order - plain);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/hit_boxes.h"
 
 namespace nuvek {
 
@@ -78,10 +79,25 @@ class TWControl : public TAControl {
  private:
   friend class TAControl;
 
+  // Bounds of the children for hit tests, rebuilt on the first test after any child
+  // moved or resized or either list changed. Containers: indices of the windowed
+  // children that have windowed children themselves.
+  struct THitIndex {
+    THitBoxes Plain;
+    THitBoxes Windowed;
+    std::vector<std::ptrdiff_t> Containers;
+    bool Valid = false;
+  };
+  const THitIndex& HitIndex() const;
+  void InvalidateHitIndex();
+  TAControl* ControlAt(TPointF Pos, std::int32_t OX, std::int32_t OY, bool AllowWControls, bool AllLevels) const;
+  TAControl* LastPlainAt(TPointF Pos, std::int32_t OX, std::int32_t OY) const;
+
   std::unique_ptr<TControlList> FControls;
   std::unique_ptr<TWControlList> FTabList;
   bool FTabStop = false;
   std::unique_ptr<TWControlList> FWControls;
+  mutable std::unique_ptr<THitIndex> FHitIndex;  // created by the first hit test
 };
 
 // The invisible container at the top of a tree; its children are the top-level windows.
