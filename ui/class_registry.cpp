@@ -7,7 +7,7 @@ namespace {
 
 const TClassInfo* Lookup(const std::vector<const TClassInfo*>& Classes, std::string_view Name) {
   for (const TClassInfo* c : Classes)
-    if (SameText(c->Name(), Name)) return c;
+    if (c->Name().size() == Name.size() && SameText(c->Name(), Name)) return c;
   return nullptr;
 }
 

@@ -78,8 +78,8 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 
 TComponent* TComponent::FindComponent(std::u16string_view AName) const {
   if (AName.empty()) return nullptr;
-  for (const auto& c : FComponents)
-    if (SameText(c->FName, AName)) return c.get();
+  for (const auto& c : FComponents)  // lengths first: most names differ there
+    if (c->FName.size() == AName.size() && SameText(c->FName, AName)) return c.get();
   return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/control_names.h"
 
-#include <unordered_set>
+#include <vector>
 
 #include "ui/wcontrol.h"
 
@@ -11,7 +11,7 @@ namespace {
 char16_t LowerAscii(char16_t C) { return C >= u'A' && C <= u'Z' ? static_cast<char16_t>(C + 32) : C; }
 
 // The number N when Name is Prefix followed by N in plain decimal (no leading zero),
-// Prefix compared without regard to case; 0 otherwise.
+// Prefix compared without regard to case; 0 otherwise. Prefix is not empty.
 unsigned long NumberAfter(std::u16string_view Name, std::u16string_view Prefix) {
   if (Name.size() <= Prefix.size() || Name.size() > Prefix.size() + 9) return 0;
   for (std::size_t i = 0; i < Prefix.size(); ++i)
@@ -25,17 +25,49 @@ unsigned long NumberAfter(std::u16string_view Name, std::u16string_view Prefix) 
   return n;
 }
 
+// The numbers that names of the form Prefix + N already take. The first free number is
+// at most one more than the count of names seen, so they are kept as marks up to that
+// bound, without a set. The first character is compared before anything else: most
+// names seen by a walk start differently.
+class TTakenNumbers {
+ public:
+  explicit TTakenNumbers(std::u16string_view Prefix)
+      : FPrefix(Prefix), FFirst(LowerAscii(Prefix.front())) {}
+
+  void See(std::u16string_view Name) {
+    if (Name.size() <= FPrefix.size() || LowerAscii(Name.front()) != FFirst) return;
+    if (unsigned long n = NumberAfter(Name, FPrefix)) FNumbers.push_back(n);
+  }
+
+  unsigned long SmallestFree() const {
+    std::vector<bool> taken(FNumbers.size() + 2);
+    for (unsigned long n : FNumbers)
+      if (n < taken.size()) taken[n] = true;
+    unsigned long n = 1;
+    while (taken[n]) ++n;
+    return n;
+  }
+
+ private:
+  std::u16string_view FPrefix;
+  char16_t FFirst;
+  std::vector<unsigned long> FNumbers;
+};
+
 // One walk over every control below Container instead of one search per candidate.
-void CollectNumbers(const TWControl& Container, std::u16string_view Prefix,
-                    std::unordered_set<unsigned long>& Taken) {
+void CollectNumbers(const TWControl& Container, TTakenNumbers& Taken) {
   if (const auto* plain = Container.GetControls())
-    for (const TAControl* child : *plain)
-      if (unsigned long n = NumberAfter(child->GetName(), Prefix)) Taken.insert(n);
+    for (const TAControl* child : *plain) Taken.See(child->GetName());
   if (const auto* windowed = Container.GetWControls())
     for (const TWControl* child : *windowed) {
-      if (unsigned long n = NumberAfter(child->GetName(), Prefix)) Taken.insert(n);
-      CollectNumbers(*child, Prefix, Taken);
+      Taken.See(child->GetName());
+      CollectNumbers(*child, Taken);
     }
+}
+
+// A number that names one of Owner's own components is taken too, so the name can be set.
+void CollectOwned(const TComponent& Owner, TTakenNumbers& Taken) {
+  for (int i = 0; i < Owner.ComponentCount(); ++i) Taken.See(Owner.Components(i)->GetName());
 }
 
 std::u16string Numbered(std::u16string_view Prefix, unsigned long N) {
@@ -44,28 +76,19 @@ std::u16string Numbered(std::u16string_view Prefix, unsigned long N) {
   return name;
 }
 
-std::u16string FirstFree(const TComponent& Owner, std::u16string_view Prefix,
-                         const std::unordered_set<unsigned long>& Taken) {
-  for (unsigned long n = 1;; ++n) {
-    if (Taken.count(n)) continue;
-    std::u16string name = Numbered(Prefix, n);
-    if (!Owner.FindComponent(name)) return name;
-  }
-}
-
 }  // namespace
 
 std::u16string NameUniqueBelow(const TWControl& Container, std::u16string_view Prefix) {
-  std::unordered_set<unsigned long> taken;
-  CollectNumbers(Container, Prefix, taken);
-  return FirstFree(Container, Prefix, taken);
+  TTakenNumbers taken(Prefix);
+  CollectNumbers(Container, taken);
+  CollectOwned(Container, taken);
+  return Numbered(Prefix, taken.SmallestFree());
 }
 
 std::u16string NameUniqueInOwner(const TComponent& Owner, std::u16string_view Prefix) {
-  std::unordered_set<unsigned long> taken;
-  for (int i = 0; i < Owner.ComponentCount(); ++i)
-    if (unsigned long n = NumberAfter(Owner.Components(i)->GetName(), Prefix)) taken.insert(n);
-  return FirstFree(Owner, Prefix, taken);
+  TTakenNumbers taken(Prefix);
+  CollectOwned(Owner, taken);
+  return Numbered(Prefix, taken.SmallestFree());
 }
 
 }  // namespace nuvek

@@ -7,7 +7,7 @@ namespace nuvek {
 
 int TEnumInfo::IndexOf(std::string_view Name) const {
   for (std::size_t i = 0; i < Names.size(); ++i)
-    if (SameText(Names[i], Name)) return static_cast<int>(i);
+    if (Names[i].size() == Name.size() && SameText(Names[i], Name)) return static_cast<int>(i);
   return -1;
 }
 

@@ -7,12 +7,22 @@ namespace nuvek {
 NUVEK_DEFINE_CLASS(TCustomARadioButton, TCustomACheckControl, nullptr)
 NUVEK_DEFINE_CLASS(TARadioButton, TCustomARadioButton, [](auto& t) { PublishCheckControl<TARadioButton>(t); })
 
+namespace {
+// Groups are found among all of the owner's components, mostly of other kinds: walking
+// the class table rejects those for far less than a dynamic_cast does.
+TCustomARadioButton* AsRadio(TComponent* C) {
+  return C->ClassInfo().InheritsFrom(TCustomARadioButton::StaticClassInfo())
+             ? static_cast<TCustomARadioButton*>(C)
+             : nullptr;
+}
+}  // namespace
+
 TCustomARadioButton::TCustomARadioButton(TComponent* AOwner)
     : TCustomACheckControl(AOwner, u"RadioButton") {
   bool another_checked = false;
   if (TComponent* owner = GetOwner()) {
     for (int i = 0; i < owner->ComponentCount() && !another_checked; ++i) {
-      auto* radio = dynamic_cast<TCustomARadioButton*>(owner->Components(i));
+      auto* radio = AsRadio(owner->Components(i));
       another_checked = radio && radio != this && radio->GetChecked();
     }
   }
@@ -24,7 +34,7 @@ TCustomARadioButton::~TCustomARadioButton() {
   // A group whose owner is going away needs no new checked member.
   if (!GetChecked() || !owner || owner->GetComponentState().Contains(csDestroying)) return;
   for (int i = owner->ComponentCount() - 1; i >= 0; --i) {
-    auto* radio = dynamic_cast<TCustomARadioButton*>(owner->Components(i));
+    auto* radio = AsRadio(owner->Components(i));
     if (radio && radio != this) {
       radio->SetChecked(true);
       break;
@@ -41,7 +51,7 @@ void TCustomARadioButton::AssignTo(TPersistent* Dest) const {
 void TCustomARadioButton::SetChecked(bool Value) {
   if (TComponent* owner = GetOwner(); Value && owner) {
     for (int i = owner->ComponentCount() - 1; i >= 0; --i) {
-      auto* radio = dynamic_cast<TCustomARadioButton*>(owner->Components(i));
+      auto* radio = AsRadio(owner->Components(i));
       if (radio && radio != this && radio->GetChecked()) radio->SetChecked(false);
     }
   }

@@ -94,38 +94,8 @@ void TBinaryWriter::WriteStringValue(std::u16string_view Text) {
 // ---------------------------------------------------------------------------------------
 // TBinaryReader
 
-void TBinaryReader::Need(std::size_t Count) const {
-  if (Count > Remaining()) throw EReadError(std::string(SReadError));
-}
-
-std::uint8_t TBinaryReader::ReadByte() {
-  Need(1);
-  return FData[FPos++];
-}
-
-std::uint8_t TBinaryReader::PeekByte() const {
-  Need(1);
-  return FData[FPos];
-}
-
-std::span<const std::uint8_t> TBinaryReader::ReadBytes(std::size_t Count) {
-  Need(Count);
-  auto out = FData.subspan(FPos, Count);
-  FPos += Count;
-  return out;
-}
-
-std::int16_t TBinaryReader::ReadInt16() {
-  auto b = ReadBytes(2);
-  return static_cast<std::int16_t>(b[0] | (b[1] << 8));
-}
-
-std::int32_t TBinaryReader::ReadInt32() {
-  auto b = ReadBytes(4);
-  const std::uint32_t u = std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) |
-                          (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24);
-  return static_cast<std::int32_t>(u);
-}
+void TBinaryReader::ThrowReadError() { throw EReadError(std::string(SReadError)); }
+void TBinaryReader::ThrowValueError() { throw EPropertyError(std::string(SInvalidPropertyValue)); }
 
 std::int64_t TBinaryReader::ReadInt64() {
   const auto lo = static_cast<std::uint32_t>(ReadInt32());
@@ -133,27 +103,10 @@ std::int64_t TBinaryReader::ReadInt64() {
   return static_cast<std::int64_t>((std::uint64_t{hi} << 32) | lo);
 }
 
-std::string_view TBinaryReader::ReadShortString() {
-  const std::size_t n = ReadByte();
-  auto b = ReadBytes(n);
-  return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
-}
-
-TValueType TBinaryReader::ReadValueType() { return static_cast<TValueType>(ReadByte()); }
-
 void TBinaryReader::ReadSignature() {
   if (Remaining() < kStreamSignature.size() ||
       std::memcmp(ReadBytes(kStreamSignature.size()).data(), kStreamSignature.data(), kStreamSignature.size()) != 0)
     throw EFilerError(std::string(SInvalidStreamFormat));
-}
-
-std::int32_t TBinaryReader::ReadIntegerData(TValueType Tag) {
-  switch (Tag) {
-    case vaInt8: return static_cast<std::int8_t>(ReadByte());
-    case vaInt16: return ReadInt16();
-    case vaInt32: return ReadInt32();
-    default: throw EPropertyError(std::string(SInvalidPropertyValue));
-  }
 }
 
 std::u16string TBinaryReader::ReadStringData(TValueType Tag) {
@@ -197,14 +150,14 @@ bool TBinaryReader::IsIdentTag(TValueType Tag) {
   return Tag == vaIdent || Tag == vaFalse || Tag == vaTrue || Tag == vaNil || Tag == vaNull;
 }
 
-std::string TBinaryReader::ReadIdentData(TValueType Tag) {
+std::string_view TBinaryReader::ReadIdentData(TValueType Tag) {
   switch (Tag) {
-    case vaIdent: return std::string(ReadShortString());
+    case vaIdent: return ReadShortString();
     case vaFalse: return "False";
     case vaTrue: return "True";
     case vaNil: return "nil";
     case vaNull: return "Null";
-    default: throw EPropertyError(std::string(SInvalidPropertyValue));
+    default: ThrowValueError();
   }
 }
 

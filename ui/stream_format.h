@@ -59,20 +59,51 @@ class TBinaryReader {
   std::size_t Remaining() const { return FData.size() - FPos; }
   bool AtEnd() const { return FPos >= FData.size(); }
 
-  std::uint8_t ReadByte();
-  std::uint8_t PeekByte() const;  // raises at the end like ReadByte
-  std::span<const std::uint8_t> ReadBytes(std::size_t Count);
-  std::int16_t ReadInt16();
-  std::int32_t ReadInt32();
+  // The small reads are inline: a document read makes millions of them.
+  std::uint8_t ReadByte() {
+    Need(1);
+    return FData[FPos++];
+  }
+  std::uint8_t PeekByte() const {  // raises at the end like ReadByte
+    Need(1);
+    return FData[FPos];
+  }
+  std::span<const std::uint8_t> ReadBytes(std::size_t Count) {
+    Need(Count);
+    auto out = FData.subspan(FPos, Count);
+    FPos += Count;
+    return out;
+  }
+  std::int16_t ReadInt16() {
+    auto b = ReadBytes(2);
+    return static_cast<std::int16_t>(b[0] | (b[1] << 8));
+  }
+  std::int32_t ReadInt32() {
+    auto b = ReadBytes(4);
+    const std::uint32_t u = std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) |
+                            (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24);
+    return static_cast<std::int32_t>(u);
+  }
   std::int64_t ReadInt64();
   // Bytes as stored (UTF-8), viewing the input: valid as long as the input is.
-  std::string_view ReadShortString();
-  TValueType ReadValueType();
+  std::string_view ReadShortString() {
+    const std::size_t n = ReadByte();
+    auto b = ReadBytes(n);
+    return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  TValueType ReadValueType() { return static_cast<TValueType>(ReadByte()); }
   // The four signature bytes; anything else raises "Invalid stream format".
   void ReadSignature();
 
   // Data of an integer value whose tag was read; other tags raise the value error.
-  std::int32_t ReadIntegerData(TValueType Tag);
+  std::int32_t ReadIntegerData(TValueType Tag) {
+    switch (Tag) {
+      case vaInt8: return static_cast<std::int8_t>(ReadByte());
+      case vaInt16: return ReadInt16();
+      case vaInt32: return ReadInt32();
+      default: ThrowValueError();
+    }
+  }
   // Data of a string value (vaString, vaLString, vaWString, vaUTF8String). Single-byte
   // strings are taken as Latin-1.
   std::u16string ReadStringData(TValueType Tag);
@@ -83,12 +114,17 @@ class TBinaryReader {
   void ReadSetMembers(F&& Each) {
     for (std::string_view name = ReadShortString(); !name.empty(); name = ReadShortString()) Each(name);
   }
-  // The identifier of vaIdent, or "False", "True", "nil", "Null" for those tags.
-  std::string ReadIdentData(TValueType Tag);
+  // The identifier of vaIdent (viewing the input), or "False", "True", "nil", "Null"
+  // for those tags.
+  std::string_view ReadIdentData(TValueType Tag);
   static bool IsIdentTag(TValueType Tag);
 
  private:
-  void Need(std::size_t Count) const;
+  void Need(std::size_t Count) const {
+    if (Count > Remaining()) ThrowReadError();
+  }
+  [[noreturn]] static void ThrowReadError();
+  [[noreturn]] static void ThrowValueError();
 
   std::span<const std::uint8_t> FData;
   std::size_t FPos = 0;

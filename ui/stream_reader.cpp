@@ -162,12 +162,16 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
     case TPropertyKind::Boolean:
     case TPropertyKind::Enumeration: {
       if (!TBinaryReader::IsIdentTag(tag)) InvalidValue();
-      const std::string name = FIn.ReadIdentData(tag);
       int ordinal;
-      if (Prop.Kind == TPropertyKind::Boolean)
-        ordinal = SameText(name, "False") ? 0 : SameText(name, "True") ? 1 : -1;
-      else
-        ordinal = Prop.Values->IndexOf(name);
+      if (Prop.Kind == TPropertyKind::Boolean && (tag == vaTrue || tag == vaFalse)) {
+        ordinal = tag == vaTrue;  // what the names "True" and "False" give, without them
+      } else {
+        const std::string_view name = FIn.ReadIdentData(tag);
+        if (Prop.Kind == TPropertyKind::Boolean)
+          ordinal = SameText(name, "False") ? 0 : SameText(name, "True") ? 1 : -1;
+        else
+          ordinal = Prop.Values->IndexOf(name);
+      }
       if (ordinal < 0) InvalidValue();
       Prop.SetOrd(*Instance, ordinal);
       return;
