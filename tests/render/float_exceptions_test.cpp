@@ -26,6 +26,26 @@ TEST_F(FloatExceptions, SaveMasksAndRestoreBringsTheOldMaskBack) {
   EXPECT_EQ(fegetexcept(), FE_DIVBYZERO | FE_INVALID);
 }
 
+TEST_F(FloatExceptions, FlagsRaisedInsideAreDroppedAndEarlierFlagsComeBack) {
+  for (bool Unmasked : {false, true}) {
+    if (Unmasked) feenableexcept(FE_OVERFLOW);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile float One = 1.0f;
+    volatile float Third = One / 3.0f;  // raises the inexact flag
+    (void)Third;
+    SaveAndMaskFloatExceptions();
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << Unmasked;
+    volatile float Zero = 0.0f;
+    volatile float Result = 1.0f / Zero;
+    EXPECT_TRUE(std::isinf(Result));
+    EXPECT_EQ(fegetexcept(), 0);
+    RestoreFloatExceptions();
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT) << Unmasked;
+    EXPECT_EQ(fegetexcept(), Unmasked ? FE_OVERFLOW : 0);
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
+}
+
 TEST_F(FloatExceptions, NestingBeyondSixteenStillMasksAndUnwindsTheSaved) {
   feenableexcept(FE_OVERFLOW);
   for (int I = 0; I < 17; ++I) SaveAndMaskFloatExceptions();
