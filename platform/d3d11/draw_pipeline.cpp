@@ -18,6 +18,20 @@ using shader::Recognised;
 constexpr int kMaxLevels = 15;
 constexpr float kGuardBand = 4096.0f;  // pixels around the target that triangles are clipped to
 
+// Vertex flags of the vertex stage.
+constexpr std::uint8_t kVertexValid = 1;        // finite, W > 0: its primitives are drawn
+constexpr std::uint8_t kVertexPerspective = 2;  // W != 1
+constexpr std::uint8_t kVertexInGuardBand = 4;
+
+// v / 255 for every 8-bit value, as the UNORM decoders compute it.
+const struct Unorm8Table {
+  float v[256];
+  Unorm8Table() {
+    for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
+  }
+  float operator[](int i) const { return v[i]; }
+} kUnorm8;
+
 // ---------------------------------------------------------------------------------------
 // Resolved state of one draw
 
@@ -85,11 +99,13 @@ int WrapCoord(int i, int size, D3D11_TEXTURE_ADDRESS_MODE mode, bool& border) {
   }
 }
 
-// Texel coordinates kept in a safe integer range whatever the float says.
+// Texel coordinates kept in a safe integer range whatever the float says. Equal to
+// std::floor in that range, without the library call.
 int SafeFloor(float v) {
   if (!(v > -1.0e9f)) return -1000000000;
   if (v > 1.0e9f) return 1000000000;
-  return static_cast<int>(std::floor(v));
+  const int i = static_cast<int>(v);
+  return static_cast<float>(i) > v ? i - 1 : i;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -532,11 +548,6 @@ struct PixelStage {
 // ---------------------------------------------------------------------------------------
 // Primitives
 
-struct Vertex {
-  float x, y, z, invW;                    // screen position, depth, 1 / w
-  float attr[shader::kMaxInputs * 4];     // pixel-shader inputs, divided by w when perspective
-};
-
 }  // namespace
 
 // Everything the pipeline reads from the context, resolved once per draw.
@@ -549,12 +560,25 @@ struct DrawState {
 
 namespace {
 
-void SetPlanes(PixelStage& st, const Vertex* v, int attrCount) {
-  const double x0 = v[0].x, y0 = v[0].y;
-  const double e1x = v[1].x - x0, e1y = v[1].y - y0, e2x = v[2].x - x0, e2y = v[2].y - y0;
+// Vertex positions to the 1/256-pixel grid: round half away from zero, as llround does.
+// Exact for floats within the guard band (and well beyond): the sum with 0.5 never rounds.
+inline std::int64_t Snap(float v) {
+  const double d = double(v) * 256.0;
+  const auto i = static_cast<std::int64_t>(std::fabs(d) + 0.5);
+  return d < 0 ? -i : i;
+}
+
+// Attribute planes of a triangle whose (snapped) corners are xs, ys.
+void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const float* ys, int attrCount) {
+  const double x0 = xs[0], y0 = ys[0];
+  const double e1x = xs[1] - x0, e1y = ys[1] - y0, e2x = xs[2] - x0, e2y = ys[2] - y0;
   const double det = e1x * e2y - e2x * e1y;
   auto plane = [&](float a0, float a1, float a2) {
     Plane p;
+    if (a0 == a1 && a0 == a2) {  // constant: both gradients are zero
+      p.a0 = a0;
+      return p;
+    }
     const double d1 = double(a1) - a0, d2 = double(a2) - a0;
     const double dx = (d1 * e2y - d2 * e1y) / det, dy = (d2 * e1x - d1 * e2x) / det;
     p.dx = static_cast<float>(dx);
@@ -564,9 +588,9 @@ void SetPlanes(PixelStage& st, const Vertex* v, int attrCount) {
   };
   for (int i = 0; i < attrCount; ++i)
     for (int c = 0; c < 4; ++c)
-      st.planes[i][c] = plane(v[0].attr[4 * i + c], v[1].attr[4 * i + c], v[2].attr[4 * i + c]);
-  st.z = plane(v[0].z, v[1].z, v[2].z);
-  st.invW = plane(v[0].invW, v[1].invW, v[2].invW);
+      st.planes[i][c] = plane(v[0]->attr[4 * i + c], v[1]->attr[4 * i + c], v[2]->attr[4 * i + c]);
+  st.z = plane(v[0]->z, v[1]->z, v[2]->z);
+  st.invW = plane(v[0]->invW, v[1]->invW, v[2]->invW);
 }
 
 void SetConstantPlanes(PixelStage& st, const Vertex& v, int attrCount) {
@@ -576,11 +600,11 @@ void SetConstantPlanes(PixelStage& st, const Vertex& v, int attrCount) {
   st.invW = Plane{v.invW, 0, 0};
 }
 
-void RasterTriangle(DrawState& ds, const Vertex* v, int attrCount) {
+void RasterTriangle(DrawState& ds, const Vertex* const* v, int attrCount) {
   std::int64_t X[3], Y[3];
   for (int i = 0; i < 3; ++i) {
-    X[i] = std::llround(double(v[i].x) * 256.0);
-    Y[i] = std::llround(double(v[i].y) * 256.0);
+    X[i] = Snap(v[i]->x);
+    Y[i] = Snap(v[i]->y);
   }
   std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
   if (area == 0) return;
@@ -609,13 +633,12 @@ void RasterTriangle(DrawState& ds, const Vertex* v, int attrCount) {
   const int xHi = static_cast<int>(std::min<std::int64_t>(ds.clip.right, FloorDiv(maxX - 128, 256) + 1));
   if (yStart >= yEnd || xLo >= xHi) return;
   PixelStage& st = ds.stage;
-  Vertex snapped[3];
+  float xs[3], ys[3];
   for (int i = 0; i < 3; ++i) {
-    snapped[i] = v[i];
-    snapped[i].x = static_cast<float>(X[i]) / 256.0f;
-    snapped[i].y = static_cast<float>(Y[i]) / 256.0f;
+    xs[i] = static_cast<float>(X[i]) / 256.0f;
+    ys[i] = static_cast<float>(Y[i]) / 256.0f;
   }
-  SetPlanes(st, snapped, attrCount);
+  SetPlanes(st, v, xs, ys, attrCount);
   st.BeginPrimitive();
   // Each sloped edge bounds the row at floor((K - bias) / (256 |A|)), K growing by 256 B
   // per row: step that quotient exactly instead of dividing on every row.
@@ -661,18 +684,19 @@ void RasterTriangle(DrawState& ds, const Vertex* v, int attrCount) {
 // Two triangles (v0, v1, v2) and (v2, v3, v0) that make an axis-aligned rectangle with
 // planar attributes cover exactly the pixel centres in [left, right) x [top, bottom) under
 // the top-left rule, so they are drawn as one rectangle: half the spans, no diagonal.
-bool IsPlanarRectangle(const Vertex* a, const Vertex* b, int attrCount) {
-  const Vertex& v0 = a[0];
-  const Vertex& v1 = a[1];
-  const Vertex& v2 = a[2];
-  const Vertex& v3 = b[1];
+bool IsPlanarRectangle(const Vertex* const* a, const Vertex* const* b, int attrCount) {
+  const Vertex& v0 = *a[0];
+  const Vertex& v1 = *a[1];
+  const Vertex& v2 = *a[2];
+  const Vertex& v3 = *b[1];
   auto same = [&](const Vertex& p, const Vertex& q) {
+    if (&p == &q) return true;  // the same index
     if (p.x != q.x || p.y != q.y || p.z != q.z || p.invW != q.invW) return false;
     for (int i = 0; i < attrCount * 4; ++i)
       if (p.attr[i] != q.attr[i]) return false;
     return true;
   };
-  if (!same(b[0], v2) || !same(b[2], v0)) return false;
+  if (!same(*b[0], v2) || !same(*b[2], v0)) return false;
   const bool horizontalFirst = v0.y == v1.y && v1.x == v2.x && v2.y == v3.y && v3.x == v0.x;
   const bool verticalFirst = v0.x == v1.x && v1.y == v2.y && v2.x == v3.x && v3.y == v0.y;
   if (!horizontalFirst && !verticalFirst) return false;
@@ -682,12 +706,12 @@ bool IsPlanarRectangle(const Vertex* a, const Vertex* b, int attrCount) {
   return true;
 }
 
-void RasterRectangle(DrawState& ds, const Vertex* tri, const Vertex& fourth, int attrCount) {
+// corners: the first triangle's three vertices, then the fourth corner.
+void RasterRectangle(DrawState& ds, const Vertex* const* corners, int attrCount) {
   std::int64_t X[4], Y[4];
-  const Vertex* corners[4] = {&tri[0], &tri[1], &tri[2], &fourth};
   for (int i = 0; i < 4; ++i) {
-    X[i] = std::llround(double(corners[i]->x) * 256.0);
-    Y[i] = std::llround(double(corners[i]->y) * 256.0);
+    X[i] = Snap(corners[i]->x);
+    Y[i] = Snap(corners[i]->y);
   }
   const std::int64_t left = std::min({X[0], X[1], X[2], X[3]}), right = std::max({X[0], X[1], X[2], X[3]});
   const std::int64_t top = std::min({Y[0], Y[1], Y[2], Y[3]}), bottom = std::max({Y[0], Y[1], Y[2], Y[3]});
@@ -697,31 +721,31 @@ void RasterRectangle(DrawState& ds, const Vertex* tri, const Vertex& fourth, int
   const int y0 = static_cast<int>(std::max<std::int64_t>(ds.clip.top, CeilDiv(top - 128, 256)));
   const int y1 = static_cast<int>(std::min<std::int64_t>(ds.clip.bottom, CeilDiv(bottom - 128, 256)));
   if (x0 >= x1 || y0 >= y1) return;
-  Vertex snapped[3];
+  float xs[3], ys[3];
   for (int i = 0; i < 3; ++i) {
-    snapped[i] = tri[i];
-    snapped[i].x = static_cast<float>(X[i]) / 256.0f;
-    snapped[i].y = static_cast<float>(Y[i]) / 256.0f;
+    xs[i] = static_cast<float>(X[i]) / 256.0f;
+    ys[i] = static_cast<float>(Y[i]) / 256.0f;
   }
   PixelStage& st = ds.stage;
-  SetPlanes(st, snapped, attrCount);
+  SetPlanes(st, corners, xs, ys, attrCount);
   st.BeginPrimitive();
   for (int y = y0; y < y1; ++y) st.Shade(y, x0, x1);
 }
 
 // Sutherland-Hodgman against the guard band, then a fan. Attributes are linear in screen
 // space (they are stored divided by w), so interpolating them along the cut is exact.
-void ClipAndRaster(DrawState& ds, const Vertex* tri, int attrCount, float gx0, float gy0, float gx1, float gy1) {
+void ClipAndRaster(DrawState& ds, const Vertex* const* tri, int attrCount, float gx0, float gy0, float gx1,
+                   float gy1) {
   bool inside = true;
   for (int i = 0; i < 3; ++i)
-    inside = inside && tri[i].x >= gx0 && tri[i].x <= gx1 && tri[i].y >= gy0 && tri[i].y <= gy1;
+    inside = inside && tri[i]->x >= gx0 && tri[i]->x <= gx1 && tri[i]->y >= gy0 && tri[i]->y <= gy1;
   if (inside) {
     RasterTriangle(ds, tri, attrCount);
     return;
   }
   Vertex a[9], b[9];
   int n = 3;
-  std::copy(tri, tri + 3, a);
+  for (int i = 0; i < 3; ++i) a[i] = *tri[i];
   const int floats = 4 + attrCount * 4;
   auto lerp = [&](const Vertex& p, const Vertex& q, float t) {
     Vertex r;
@@ -753,13 +777,13 @@ void ClipAndRaster(DrawState& ds, const Vertex* tri, int attrCount, float gx0, f
     std::copy(b, b + n, a);
   }
   for (int i = 1; i + 1 < n; ++i) {
-    const Vertex fan[3] = {a[0], a[i], a[i + 1]};
+    const Vertex* fan[3] = {&a[0], &a[i], &a[i + 1]};
     RasterTriangle(ds, fan, attrCount);
   }
 }
 
 void RasterPoint(DrawState& ds, const Vertex& v, int attrCount) {
-  const std::int64_t X = std::llround(double(v.x) * 256.0), Y = std::llround(double(v.y) * 256.0);
+  const std::int64_t X = Snap(v.x), Y = Snap(v.y);
   const std::int64_t px = CeilDiv(X, 256) - 1, py = CeilDiv(Y, 256) - 1;
   if (px < ds.clip.left || px >= ds.clip.right || py < ds.clip.top || py >= ds.clip.bottom) return;
   SetConstantPlanes(ds.stage, v, attrCount);
@@ -882,11 +906,21 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
     const ID3D11Buffer* ib = ctx.FIndexBuffer.Get();
     if (!ib) return;
     const UINT size = ctx.FIndexFormat == DXGI_FORMAT_R32_UINT ? 4 : 2;
-    for (UINT i = 0; i < count; ++i) {
-      const std::uint64_t at = std::uint64_t(ctx.FIndexOffset) + (std::uint64_t(first) + i) * size;
-      std::uint32_t index = 0;
-      if (at + size <= ib->FDesc.ByteWidth) std::memcpy(&index, ib->FData.get() + at, size);
-      FIndices[i] = static_cast<std::uint32_t>(static_cast<std::int64_t>(index) + baseVertex);
+    const std::uint64_t start = std::uint64_t(ctx.FIndexOffset) + std::uint64_t(first) * size;
+    if (size == 2 && start + std::uint64_t(count) * 2 <= ib->FDesc.ByteWidth) {
+      const std::uint8_t* p = ib->FData.get() + start;
+      for (UINT i = 0; i < count; ++i) {
+        std::uint16_t index;
+        std::memcpy(&index, p + 2 * i, 2);
+        FIndices[i] = static_cast<std::uint32_t>(static_cast<std::int64_t>(index) + baseVertex);
+      }
+    } else {
+      for (UINT i = 0; i < count; ++i) {
+        const std::uint64_t at = std::uint64_t(ctx.FIndexOffset) + (std::uint64_t(first) + i) * size;
+        std::uint32_t index = 0;
+        if (at + size <= ib->FDesc.ByteWidth) std::memcpy(&index, ib->FData.get() + at, size);
+        FIndices[i] = static_cast<std::uint32_t>(static_cast<std::int64_t>(index) + baseVertex);
+      }
     }
   } else {
     for (UINT i = 0; i < count; ++i) FIndices[i] = first + i;
@@ -895,49 +929,110 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
   const std::uint32_t maxIndex = *std::max_element(FIndices.begin(), FIndices.end());
   const bool range = std::uint64_t(maxIndex) - minIndex < std::uint64_t(count) * 2 + 64;
   const std::size_t shaded = range ? std::size_t(maxIndex - minIndex) + 1 : count;
+  // From here on FIndices holds the slot of each index's shaded vertex.
+  if (range)
+    for (std::uint32_t& index : FIndices) index -= minIndex;
 
-  // Vertex stage.
-  const int outCount = static_cast<int>(vs.outputs.size());
-  FVertices.resize(shaded * outCount * 4);
+  // Vertex stage, resolved once per draw: where each element's data starts, the last index
+  // whose data lies inside the buffer, and a decoder for the common formats.
+  struct ElementFetch {
+    const std::uint8_t* base = nullptr;
+    std::uint64_t stride = 0, last = 0;
+    bool bound = false;
+    DXGI_FORMAT format;
+    UINT reg;
+  };
+  ElementFetch fetch[shader::kMaxInputs * 2];
+  int fetchCount = 0;
+  for (const auto& e : ctx.FInputLayout->FElements) {
+    if (fetchCount == int(std::size(fetch))) break;
+    ElementFetch& f = fetch[fetchCount++];
+    f.format = e.Format;
+    f.reg = e.Register;
+    const ID3D11Buffer* vb = ctx.FVertexBuffers[e.Slot].Get();
+    const std::uint64_t start = std::uint64_t(ctx.FOffsets[e.Slot]) + e.Offset, end = start + FormatBytes(e.Format);
+    if (!vb || end > vb->FDesc.ByteWidth) continue;
+    f.bound = true;
+    f.base = vb->FData.get() + start;
+    f.stride = ctx.FStrides[e.Slot];
+    f.last = f.stride ? (vb->FDesc.ByteWidth - end) / f.stride : UINT64_MAX;
+  }
   shader::ExecutionContext vsExec;
   for (int s = 0; s < shader::kMaxConstantSlots; ++s)
     if (const ID3D11Buffer* cb = ctx.FVSConstants[s].Get()) {
       vsExec.constants[s] = cb->FData.get();
       vsExec.constantSizes[s] = cb->FDesc.ByteWidth;
     }
-  const auto& elements = ctx.FInputLayout->FElements;
-  Float4 in[shader::kMaxInputs];
+  const bool passThrough = ctx.FFastPaths && vs.recognised == Recognised::PassThroughVertex;
+  int positionRegister = 0;
+  for (std::size_t r = 0; r < vs.inputs.size(); ++r)
+    if (vs.inputs[r].semantic == shader::Semantic::Position) positionRegister = static_cast<int>(r);
+  const int outCount = static_cast<int>(vs.outputs.size());
+  const int attrCount = static_cast<int>(ps.inputs.size());
+  const D3D11_VIEWPORT& vp = ctx.FViewports[0];
+  const float hw = vp.Width * 0.5f, hh = vp.Height * 0.5f;
+  const float gx0 = -kGuardBand, gy0 = -kGuardBand;
+  const ID3D11RenderTargetView* rtv = ctx.FRenderTargets[0].Get();
+  const auto& targetLevel = rtv->FTexture->FLevels[rtv->FDesc.Texture2D.MipSlice];
+  const float gx1 = static_cast<float>(targetLevel.Width) + kGuardBand;
+  const float gy1 = static_cast<float>(targetLevel.Height) + kGuardBand;
+  FScreen.resize(shaded);
+  FFlags.resize(shaded);
+  Float4 in[shader::kMaxInputs], out[shader::kMaxOutputs];
   for (std::size_t k = 0; k < shaded; ++k) {
-    const std::uint32_t index = range ? minIndex + static_cast<std::uint32_t>(k) : FIndices[k];
+    const std::uint64_t index = range ? std::uint64_t(minIndex) + k : FIndices[k];
     for (std::size_t r = 0; r < vs.inputs.size(); ++r) in[r] = Float4{{0, 0, 0, 1}};
-    for (const auto& e : elements) {
-      const ID3D11Buffer* vb = ctx.FVertexBuffers[e.Slot].Get();
-      const UINT bytes = FormatBytes(e.Format);
-      const std::uint64_t at = std::uint64_t(ctx.FOffsets[e.Slot]) + std::uint64_t(index) * ctx.FStrides[e.Slot] + e.Offset;
-      if (!vb || at + bytes > vb->FDesc.ByteWidth) {
-        in[e.Register] = Float4{};
+    for (int e = 0; e < fetchCount; ++e) {
+      const ElementFetch& f = fetch[e];
+      float* v = in[f.reg].v;
+      if (!f.bound || index > f.last) {
+        v[0] = v[1] = v[2] = v[3] = 0.0f;
         continue;
       }
-      DecodeTexel(e.Format, vb->FData.get() + at, in[e.Register].v);
+      const std::uint8_t* p = f.base + index * f.stride;
+      switch (f.format) {
+        case DXGI_FORMAT_R32G32_FLOAT:
+          std::memcpy(v, p, 8);
+          v[2] = 0.0f;
+          v[3] = 1.0f;
+          break;
+        case DXGI_FORMAT_R32G32B32A32_FLOAT: std::memcpy(v, p, 16); break;
+        case DXGI_FORMAT_R8G8B8A8_UNORM:
+          for (int c = 0; c < 4; ++c) v[c] = kUnorm8[p[c]];
+          break;
+        default: DecodeTexel(f.format, p, v); break;
+      }
     }
-    Float4* out = reinterpret_cast<Float4*>(FVertices.data() + k * outCount * 4);
-    if (ctx.FFastPaths && vs.recognised == Recognised::PassThroughVertex) {
+    if (passThrough) {
       for (int o = 0; o < outCount; ++o) {
         const int from = vs.copyFrom[o];
-        if (from >= 0) {
-          out[o] = in[from];
-        } else {
-          int p = 0;
-          for (std::size_t r = 0; r < vs.inputs.size(); ++r)
-            if (vs.inputs[r].semantic == shader::Semantic::Position) p = static_cast<int>(r);
-          out[o] = Float4{{in[p].v[0], in[p].v[1], 0.0f, 1.0f}};
-        }
+        out[o] = from >= 0 ? in[from] : Float4{{in[positionRegister].v[0], in[positionRegister].v[1], 0.0f, 1.0f}};
       }
     } else {
       for (int o = 0; o < outCount; ++o) out[o] = Float4{};
       shader::Execute(vs, in, out, vsExec);
     }
+    // Viewport transform and the values the pixel shader interpolates.
+    Vertex& v = FScreen[k];
+    std::uint8_t& flags = FFlags[k];
+    flags = 0;
+    const Float4& pos = out[positionOutput];
+    const float w = pos.v[3];
+    if (!(w > 0.0f) || !std::isfinite(pos.v[0]) || !std::isfinite(pos.v[1]) || !std::isfinite(pos.v[2])) continue;
+    const float invW = 1.0f / w;
+    v.x = (pos.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
+    v.y = (1.0f - pos.v[1] * invW) * hh + vp.TopLeftY;
+    v.z = pos.v[2] * invW * (vp.MaxDepth - vp.MinDepth) + vp.MinDepth;
+    v.invW = invW;
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
+    for (int i = 0; i < attrCount; ++i)
+      for (int c = 0; c < 4; ++c) v.attr[4 * i + c] = link[i] >= 0 ? out[link[i]].v[c] * invW : 0.0f;
+    flags = kVertexValid;
+    if (w != 1.0f) flags |= kVertexPerspective;
+    if (v.x >= gx0 && v.x <= gx1 && v.y >= gy0 && v.y <= gy1) flags |= kVertexInGuardBand;
   }
+  if (!range)
+    for (UINT i = 0; i < count; ++i) FIndices[i] = i;
 
   // Pixel stage state.
   DrawState ds;
@@ -946,13 +1041,8 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
   st.fast = ctx.FFastPaths && ps.recognised != Recognised::None;
   st.inputCount = static_cast<int>(ps.inputs.size());
   st.positionInput = positionInput;
-  {
-    const ID3D11RenderTargetView* rtv = ctx.FRenderTargets[0].Get();
-    const ID3D11Texture2D* tex = rtv->FTexture.Get();
-    const auto& level = tex->FLevels[rtv->FDesc.Texture2D.MipSlice];
-    st.target = {level.Bits, static_cast<int>(level.Width), static_cast<int>(level.Height), level.RowPitch,
-                 rtv->FFormat, FormatBytes(rtv->FFormat), IsUnorm8Format(rtv->FFormat)};
-  }
+  st.target = {targetLevel.Bits,   static_cast<int>(targetLevel.Width), static_cast<int>(targetLevel.Height),
+               targetLevel.RowPitch, rtv->FFormat, FormatBytes(rtv->FFormat), IsUnorm8Format(rtv->FFormat)};
   st.blend = MakeBlendSetup(ctx.FBlendState ? &ctx.FBlendState->FDesc.RenderTarget[0] : nullptr);
   for (int s = 0; s < shader::kMaxResourceSlots; ++s) {
     if (const ID3D11ShaderResourceView* srv = ctx.FPSResources[s].Get()) {
@@ -988,7 +1078,6 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
   if (ctx.FRasterizerState) rs = ctx.FRasterizerState->FDesc;
   ds.cull = rs.CullMode;
   ds.frontCCW = rs.FrontCounterClockwise != 0;
-  const D3D11_VIEWPORT& vp = ctx.FViewports[0];
   ds.clip = {0, 0, st.target.width, st.target.height};
   auto intersect = [&](double l, double t, double r, double b) {
     ds.clip.left = std::max(ds.clip.left, static_cast<int>(std::clamp(std::ceil(l - 0.5), -1e9, 1e9)));
@@ -1008,47 +1097,32 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
   if (ds.clip.left >= ds.clip.right || ds.clip.top >= ds.clip.bottom) return;
 
   // Primitive assembly.
-  const int attrCount = st.inputCount;
-  const float hw = vp.Width * 0.5f, hh = vp.Height * 0.5f;
-  const float gx0 = -kGuardBand, gy0 = -kGuardBand;
-  const float gx1 = static_cast<float>(st.target.width) + kGuardBand;
-  const float gy1 = static_cast<float>(st.target.height) + kGuardBand;
-  auto makeVertex = [&](std::size_t k, Vertex& v, bool& perspective) {
-    const std::size_t slot = range ? FIndices[k] - minIndex : k;
-    const Float4* out = reinterpret_cast<const Float4*>(FVertices.data() + slot * outCount * 4);
-    const Float4& pos = out[positionOutput];
-    const float w = pos.v[3];
-    if (!(w > 0.0f) || !std::isfinite(pos.v[0]) || !std::isfinite(pos.v[1]) || !std::isfinite(pos.v[2]))
-      return false;
-    const float invW = 1.0f / w;
-    if (w != 1.0f) perspective = true;
-    v.x = (pos.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
-    v.y = (1.0f - pos.v[1] * invW) * hh + vp.TopLeftY;
-    v.z = pos.v[2] * invW * (vp.MaxDepth - vp.MinDepth) + vp.MinDepth;
-    v.invW = invW;
-    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
-    for (int i = 0; i < attrCount; ++i)
-      for (int c = 0; c < 4; ++c) v.attr[4 * i + c] = link[i] >= 0 ? out[link[i]].v[c] * invW : 0.0f;
-    return true;
-  };
-  Vertex prim[3], next[3];
+  Vertex* const screen = FScreen.data();
+  const std::uint8_t* const flags = FFlags.data();
+  const std::uint32_t* const slots = FIndices.data();
   const std::size_t primitives = count / perPrimitive;
-  auto inGuardBand = [&](const Vertex* v, int n) {
-    for (int i = 0; i < n; ++i)
-      if (!(v[i].x >= gx0 && v[i].x <= gx1 && v[i].y >= gy0 && v[i].y <= gy1)) return false;
-    return true;
-  };
   for (std::size_t p = 0; p < primitives; ++p) {
-    bool ok = true, perspective = false;
-    for (int i = 0; i < perPrimitive && ok; ++i) ok = makeVertex(p * perPrimitive + i, prim[i], perspective);
-    if (!ok) continue;
+    const std::uint32_t* slot = slots + p * perPrimitive;
+    std::uint8_t all = kVertexValid | kVertexInGuardBand, any = 0;
+    const Vertex* prim[3];
+    for (int i = 0; i < perPrimitive; ++i) {
+      all &= flags[slot[i]];
+      any |= flags[slot[i]];
+      prim[i] = screen + slot[i];
+    }
+    if (!(all & kVertexValid)) continue;
+    const bool perspective = any & kVertexPerspective;
     if (perPrimitive == 3 && ds.cull == D3D11_CULL_NONE && !perspective && p + 1 < primitives &&
-        inGuardBand(prim, 3)) {
-      bool nextOk = true, nextPerspective = false;
-      for (int i = 0; i < 3 && nextOk; ++i) nextOk = makeVertex((p + 1) * 3 + i, next[i], nextPerspective);
-      if (nextOk && !nextPerspective && inGuardBand(next, 3) && IsPlanarRectangle(prim, next, attrCount)) {
+        (all & kVertexInGuardBand)) {
+      const std::uint32_t* nextSlot = slot + 3;
+      const std::uint8_t nextAll = flags[nextSlot[0]] & flags[nextSlot[1]] & flags[nextSlot[2]];
+      const std::uint8_t nextAny = flags[nextSlot[0]] | flags[nextSlot[1]] | flags[nextSlot[2]];
+      const Vertex* next[3] = {screen + nextSlot[0], screen + nextSlot[1], screen + nextSlot[2]};
+      if ((nextAll & kVertexValid) && (nextAll & kVertexInGuardBand) && !(nextAny & kVertexPerspective) &&
+          IsPlanarRectangle(prim, next, attrCount)) {
         st.perspective = false;
-        RasterRectangle(ds, prim, next[1], attrCount);
+        const Vertex* corners[4] = {prim[0], prim[1], prim[2], next[1]};
+        RasterRectangle(ds, corners, attrCount);
         ++p;
         continue;
       }
@@ -1058,9 +1132,9 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
     if (perspective) st.fast = false;
     switch (perPrimitive) {
       case 1:
-        if (std::fabs(prim[0].x) < 1e9f && std::fabs(prim[0].y) < 1e9f) RasterPoint(ds, prim[0], attrCount);
+        if (std::fabs(prim[0]->x) < 1e9f && std::fabs(prim[0]->y) < 1e9f) RasterPoint(ds, *prim[0], attrCount);
         break;
-      case 2: RasterLine(ds, prim[0], prim[1], attrCount, gx0, gy0, gx1, gy1); break;
+      case 2: RasterLine(ds, *prim[0], *prim[1], attrCount, gx0, gy0, gx1, gy1); break;
       default: ClipAndRaster(ds, prim, attrCount, gx0, gy0, gx1, gy1); break;
     }
     st.fast = fastBefore;

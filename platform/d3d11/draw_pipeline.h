@@ -7,8 +7,15 @@
 #include <vector>
 
 #include "platform/d3d11/d3d11.h"
+#include "platform/d3d11/shader_code.h"
 
 namespace nuvek::d3d11sw {
+
+// A vertex after the vertex stage and the viewport transform.
+struct Vertex {
+  float x, y, z, invW;                 // screen position, depth, 1 / w
+  float attr[shader::kMaxInputs * 4];  // pixel-shader inputs, divided by w when perspective
+};
 
 struct DrawPipeline {
   // Runs one Draw or DrawIndexed with the context's current state. Draws with incomplete
@@ -17,8 +24,8 @@ struct DrawPipeline {
 
   // Scratch memory kept between draws so a warm frame allocates nothing.
   std::vector<std::uint32_t> FIndices;
-  std::vector<std::uint32_t> FSlots;
-  std::vector<float> FVertices;
+  std::vector<Vertex> FScreen;         // one per shaded vertex
+  std::vector<std::uint8_t> FFlags;    // per shaded vertex: kVertex* bits
   std::vector<std::uint32_t> FSpan;
 };
 
