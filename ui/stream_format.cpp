@@ -1,5 +1,6 @@
 #include "ui/stream_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ui/errors.h"
@@ -10,50 +11,22 @@ namespace nuvek {
 // ---------------------------------------------------------------------------------------
 // TBinaryWriter
 
-void TBinaryWriter::WriteBytes(const void* Data, std::size_t Size) {
-  const auto* p = static_cast<const std::uint8_t*>(Data);
-  FOut.insert(FOut.end(), p, p + Size);
+TSizedSink::TSizedSink(std::vector<std::uint8_t>& Out, std::size_t Estimate) : FOut(Out) {
+  const std::size_t used = FOut.size();
+  if (FOut.capacity() - used < Estimate) FOut.reserve(used + Estimate);
+  FCur = FEnd = FOut.data() + used;
 }
 
-void TBinaryWriter::WriteInt16(std::int16_t V) {
-  const auto u = static_cast<std::uint16_t>(V);
-  WriteByte(static_cast<std::uint8_t>(u));
-  WriteByte(static_cast<std::uint8_t>(u >> 8));
-}
+TSizedSink::~TSizedSink() { FOut.resize(static_cast<std::size_t>(FCur - FOut.data())); }
 
-void TBinaryWriter::WriteInt32(std::int32_t V) {
-  const auto u = static_cast<std::uint32_t>(V);
-  for (int shift = 0; shift < 32; shift += 8) WriteByte(static_cast<std::uint8_t>(u >> shift));
-}
-
-void TBinaryWriter::WriteShortString(std::string_view Utf8) {
-  const std::size_t n = Utf8.size() > 255 ? 255 : Utf8.size();
-  WriteByte(static_cast<std::uint8_t>(n));
-  WriteBytes(Utf8.data(), n);
-}
-
-void TBinaryWriter::WriteIntegerValue(std::int32_t V) {
-  if (V >= -128 && V <= 127) {
-    WriteByte(vaInt8);
-    WriteByte(static_cast<std::uint8_t>(static_cast<std::int8_t>(V)));
-  } else if (V >= -32768 && V <= 32767) {
-    WriteByte(vaInt16);
-    WriteInt16(static_cast<std::int16_t>(V));
-  } else {
-    WriteByte(vaInt32);
-    WriteInt32(V);
-  }
-}
-
-void TBinaryWriter::WriteIdentValue(std::string_view Name) {
-  WriteByte(vaIdent);
-  WriteShortString(Name);
-}
-
-void TBinaryWriter::WriteSetValue(const std::vector<std::string_view>& Members) {
-  WriteByte(vaSet);
-  for (std::string_view m : Members) WriteShortString(m);
-  WriteByte(0);
+// The vector's size runs a step ahead of the cursor: only memory about to be written is
+// cleared, and memory reserved beyond the stream is never touched.
+void TSizedSink::Grow(std::size_t N) {
+  constexpr std::size_t kStep = 64 * 1024;
+  const std::size_t used = static_cast<std::size_t>(FCur - FOut.data());
+  FOut.resize(used + std::max(N, kStep));
+  FCur = FOut.data() + used;
+  FEnd = FOut.data() + FOut.size();
 }
 
 namespace {
@@ -67,7 +40,8 @@ bool HasLoneSurrogate(std::u16string_view s) {
 }
 }  // namespace
 
-void TBinaryWriter::WriteStringValue(std::u16string_view Text) {
+template <class TSink>
+void TBasicBinaryWriter<TSink>::WriteStringValue(std::u16string_view Text) {
   const std::string utf8 = Utf16ToUtf8(Text);
   if (utf8.size() < 2 * Text.size() && !HasLoneSurrogate(Text)) {
     bool sevenBit = true;
@@ -90,6 +64,9 @@ void TBinaryWriter::WriteStringValue(std::u16string_view Text) {
     for (char16_t c : Text) WriteInt16(static_cast<std::int16_t>(c));
   }
 }
+
+template class TBasicBinaryWriter<TVectorSink>;
+template class TBasicBinaryWriter<TSizedSink>;
 
 // ---------------------------------------------------------------------------------------
 // TBinaryReader

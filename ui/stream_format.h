@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,29 +25,112 @@ enum TValueType : std::uint8_t {
 // Bits of a record's optional prefix byte (0xF0 | flags).
 enum TFilerFlag : std::uint8_t { ffInherited = 1, ffChildPos = 2, ffInline = 4 };
 
-// Appends little-endian stream data to a byte vector.
-class TBinaryWriter {
+// Where a binary writer puts its bytes. TVectorSink appends to a byte vector as it
+// goes, so the vector holds every byte written at any time.
+class TVectorSink {
  public:
-  explicit TBinaryWriter(std::vector<std::uint8_t>& Out) : FOut(Out) {}
-
-  void WriteByte(std::uint8_t B) { FOut.push_back(B); }
-  void WriteBytes(const void* Data, std::size_t Size);
-  void WriteInt16(std::int16_t V);
-  void WriteInt32(std::int32_t V);
-  // Length byte and at most 255 bytes of UTF-8 (longer text is cut).
-  void WriteShortString(std::string_view Utf8);
-
-  // Tagged values, in the encodings the writer of this system uses.
-  void WriteIntegerValue(std::int32_t V);  // vaInt8 / vaInt16 / vaInt32 by range
-  void WriteBooleanValue(bool V) { WriteByte(V ? vaTrue : vaFalse); }
-  void WriteIdentValue(std::string_view Name);
-  void WriteSetValue(const std::vector<std::string_view>& Members);
-  // vaString / vaLString for 7-bit text, vaUTF8String or vaWString by size.
-  void WriteStringValue(std::u16string_view Text);
+  explicit TVectorSink(std::vector<std::uint8_t>& Out) : FOut(Out) {}
+  void Put(std::uint8_t B) { FOut.push_back(B); }
+  void Append(const std::uint8_t* P, std::size_t N) { FOut.insert(FOut.end(), P, P + N); }
 
  private:
   std::vector<std::uint8_t>& FOut;
 };
+
+// Writes a large stream into a vector through a cursor: room is reserved from an
+// estimate (the vector still grows geometrically past it), the vector's size runs
+// ahead of the cursor and is cut to the bytes written when the sink goes away. Far
+// cheaper per byte than appending, but the vector holds the stream only once the sink
+// is gone.
+class TSizedSink {
+ public:
+  TSizedSink(std::vector<std::uint8_t>& Out, std::size_t Estimate);
+  ~TSizedSink();
+  TSizedSink(const TSizedSink&) = delete;
+  TSizedSink& operator=(const TSizedSink&) = delete;
+
+  void Put(std::uint8_t B) {
+    if (FCur == FEnd) Grow(1);
+    *FCur++ = B;
+  }
+  void Append(const std::uint8_t* P, std::size_t N) {
+    if (static_cast<std::size_t>(FEnd - FCur) < N) Grow(N);
+    if (N) std::memcpy(FCur, P, N);
+    FCur += N;
+  }
+
+ private:
+  void Grow(std::size_t N);
+
+  std::vector<std::uint8_t>& FOut;
+  std::uint8_t* FCur = nullptr;
+  std::uint8_t* FEnd = nullptr;
+};
+
+// Little-endian stream data, in the encodings the writer of this system uses.
+template <class TSink>
+class TBasicBinaryWriter {
+ public:
+  template <class... TArgs>
+  explicit TBasicBinaryWriter(std::vector<std::uint8_t>& Out, TArgs... Args) : FOut(Out, Args...) {}
+
+  void WriteByte(std::uint8_t B) { FOut.Put(B); }
+  void WriteBytes(const void* Data, std::size_t Size) { FOut.Append(static_cast<const std::uint8_t*>(Data), Size); }
+  void WriteInt16(std::int16_t V) {
+    const auto u = static_cast<std::uint16_t>(V);
+    const std::uint8_t b[2] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8)};
+    WriteBytes(b, 2);
+  }
+  void WriteInt32(std::int32_t V) {
+    const auto u = static_cast<std::uint32_t>(V);
+    const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                               static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+    WriteBytes(b, 4);
+  }
+  // Length byte and at most 255 bytes of UTF-8 (longer text is cut).
+  void WriteShortString(std::string_view Utf8) {
+    const std::size_t n = Utf8.size() > 255 ? 255 : Utf8.size();
+    WriteByte(static_cast<std::uint8_t>(n));
+    WriteBytes(Utf8.data(), n);
+  }
+
+  // Tagged values.
+  void WriteIntegerValue(std::int32_t V) {  // vaInt8 / vaInt16 / vaInt32 by range
+    const auto u = static_cast<std::uint32_t>(V);
+    std::uint8_t b[5] = {vaInt32, static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                         static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+    if (V >= -128 && V <= 127) {
+      b[0] = vaInt8;
+      WriteBytes(b, 2);
+    } else if (V >= -32768 && V <= 32767) {
+      b[0] = vaInt16;
+      WriteBytes(b, 3);
+    } else {
+      WriteBytes(b, 5);
+    }
+  }
+  void WriteBooleanValue(bool V) { WriteByte(V ? vaTrue : vaFalse); }
+  void WriteIdentValue(std::string_view Name) {
+    WriteByte(vaIdent);
+    WriteShortString(Name);
+  }
+  void WriteSetValue(const std::vector<std::string_view>& Members) {
+    WriteByte(vaSet);
+    for (std::string_view m : Members) WriteShortString(m);
+    WriteByte(0);
+  }
+  // vaString / vaLString for 7-bit text, vaUTF8String or vaWString by size.
+  void WriteStringValue(std::u16string_view Text);
+
+ private:
+  TSink FOut;
+};
+
+extern template class TBasicBinaryWriter<TVectorSink>;
+extern template class TBasicBinaryWriter<TSizedSink>;
+
+// Appends to a byte vector as it writes.
+using TBinaryWriter = TBasicBinaryWriter<TVectorSink>;
 
 // Reads stream data from memory. Every read checks the remaining bytes first and
 // raises EReadError ("Stream read error") instead of reading past the end, so no

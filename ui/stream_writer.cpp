@@ -1,6 +1,7 @@
 #include "ui/stream_writer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "ui/component.h"
 #include "ui/stream_format.h"
@@ -9,22 +10,52 @@
 namespace nuvek {
 namespace {
 
-void WriteRecord(TBinaryWriter& Out, std::vector<std::uint8_t>& Stream, TComponent& Component,
-                 TComponent& Root) {
+template <class TWriter>
+void WriteProps(TWriter& Out, const TPersistent& Instance, std::string& Prefix);
+
+template <class TWriter>
+void WriteRecord(TWriter& Out, TComponent& Component, TComponent& Root) {
   Out.WriteShortString(Component.ClassName());
   Out.WriteShortString(Utf16ToUtf8(Component.GetName()));
-  WriteProperties(Stream, Component);
+  std::string prefix;
+  WriteProps(Out, Component, prefix);
   Out.WriteByte(0);
-  Component.GetChildren([&](TComponent* Child) { WriteRecord(Out, Stream, *Child, Root); }, &Root);
+  Component.GetChildren([&](TComponent* Child) { WriteRecord(Out, *Child, Root); }, &Root);
   Out.WriteByte(0);
 }
 
-}  // namespace
+// Bytes a record of the class takes without its strings: paths and the largest
+// encoding of every value, nested style values expanded. Computed once per class.
+std::size_t RecordEstimate(const TClassInfo& Class) {
+  thread_local std::unordered_map<const TClassInfo*, std::size_t> known;
+  if (auto it = known.find(&Class); it != known.end()) return it->second;
+  struct TSum {
+    static std::size_t Of(const TClassInfo& C, std::size_t PrefixSize, int Depth) {
+      std::size_t bytes = 0;
+      for (const TPropInfo* p : C.Properties()) {
+        if (p->Kind == TPropertyKind::Class) {
+          if (p->ClassType && Depth < 8) bytes += Of(*p->ClassType, PrefixSize + p->Name.size() + 1, Depth + 1);
+        } else if (!p->IsReadOnly()) {
+          bytes += 1 + PrefixSize + p->Name.size() + 6;
+        }
+      }
+      return bytes;
+    }
+  };
+  const std::size_t bytes = 2 * 256 + 2 + TSum::Of(Class, 0, 0);
+  known.emplace(&Class, bytes);
+  return bytes;
+}
 
-namespace {
+std::size_t TreeEstimate(TComponent& Component, TComponent& Root) {
+  std::size_t bytes = RecordEstimate(Component.ClassInfo());
+  Component.GetChildren([&](TComponent* Child) { bytes += TreeEstimate(*Child, Root); }, &Root);
+  return bytes;
+}
 
 // Prefix + Name as a short string, without building the joined text.
-void WritePath(TBinaryWriter& Out, const std::string& Prefix, const std::string& Name) {
+template <class TWriter>
+void WritePath(TWriter& Out, const std::string& Prefix, const std::string& Name) {
   const std::size_t n = std::min<std::size_t>(255, Prefix.size() + Name.size());
   Out.WriteByte(static_cast<std::uint8_t>(n));
   const std::size_t fromPrefix = std::min(n, Prefix.size());
@@ -33,7 +64,8 @@ void WritePath(TBinaryWriter& Out, const std::string& Prefix, const std::string&
 }
 
 // Prefix is extended for nested style values and restored before returning.
-void WriteProps(TBinaryWriter& Out, const TPersistent& Instance, std::string& Prefix) {
+template <class TWriter>
+void WriteProps(TWriter& Out, const TPersistent& Instance, std::string& Prefix) {
   for (const TPropInfo* p : Instance.ClassInfo().Properties()) {
     if (p->Kind == TPropertyKind::Class) {
       if (const TPersistent* inner = p->GetObj(Instance)) {
@@ -67,11 +99,12 @@ void WriteProps(TBinaryWriter& Out, const TPersistent& Instance, std::string& Pr
       }
       case TPropertyKind::Set: {
         const auto bits = static_cast<std::uint64_t>(p->GetOrd(Instance));
-        std::vector<std::string_view> members;
-        for (std::size_t i = 0; i < p->Values->Names.size() && i < 32; ++i)
-          if (bits & (std::uint64_t{1} << i)) members.push_back(p->Values->Names[i]);
         WritePath(Out, Prefix, p->Name);
-        Out.WriteSetValue(members);
+        // What WriteSetValue writes, without collecting the members first.
+        Out.WriteByte(vaSet);
+        for (std::size_t i = 0; i < p->Values->Names.size() && i < 32; ++i)
+          if (bits & (std::uint64_t{1} << i)) Out.WriteShortString(p->Values->Names[i]);
+        Out.WriteByte(0);
         break;
       }
       case TPropertyKind::String: {
@@ -96,9 +129,11 @@ void WriteProperties(std::vector<std::uint8_t>& Stream, const TPersistent& Insta
 }
 
 void WriteComponent(std::vector<std::uint8_t>& Stream, TComponent& Root) {
-  TBinaryWriter out(Stream);
+  // One allocation instead of repeated growth and copying of a large document; the
+  // estimate errs high, which only reserves address space that is never touched.
+  TBasicBinaryWriter<TSizedSink> out(Stream, kStreamSignature.size() + TreeEstimate(Root, Root));
   out.WriteBytes(kStreamSignature.data(), kStreamSignature.size());
-  WriteRecord(out, Stream, Root, Root);
+  WriteRecord(out, Root, Root);
 }
 
 }  // namespace nuvek

@@ -23,19 +23,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-template <class C>
-C FoldAscii(C c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<C>(c + ('a' - 'A')) : c;
-}
-
-template <class View>
-bool SameTextImpl(View a, View b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view Text) {
@@ -104,8 +91,5 @@ std::string Utf16ToUtf8(std::u16string_view Text) {
   }
   return out;
 }
-
-bool SameText(std::string_view A, std::string_view B) { return SameTextImpl(A, B); }
-bool SameText(std::u16string_view A, std::u16string_view B) { return SameTextImpl(A, B); }
 
 }  // namespace nuvek

@@ -11,7 +11,16 @@ std::u16string Utf8ToUtf16(std::string_view Text);
 std::string Utf16ToUtf8(std::u16string_view Text);
 
 // Comparison without regard to the case of ASCII letters (names, property paths).
-bool SameText(std::string_view A, std::string_view B);
-bool SameText(std::u16string_view A, std::u16string_view B);
+// Inline: names are compared in every lookup of the reader and of the tree.
+template <class C>
+inline bool SameText(std::basic_string_view<C> A, std::basic_string_view<C> B) {
+  if (A.size() != B.size()) return false;
+  auto fold = [](C c) { return (c >= 'A' && c <= 'Z') ? static_cast<C>(c + ('a' - 'A')) : c; };
+  for (std::size_t i = 0; i < A.size(); ++i)
+    if (A[i] != B[i] && fold(A[i]) != fold(B[i])) return false;
+  return true;
+}
+inline bool SameText(std::string_view A, std::string_view B) { return SameText<char>(A, B); }
+inline bool SameText(std::u16string_view A, std::u16string_view B) { return SameText<char16_t>(A, B); }
 
 }  // namespace nuvek
