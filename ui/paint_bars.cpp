@@ -19,8 +19,7 @@ void PaintProgressBar(const TCustomAProgressBar& Bar) {
   const TBorder& border = *Bar.GetBorder();
   const int s = border.GetSize(), m = Bar.GetMargin();
   const int w = Bar.GetWidth(), h = Bar.GetHeight();
-  // A bar with Max 0 shows as empty.
-  const double f = Bar.GetMax() == 0 ? 0.0 : double(Bar.GetPosition()) / double(Bar.GetMax());
+  const double f = Bar.Fraction();  // 0 when Max is 0: an empty bar
 
   if (!Bar.GetTransparent()) {
     PaintImageOrFill(ctx, *Bar.GetImage(), false, *Bar.GetColor(), r);

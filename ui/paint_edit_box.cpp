@@ -56,7 +56,6 @@ void PaintEditBox(TCustomAEditBox& Box) {
 
     const int textY = y + bh / 2 - font->CharMaxSize().Y / 2 - 1;
     const TColorPair textColor = ToColorPair(*fontStyle.GetColor());
-    const bool caretOn = active && TCaretBlink::CaretVisible();
     for (int j = 0; j <= length; ++j) {
       const std::u16string ch = j < length ? std::u16string(1, text[std::size_t(j)]) : std::u16string();
       const int w = j < length ? CharWidth(*font, ch[0]) : 0;
@@ -68,7 +67,9 @@ void PaintEditBox(TCustomAEditBox& Box) {
         FillEdges(canvas, {x, y + 1, j + 1 == hi ? x + w - 1 : x + w, y + bh - 1}, 0x25FFFFFF);
         font->Print(Point2f(float(x), float(textY)), ch, TColorPair(0xB0FFFFFF), 1.0f, thaLeft, tvaTop);
       }
-      if (caretOn) {
+      // The phase is read at every position, focused or not: reading is what advances the
+      // blink, so every painted box keeps it running.
+      if (TCaretBlink::CaretVisible() && active) {
         if (j == start && j == end)
           canvas.Line(Point2f(float(x), float(y)), Point2f(float(x), float(y + bh)), textColor);
         else if (j == end)

@@ -325,5 +325,17 @@ TEST_F(PaintEditBoxTest, CaretFollowsTheBlinkWhileActive) {
   }
 }
 
+TEST_F(PaintEditBoxTest, PaintingAnUnfocusedBoxStillAdvancesTheBlink) {
+  Box->SetText(u"AmA");
+  std::uint32_t now = 1000;
+  TCaretBlink::SetTickSource([&] { return now; });
+  TCaretBlink::Restart();
+  Manager.SetActiveControl(nullptr);
+  for (now = 1300; now <= 1600; now += 300) PaintOnly(*Box);
+  now = 1600;
+  // Two steps were taken by the two paintings; this read takes none.
+  EXPECT_EQ(TCaretBlink::ReadPhase(), 2);
+}
+
 }  // namespace
 }  // namespace nuvek
