@@ -241,6 +241,15 @@ struct PixelStage {
   // Specialised texture fetch for the current primitive: level 0 of an 8-bit texture.
   bool fastFetch = false;
   bool fetchLinear = false;
+  // How Shade handles the rows of the current primitive, decided once per primitive.
+  enum class RowPath {
+    General,
+    SolidRows,   // recognised colour program, colour constant along each row
+    WhiteImage,  // texel * colour with one texel per pixel along rows: white rows blend the texels
+  };
+  RowPath rowPath = RowPath::General;
+  bool colorConstant = false;  // the colour is the same everywhere: constColor
+  std::uint32_t constColor = 0;
 
   void BeginPrimitive() {
     for (int i = 0; i < inputCount; ++i) {
@@ -250,13 +259,41 @@ struct PixelStage {
       gradients[4 * i + 3] = planes[i][1].dy;
     }
     fastFetch = false;
-    if (!fast || ps->texCoordInput < 0) return;
+    rowPath = RowPath::General;
+    if (!fast) return;
+    BeginFastFetch();
+    if (target.format != DXGI_FORMAT_B8G8R8A8_UNORM || ps->colorInput < 0 || !ColorIsRowConstant()) return;
+    const Plane* c = planes[ps->colorInput];
+    colorConstant = c[0].dy == 0 && c[1].dy == 0 && c[2].dy == 0 && c[3].dy == 0;
+    if (colorConstant) constColor = ColorAt(0.5f, 0.5f);
+    if (ps->recognised == Recognised::Color) {
+      rowPath = RowPath::SolidRows;
+    } else if (fastFetch && ps->recognised == Recognised::TextureModulate && OneTexelPerPixel() &&
+               (!colorConstant || constColor == 0xFFFFFFFFu)) {
+      rowPath = RowPath::WhiteImage;
+    }
+  }
+
+  void BeginFastFetch() {
+    if (ps->texCoordInput < 0) return;
     const TextureBinding& t = textures[0];
     const D3D11_SAMPLER_DESC& s = samplers[0].desc;
     if (!t.valid || !t.unorm8) return;
     if (t.levelCount > 1 && Sampler::Lod(t, s, gradients + 4 * ps->texCoordInput) > 0.0f) return;
     fastFetch = true;
     fetchLinear = s.Filter == D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT || s.Filter == D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+  }
+
+  // Texture coordinates step one texel per pixel along rows of a B8G8R8A8 texture.
+  bool OneTexelPerPixel() const {
+    const Plane* uv = planes[ps->texCoordInput];
+    const TextureBinding& t = textures[0];
+    return t.format == DXGI_FORMAT_B8G8R8A8_UNORM && uv[1].dx == 0.0f &&
+           uv[0].dx * static_cast<float>(t.levels[0].width) == 1.0f;
+  }
+
+  std::uint32_t RowColor(int x0, int y) const {
+    return colorConstant ? constColor : ColorAt(static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f);
   }
 
   void Inputs(float px, float py, Float4* in) const {
@@ -277,25 +314,6 @@ struct PixelStage {
     return p[0].dx == 0 && p[1].dx == 0 && p[2].dx == 0 && p[3].dx == 0;
   }
 
-  // Texel (sub-texel units of 1/256 for linear filtering) that pixel x of row y samples.
-  void TexelAt(int x, int y, int& tx, int& ty, bool& centred) const {
-    const Plane* uv = planes[ps->texCoordInput];
-    const TexLevel& level = textures[0].levels[0];
-    const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-    const float u = uv[0].At(px, py) * static_cast<float>(level.width);
-    const float v = uv[1].At(px, py) * static_cast<float>(level.height);
-    if (!fetchLinear) {
-      tx = SafeFloor(u);
-      ty = SafeFloor(v);
-      centred = true;
-      return;
-    }
-    const int fx = SafeFloor(u * 256.0f - 128.0f), fy = SafeFloor(v * 256.0f - 128.0f);
-    tx = fx >> 8;
-    ty = fy >> 8;
-    centred = (fx & 255) == 0 && (fy & 255) == 0;
-  }
-
   // An image drawn at its own size samples consecutive texel centres of one texel row: the
   // row is a plain copy. False when the row is anything else.
   bool CopyRowOneToOne(int y, int x0, int x1, std::uint32_t* out) const {
@@ -307,21 +325,34 @@ struct PixelStage {
 
   // The texels of such a row in the texture's own memory, or null.
   const std::uint32_t* OneToOneRow(int y, int x0, int x1) const {
+    return OneTexelPerPixel() ? OneToOneTexels(y, x0, x1) : nullptr;
+  }
+
+  // OneToOneRow once OneTexelPerPixel holds: v does not change along the row, so both ends
+  // share the texel row.
+  const std::uint32_t* OneToOneTexels(int y, int x0, int x1) const {
     const Plane* uv = planes[ps->texCoordInput];
-    const TextureBinding& t = textures[0];
-    const TexLevel& level = t.levels[0];
-    if (t.format != DXGI_FORMAT_B8G8R8A8_UNORM || uv[1].dx != 0.0f ||
-        uv[0].dx * static_cast<float>(level.width) != 1.0f)
-      return nullptr;
-    const int n = x1 - x0;
-    int tx0, ty0, tx1, ty1;
-    bool c0, c1;
-    TexelAt(x0, y, tx0, ty0, c0);
-    TexelAt(x1 - 1, y, tx1, ty1, c1);
-    if (!c0 || !c1 || ty0 != ty1 || tx1 != tx0 + n - 1 || tx0 < 0 || tx1 >= level.width || ty0 < 0 ||
-        ty0 >= level.height)
-      return nullptr;
-    return reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty0) * level.pitch) + tx0;
+    const TexLevel& level = textures[0].levels[0];
+    const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
+    const float py = static_cast<float>(y) + 0.5f;
+    const float u0 = uv[0].At(static_cast<float>(x0) + 0.5f, py) * w;
+    const float u1 = uv[0].At(static_cast<float>(x1 - 1) + 0.5f, py) * w;
+    const float v = uv[1].At(static_cast<float>(x0) + 0.5f, py) * h;
+    int tx0, tx1, ty;
+    if (!fetchLinear) {
+      tx0 = SafeFloor(u0);
+      tx1 = SafeFloor(u1);
+      ty = SafeFloor(v);
+    } else {
+      const int fx0 = SafeFloor(u0 * 256.0f - 128.0f), fx1 = SafeFloor(u1 * 256.0f - 128.0f);
+      const int fy = SafeFloor(v * 256.0f - 128.0f);
+      if (((fx0 | fx1 | fy) & 255) != 0) return nullptr;  // between texel centres
+      tx0 = fx0 >> 8;
+      tx1 = fx1 >> 8;
+      ty = fy >> 8;
+    }
+    if (tx1 != tx0 + (x1 - x0) - 1 || tx0 < 0 || tx1 >= level.width || ty < 0 || ty >= level.height) return nullptr;
+    return reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty) * level.pitch) + tx0;
   }
 
   // Texels of texture 0 along a row, as packed 8-bit pixels.
@@ -451,17 +482,15 @@ struct PixelStage {
       ShadeFloatTarget(y, x0, x1, row);
       return;
     }
-    const bool solidConstant = fast && ps->recognised == Recognised::Color && ColorIsRowConstant();
     if (target.format == DXGI_FORMAT_B8G8R8A8_UNORM) {
       auto* dst = reinterpret_cast<std::uint32_t*>(row) + x0;
-      if (solidConstant) {
-        BlendSpanConstant(blend, ColorAt(static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f), dst, x1 - x0);
+      if (rowPath == RowPath::SolidRows) {
+        BlendSpanConstant(blend, RowColor(x0, y), dst, x1 - x0);
         return;
       }
       // An image at its own size in white: blend straight from the texture.
-      if (fast && fastFetch && ps->recognised == Recognised::TextureModulate && ColorIsRowConstant() &&
-          ColorAt(static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f) == 0xFFFFFFFFu) {
-        if (const std::uint32_t* texels = OneToOneRow(y, x0, x1)) {
+      if (rowPath == RowPath::WhiteImage && RowColor(x0, y) == 0xFFFFFFFFu) {
+        if (const std::uint32_t* texels = OneToOneTexels(y, x0, x1)) {
           BlendSpan(blend, texels, dst, x1 - x0);
           return;
         }

@@ -45,22 +45,23 @@ std::uint32_t ApplyMask(std::uint32_t result, std::uint32_t dst, std::uint32_t k
   return (result & ~keep) | (dst & keep);
 }
 
+// floor(t / 255) rounded as (t + 128) / 255 is computed by callers adding 128 first: for t
+// below 65536, (t + (t >> 8)) >> 8 equals (t * 257) >> 16, one high multiply.
+inline __m128i Div255(__m128i t) { return _mm_mulhi_epu16(t, _mm_set1_epi16(257)); }
+
 // Normal blending of two packed pixels per 128-bit lane pair, 16 bits per channel:
 // colour = round((s * a + d * (255 - a)) / 255), alpha = min(255, as + ad).
 inline __m128i NormalBlend2(__m128i s16, __m128i d16) {
   const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
   const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-  __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, alpha), _mm_mullo_epi16(d16, inv)), _mm_set1_epi16(128));
-  x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-  return x;
+  return Div255(
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, alpha), _mm_mullo_epi16(d16, inv)), _mm_set1_epi16(128)));
 }
 
 inline __m128i PremultipliedBlend2(__m128i s16, __m128i d16) {
   const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
   const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-  __m128i x = _mm_add_epi16(_mm_mullo_epi16(d16, inv), _mm_set1_epi16(128));
-  x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-  return x;
+  return Div255(_mm_add_epi16(_mm_mullo_epi16(d16, inv), _mm_set1_epi16(128)));
 }
 
 const __m128i kAlphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -103,21 +104,41 @@ void BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count) {
   }
 }
 
+// One source colour over four pixels: its share s * a + 128 (or 128 premultiplied, where
+// the source is added afterwards) is the same for every pixel.
 template <bool Premultiplied>
 void BlendConstantLoop(std::uint32_t src, std::uint32_t* dst, int count) {
   const __m128i s = _mm_set1_epi32(static_cast<int>(src));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s16 = _mm_unpacklo_epi8(s, zero);
+  const __m128i alpha = _mm_set1_epi16(static_cast<short>(src >> 24));
+  const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+  const __m128i share =
+      Premultiplied ? _mm_set1_epi16(128) : _mm_add_epi16(_mm_mullo_epi16(s16, alpha), _mm_set1_epi16(128));
+  auto blend = [&](__m128i d) {
+    const __m128i lo = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), share));
+    const __m128i hi = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), share));
+    __m128i colour = _mm_packus_epi16(lo, hi);
+    if constexpr (Premultiplied) colour = _mm_adds_epu8(colour, s);
+    return _mm_or_si128(_mm_andnot_si128(kAlphaMask, colour), _mm_and_si128(kAlphaMask, _mm_adds_epu8(s, d)));
+  };
   int i = 0;
   for (; i + 4 <= count; i += 4) {
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Blend4<Premultiplied>(s, d));
+    __m128i* p = reinterpret_cast<__m128i*>(dst + i);
+    _mm_storeu_si128(p, blend(_mm_loadu_si128(p)));
   }
-  for (; i < count; ++i) {
-    const __m128i d = _mm_cvtsi32_si128(static_cast<int>(dst[i]));
-    dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(Blend4<Premultiplied>(s, d)));
-  }
+  for (; i < count; ++i) dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blend(_mm_cvtsi32_si128(static_cast<int>(dst[i])))));
 }
 
-void Fill(std::uint32_t* dst, std::uint32_t value, int count) { std::fill(dst, dst + count, value); }
+void Fill(std::uint32_t* dst, std::uint32_t value, int count) {
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
+  }
+  for (; i < count; ++i) dst[i] = value;
+}
 
 }  // namespace
 
@@ -192,10 +213,7 @@ void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
 
 namespace {
 
-inline __m128i Mul255x8(__m128i a, __m128i b) {
-  __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
+inline __m128i Mul255x8(__m128i a, __m128i b) { return Div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128))); }
 
 inline __m128i Modulate4(__m128i p, __m128i c) {
   const __m128i zero = _mm_setzero_si128();

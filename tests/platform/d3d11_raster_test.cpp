@@ -158,6 +158,12 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
     std::vector<std::uint32_t> out = t;
     d3d11sw::BlendSpan(setup, s.data(), out.data(), static_cast<int>(out.size()));
     for (std::size_t i = 0; i < s.size(); ++i) ASSERT_EQ(out[i], d3d11sw::BlendPixel(d, s[i], t[i])) << i;
+    // One colour over a whole span, with the tail shorter than a vector.
+    for (std::uint32_t colour : {s[1], s[2], s[3], 0x80FF4020u, 0x01000000u, 0xFEFFFFFFu}) {
+      std::vector<std::uint32_t> span(t.begin(), t.begin() + 67);
+      d3d11sw::BlendSpanConstant(setup, colour, span.data(), static_cast<int>(span.size()));
+      for (std::size_t i = 0; i < span.size(); ++i) ASSERT_EQ(span[i], d3d11sw::BlendPixel(d, colour, t[i])) << i;
+    }
   }
 }
 
