@@ -369,9 +369,8 @@ void TCustomCanvas::FillArc(const TPoint2f& Origin, const TPoint2f& Radius, floa
   TIntColor* VertexColors = FScratchColors.data();
   std::uint32_t* Indices = FScratchIndices.data();
   Vertices[0] = Origin;
-  const float Step = (EndAngle - InitAngle) / Steps;
   for (int I = 1; I <= Steps + 1; ++I) {
-    const float Angle = I == Steps + 1 ? EndAngle : InitAngle + (I - 1) * Step;
+    const float Angle = I == Steps + 1 ? EndAngle : InitAngle + (I - 1) * (EndAngle - InitAngle) / Steps;
     Vertices[I] = EllipsePoint(Origin, Radius, Angle);
   }
   VertexColors[0] = AverageFourColors(Colors.TopLeft, Colors.TopRight, Colors.BottomRight, Colors.BottomLeft);
@@ -404,9 +403,8 @@ void TCustomCanvas::PrepareRibbon(const TPoint2f& Origin, const TPoint2f& Inside
                                   const TPoint2f& OutsideRadius, float InitAngle, float EndAngle, int Steps) {
   PrepareScratch(2 * Steps + 2, Steps * 6);
   TPoint2f* Vertices = FScratchVertices.data();
-  const float Step = (EndAngle - InitAngle) / Steps;
   for (int J = 0; J <= Steps; ++J) {
-    const float Angle = InitAngle + J * Step;
+    const float Angle = InitAngle + J * (EndAngle - InitAngle) / Steps;
     Vertices[2 * J] = EllipsePoint(Origin, InsideRadius, Angle);
     Vertices[2 * J + 1] = EllipsePoint(Origin, OutsideRadius, Angle);
   }

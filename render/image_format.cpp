@@ -34,6 +34,11 @@ std::string ExtractFileExtension(const std::string& FileName) {
 // TImageFormatManager
 // ---------------------------------------------------------------------------------------
 
+TImageFormatManager::~TImageFormatManager() {
+  for (THandlerRegistry& Entry : FEntries)
+    if (Entry.Handler && Entry.Handler->FManager == this) Entry.Handler->FManager = nullptr;
+}
+
 int TImageFormatManager::IndexOfHandler(const TCustomImageFormatHandler* Handler) const {
   for (int I = static_cast<int>(FEntries.size()) - 1; I >= 0; --I)
     if (FEntries[I].Handler == Handler) return I;

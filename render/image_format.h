@@ -48,6 +48,8 @@ class TImageFormatManager : public TCustomImageFormatManager {
   };
 
   TImageFormatManager() = default;
+  // Handlers still registered are detached, so destroying them afterwards is safe.
+  ~TImageFormatManager() override;
   TImageFormatManager(const TImageFormatManager&) = delete;
   TImageFormatManager& operator=(const TImageFormatManager&) = delete;
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "render/pixel_surface.h"
@@ -68,6 +69,13 @@ TEST(ImageFormatManager, LaterHandlerWinsUntilItIsDestroyed) {
   }
   EXPECT_EQ(Decode(M, ".png"), 1u);
   EXPECT_EQ(M.Entries().size(), 1u);
+}
+
+TEST(ImageFormatManager, HandlerOutlivingItsManagerIsDetached) {
+  auto M = std::make_unique<TImageFormatManager>();
+  TTaggedHandler H(M.get(), 1, {".png"});
+  M.reset();  // H's destructor must not reach the freed manager
+  EXPECT_EQ(H.Manager(), nullptr);
 }
 
 TEST(ImageFormatManager, RegistrationRules) {
