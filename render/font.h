@@ -171,8 +171,9 @@ class TAFTFont {
   int GlobalKerningWidth = 0;
   int GlobalKerningHeight = 0;
   TIntColor FColor = 0xFFFFFFFF;
-  TIntColor FStrikeFill = 0, FStrikeOutline = 0;
-  float FStrikeWidth = 0;
+  // Outlined glyphs asked for before any PrintStrike use the stock colours and width.
+  TIntColor FStrikeFill = 0x00FF00FF, FStrikeOutline = 0x0000FF00;
+  float FStrikeWidth = 3.0f;
 };
 
 }  // namespace nuvek
