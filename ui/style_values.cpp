@@ -140,19 +140,16 @@ void TTextColor::AssignTo(TPersistent* Dest) const {
 // TFormatedFont
 
 TFormatedFont::TFormatedFont()
-    : FColor(std::make_unique<TTextColor>()),
-      FColorHover(std::make_unique<TTextColor>()),
-      FColorPressed(std::make_unique<TTextColor>()),
-      FSelectionColor(std::make_unique<TTextColor>(0xB0206DBE, 0xB0206DBE)) {}
+    : FSelectionColor(0xB0206DBE, 0xB0206DBE) {}
 
 TFormatedFont::~TFormatedFont() = default;
 
 void TFormatedFont::AssignTo(TPersistent* Dest) const {
   TFormatedFont& d = SameClass(*this, Dest);
-  d.FColor->Assign(FColor.get());
-  d.FColorHover->Assign(FColorHover.get());
-  d.FColorPressed->Assign(FColorPressed.get());
-  d.FSelectionColor->Assign(FSelectionColor.get());
+  d.FColor.Assign(&FColor);
+  d.FColorHover.Assign(&FColorHover);
+  d.FColorPressed.Assign(&FColorPressed);
+  d.FSelectionColor.Assign(&FSelectionColor);
   d.FName = FName;
   d.FSize = FSize;
   d.FStyle = FStyle;
@@ -188,11 +185,11 @@ std::u16string TFormatedFont::StyleToString() const {
   return out;
 }
 
-void TFormatedFont::SetColor(const TTextColor* Value) { AssignStyle(*FColor, Value); }
-void TFormatedFont::SetColorHover(const TTextColor* Value) { AssignStyle(*FColorHover, Value); }
-void TFormatedFont::SetColorPressed(const TTextColor* Value) { AssignStyle(*FColorPressed, Value); }
+void TFormatedFont::SetColor(const TTextColor* Value) { AssignStyle(FColor, Value); }
+void TFormatedFont::SetColorHover(const TTextColor* Value) { AssignStyle(FColorHover, Value); }
+void TFormatedFont::SetColorPressed(const TTextColor* Value) { AssignStyle(FColorPressed, Value); }
 void TFormatedFont::SetSelectionColor(const TTextColor* Value) {
-  AssignStyle(*FSelectionColor, Value);
+  AssignStyle(FSelectionColor, Value);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -289,64 +286,57 @@ void TFormatedImage::ParseFrom(const std::u16string& AValue) {
 // TBtBox, TCkBox
 
 TBtBox::TBtBox()
-    : FBorder(std::make_unique<TActiveBorder>()),
-      FColor(std::make_unique<TFillColor>(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0)),
-      FColorHover(std::make_unique<TFillColor>(0xFFB6DAF0, 0xFFB6DAF0, 0xFF409AF0, 0xFF409AF0)),
-      FColorPressed(std::make_unique<TFillColor>(0xFF4090F0, 0xFF4090F0, 0xFFA6CAF0, 0xFFA6CAF0)),
-      FImage(std::make_unique<TFormatedImage>()),
-      FImageHover(std::make_unique<TFormatedImage>()),
-      FImagePressed(std::make_unique<TFormatedImage>()) {
-  FBorder->SetColor(0xB0FFFFFF);
-  FBorder->SetColorHover(0xC0FFFFFF);
-  FBorder->SetColorPressed(0xC0FFFFFF);
+    : FColor(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0),
+      FColorHover(0xFFB6DAF0, 0xFFB6DAF0, 0xFF409AF0, 0xFF409AF0),
+      FColorPressed(0xFF4090F0, 0xFF4090F0, 0xFFA6CAF0, 0xFFA6CAF0) {
+  FBorder.SetColor(0xB0FFFFFF);
+  FBorder.SetColorHover(0xC0FFFFFF);
+  FBorder.SetColorPressed(0xC0FFFFFF);
 }
 
 TBtBox::~TBtBox() = default;
 
 void TBtBox::AssignTo(TPersistent* Dest) const {
   TBtBox& d = SameClass(*this, Dest);
-  d.FBorder->Assign(FBorder.get());
-  d.FColor->Assign(FColor.get());
-  d.FColorHover->Assign(FColorHover.get());
-  d.FColorPressed->Assign(FColorPressed.get());
+  d.FBorder.Assign(&FBorder);
+  d.FColor.Assign(&FColor);
+  d.FColorHover.Assign(&FColorHover);
+  d.FColorPressed.Assign(&FColorPressed);
   d.FEnabled = FEnabled;
-  d.FImage->Assign(FImage.get());
-  d.FImageHover->Assign(FImageHover.get());
-  d.FImagePressed->Assign(FImagePressed.get());
+  d.FImage.Assign(&FImage);
+  d.FImageHover.Assign(&FImageHover);
+  d.FImagePressed.Assign(&FImagePressed);
   d.FHeight = FHeight;
   d.FWidth = FWidth;
   d.FVisible = FVisible;
 }
 
-void TBtBox::SetBorder(const TActiveBorder* Value) { AssignStyle(*FBorder, Value); }
-void TBtBox::SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
-void TBtBox::SetColorHover(const TFillColor* Value) { AssignStyle(*FColorHover, Value); }
-void TBtBox::SetColorPressed(const TFillColor* Value) { AssignStyle(*FColorPressed, Value); }
-void TBtBox::SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
-void TBtBox::SetImageHover(const TFormatedImage* Value) { AssignStyle(*FImageHover, Value); }
-void TBtBox::SetImagePressed(const TFormatedImage* Value) { AssignStyle(*FImagePressed, Value); }
+void TBtBox::SetBorder(const TActiveBorder* Value) { AssignStyle(FBorder, Value); }
+void TBtBox::SetColor(const TFillColor* Value) { AssignStyle(FColor, Value); }
+void TBtBox::SetColorHover(const TFillColor* Value) { AssignStyle(FColorHover, Value); }
+void TBtBox::SetColorPressed(const TFillColor* Value) { AssignStyle(FColorPressed, Value); }
+void TBtBox::SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
+void TBtBox::SetImageHover(const TFormatedImage* Value) { AssignStyle(FImageHover, Value); }
+void TBtBox::SetImagePressed(const TFormatedImage* Value) { AssignStyle(FImagePressed, Value); }
 
 TCkBox::TCkBox()
-    : FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 1)),
-      FCheckedImage(std::make_unique<TFormatedImage>()),
-      FColor(std::make_unique<TFillColor>(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4)),
-      FImage(std::make_unique<TFormatedImage>()) {}
+    : FBorder(0xB0FFFFFF, AllEdges, 1), FColor(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4) {}
 
 TCkBox::~TCkBox() = default;
 
 void TCkBox::AssignTo(TPersistent* Dest) const {
   TCkBox& d = SameClass(*this, Dest);
-  d.FBorder->Assign(FBorder.get());
+  d.FBorder.Assign(&FBorder);
   d.FCheckedColor = FCheckedColor;
-  d.FCheckedImage->Assign(FCheckedImage.get());
-  d.FColor->Assign(FColor.get());
-  d.FImage->Assign(FImage.get());
+  d.FCheckedImage.Assign(&FCheckedImage);
+  d.FColor.Assign(&FColor);
+  d.FImage.Assign(&FImage);
   d.FSize = FSize;
 }
 
-void TCkBox::SetBorder(const TBorder* Value) { AssignStyle(*FBorder, Value); }
-void TCkBox::SetCheckedImage(const TFormatedImage* Value) { AssignStyle(*FCheckedImage, Value); }
-void TCkBox::SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
-void TCkBox::SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
+void TCkBox::SetBorder(const TBorder* Value) { AssignStyle(FBorder, Value); }
+void TCkBox::SetCheckedImage(const TFormatedImage* Value) { AssignStyle(FCheckedImage, Value); }
+void TCkBox::SetColor(const TFillColor* Value) { AssignStyle(FColor, Value); }
+void TCkBox::SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
 
 }  // namespace nuvek

@@ -15,6 +15,9 @@ namespace nuvek {
 // (or another style value), created in the owner's constructor and never replaced:
 // owners' writers copy into the existing object with Assign and ignore null. Assign
 // works only between objects of the same class ("Cannot assign a %s to a %s").
+// Style values inside style values are plain members (one allocation per owner, not
+// one per part); they are mutable because the getters hand out writable pointers from
+// const owners, as the property table expects.
 
 class TBorder : public TPersistent {
   NUVEK_CLASS(TBorder)
@@ -135,20 +138,20 @@ class TFormatedFont : public TPersistent {
   void SetStyle(TFontStyles Value) { FStyle = Value; }
   bool GetParagraphLine() const { return FPLine; }
   void SetParagraphLine(bool Value) { FPLine = Value; }
-  TTextColor* GetColor() const { return FColor.get(); }
+  TTextColor* GetColor() const { return &FColor; }
   void SetColor(const TTextColor* Value);
-  TTextColor* GetColorHover() const { return FColorHover.get(); }
+  TTextColor* GetColorHover() const { return &FColorHover; }
   void SetColorHover(const TTextColor* Value);
-  TTextColor* GetColorPressed() const { return FColorPressed.get(); }
+  TTextColor* GetColorPressed() const { return &FColorPressed; }
   void SetColorPressed(const TTextColor* Value);
-  TTextColor* GetSelectionColor() const { return FSelectionColor.get(); }
+  TTextColor* GetSelectionColor() const { return &FSelectionColor; }
   void SetSelectionColor(const TTextColor* Value);
 
  private:
-  std::unique_ptr<TTextColor> FColor;
-  std::unique_ptr<TTextColor> FColorHover;
-  std::unique_ptr<TTextColor> FColorPressed;
-  std::unique_ptr<TTextColor> FSelectionColor;
+  mutable TTextColor FColor;
+  mutable TTextColor FColorHover;
+  mutable TTextColor FColorPressed;
+  mutable TTextColor FSelectionColor;
   std::u16string FName = u"simsun";
   bool FPLine = true;
   std::uint16_t FSize = 14;
@@ -198,23 +201,23 @@ class TBtBox : public TPersistent {
   ~TBtBox() override;
   void AssignTo(TPersistent* Dest) const override;  // everything but ControlState
 
-  TActiveBorder* GetBorder() const { return FBorder.get(); }
+  TActiveBorder* GetBorder() const { return &FBorder; }
   void SetBorder(const TActiveBorder* Value);
-  TFillColor* GetColor() const { return FColor.get(); }
+  TFillColor* GetColor() const { return &FColor; }
   void SetColor(const TFillColor* Value);
-  TFillColor* GetColorHover() const { return FColorHover.get(); }
+  TFillColor* GetColorHover() const { return &FColorHover; }
   void SetColorHover(const TFillColor* Value);
-  TFillColor* GetColorPressed() const { return FColorPressed.get(); }
+  TFillColor* GetColorPressed() const { return &FColorPressed; }
   void SetColorPressed(const TFillColor* Value);
   TControlState GetControlState() const { return FControlState; }
   void SetControlState(TControlState Value) { FControlState = Value; }
   bool GetEnabled() const { return FEnabled; }
   void SetEnabled(bool Value) { FEnabled = Value; }
-  TFormatedImage* GetImage() const { return FImage.get(); }
+  TFormatedImage* GetImage() const { return &FImage; }
   void SetImage(const TFormatedImage* Value);
-  TFormatedImage* GetImageHover() const { return FImageHover.get(); }
+  TFormatedImage* GetImageHover() const { return &FImageHover; }
   void SetImageHover(const TFormatedImage* Value);
-  TFormatedImage* GetImagePressed() const { return FImagePressed.get(); }
+  TFormatedImage* GetImagePressed() const { return &FImagePressed; }
   void SetImagePressed(const TFormatedImage* Value);
   TConstraintSize GetHeight() const { return FHeight; }
   void SetHeight(TConstraintSize Value) { FHeight = Value; }
@@ -224,15 +227,15 @@ class TBtBox : public TPersistent {
   void SetVisible(bool Value) { FVisible = Value; }
 
  private:
-  std::unique_ptr<TActiveBorder> FBorder;
-  std::unique_ptr<TFillColor> FColor;
-  std::unique_ptr<TFillColor> FColorHover;
-  std::unique_ptr<TFillColor> FColorPressed;
+  mutable TActiveBorder FBorder;
+  mutable TFillColor FColor;
+  mutable TFillColor FColorHover;
+  mutable TFillColor FColorPressed;
   TControlState FControlState;
   bool FEnabled = true;
-  std::unique_ptr<TFormatedImage> FImage;
-  std::unique_ptr<TFormatedImage> FImageHover;
-  std::unique_ptr<TFormatedImage> FImagePressed;
+  mutable TFormatedImage FImage;
+  mutable TFormatedImage FImageHover;
+  mutable TFormatedImage FImagePressed;
   TConstraintSize FHeight = 12;
   TConstraintSize FWidth = 12;
   bool FVisible = true;
@@ -246,25 +249,25 @@ class TCkBox : public TPersistent {
   ~TCkBox() override;
   void AssignTo(TPersistent* Dest) const override;
 
-  TBorder* GetBorder() const { return FBorder.get(); }
+  TBorder* GetBorder() const { return &FBorder; }
   void SetBorder(const TBorder* Value);
   TIntColor GetCheckedColor() const { return FCheckedColor; }
   void SetCheckedColor(TIntColor Value) { FCheckedColor = Value; }
-  TFormatedImage* GetCheckedImage() const { return FCheckedImage.get(); }
+  TFormatedImage* GetCheckedImage() const { return &FCheckedImage; }
   void SetCheckedImage(const TFormatedImage* Value);
-  TFillColor* GetColor() const { return FColor.get(); }
+  TFillColor* GetColor() const { return &FColor; }
   void SetColor(const TFillColor* Value);
-  TFormatedImage* GetImage() const { return FImage.get(); }
+  TFormatedImage* GetImage() const { return &FImage; }
   void SetImage(const TFormatedImage* Value);
   std::uint16_t GetSize() const { return FSize; }
   void SetSize(std::uint16_t Value) { FSize = Value; }
 
  private:
-  std::unique_ptr<TBorder> FBorder;
+  mutable TBorder FBorder;
   TIntColor FCheckedColor = 0xB0FFFFFF;
-  std::unique_ptr<TFormatedImage> FCheckedImage;
-  std::unique_ptr<TFillColor> FColor;
-  std::unique_ptr<TFormatedImage> FImage;
+  mutable TFormatedImage FCheckedImage;
+  mutable TFillColor FColor;
+  mutable TFormatedImage FImage;
   std::uint16_t FSize = 40;
 };
 
