@@ -36,25 +36,19 @@ bool IsPressKey(std::uint16_t Key) { return Key == vk::Return || Key == vk::Spac
 
 TCustomAButton::TCustomAButton(TComponent* AOwner)
     : TWControl(AOwner),
-      FBorder(std::make_unique<TActiveBorder>()),
-      FColor(std::make_unique<TFillColor>(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0)),
-      FColorHover(std::make_unique<TFillColor>(0xFFB6DAF0, 0xFFB6DAF0, 0xFF409AF0, 0xFF409AF0)),
-      FColorPressed(std::make_unique<TFillColor>(0xFF4090F0, 0xFF4090F0, 0xFFA6CAF0, 0xFFA6CAF0)),
-      FFont(std::make_unique<TFormatedFont>()),
-      FImage(std::make_unique<TFormatedImage>()),
-      FImageHover(std::make_unique<TFormatedImage>()),
-      FImagePressed(std::make_unique<TFormatedImage>()),
-      FImageDisabled(std::make_unique<TFormatedImage>()) {
+      FColor(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0),
+      FColorHover(0xFFB6DAF0, 0xFFB6DAF0, 0xFF409AF0, 0xFF409AF0),
+      FColorPressed(0xFF4090F0, 0xFF4090F0, 0xFFA6CAF0, 0xFFA6CAF0) {
   IncludeState(csCreating);
   if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this) {
     SetName(UniqueControlName(AOwner, u"Button"));
     FCaption = GetName();
   }
-  FBorder->SetColor(0xB0FFFFFF);
-  FBorder->SetColorHover(0xC0FFFFFF);
-  FBorder->SetColorPressed(0xC0FFFFFF);
-  FFont->SetName(u"Arial");
-  FFont->GetColorPressed()->SetColor(0xFFFFD040, 0xFFFFFFFF);
+  FBorder.SetColor(0xB0FFFFFF);
+  FBorder.SetColorHover(0xC0FFFFFF);
+  FBorder.SetColorPressed(0xC0FFFFFF);
+  FFont.SetName(u"Arial");
+  FFont.GetColorPressed()->SetColor(0xFFFFD040, 0xFFFFFFFF);
   SetLeft(0);
   SetTop(0);
   SetWidth(167);
@@ -71,17 +65,17 @@ void TCustomAButton::AssignTo(TPersistent* Dest) const {
   auto* button = dynamic_cast<TCustomAButton*>(Dest);
   if (!button) return;
   button->SetAntialiased(FAntialiased);
-  button->SetBorder(FBorder.get());
+  button->SetBorder(&FBorder);
   button->SetCaption(FCaption);
-  button->SetColor(FColor.get());
-  button->SetColorHover(FColorHover.get());
-  button->SetColorPressed(FColorPressed.get());
+  button->SetColor(&FColor);
+  button->SetColorHover(&FColorHover);
+  button->SetColorPressed(&FColorPressed);
   button->SetFocusRect(FFocusRect);
-  button->SetFont(FFont.get());
-  button->SetImage(FImage.get());
-  button->SetImageHover(FImageHover.get());
-  button->SetImagePressed(FImagePressed.get());
-  button->SetImageDisabled(FImageDisabled.get());
+  button->SetFont(&FFont);
+  button->SetImage(&FImage);
+  button->SetImageHover(&FImageHover);
+  button->SetImagePressed(&FImagePressed);
+  button->SetImageDisabled(&FImageDisabled);
   button->SetMargin(FMargin);
   button->SetShadow(FShadow);
   button->SetTransparent(FTransparent);

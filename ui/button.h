@@ -40,28 +40,28 @@ class TCustomAButton : public TWControl {
 
   bool GetAntialiased() const { return FAntialiased; }
   void SetAntialiased(bool Value) { FAntialiased = Value; }
-  TActiveBorder* GetBorder() const { return FBorder.get(); }
-  void SetBorder(const TActiveBorder* Value) { AssignStyle(*FBorder, Value); }
+  TActiveBorder* GetBorder() const { return &FBorder; }
+  void SetBorder(const TActiveBorder* Value) { AssignStyle(FBorder, Value); }
   const std::u16string& GetCaption() const { return FCaption; }
   void SetCaption(const std::u16string& Value) { FCaption = Value; }
-  TFillColor* GetColor() const { return FColor.get(); }
-  void SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
-  TFillColor* GetColorHover() const { return FColorHover.get(); }
-  void SetColorHover(const TFillColor* Value) { AssignStyle(*FColorHover, Value); }
-  TFillColor* GetColorPressed() const { return FColorPressed.get(); }
-  void SetColorPressed(const TFillColor* Value) { AssignStyle(*FColorPressed, Value); }
+  TFillColor* GetColor() const { return &FColor; }
+  void SetColor(const TFillColor* Value) { AssignStyle(FColor, Value); }
+  TFillColor* GetColorHover() const { return &FColorHover; }
+  void SetColorHover(const TFillColor* Value) { AssignStyle(FColorHover, Value); }
+  TFillColor* GetColorPressed() const { return &FColorPressed; }
+  void SetColorPressed(const TFillColor* Value) { AssignStyle(FColorPressed, Value); }
   TFocusRect GetFocusRect() const { return FFocusRect; }
   void SetFocusRect(TFocusRect Value) { FFocusRect = Value; }
-  TFormatedFont* GetFont() const { return FFont.get(); }
-  void SetFont(const TFormatedFont* Value) { AssignStyle(*FFont, Value); }
-  TFormatedImage* GetImage() const { return FImage.get(); }
-  void SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
-  TFormatedImage* GetImageHover() const { return FImageHover.get(); }
-  void SetImageHover(const TFormatedImage* Value) { AssignStyle(*FImageHover, Value); }
-  TFormatedImage* GetImagePressed() const { return FImagePressed.get(); }
-  void SetImagePressed(const TFormatedImage* Value) { AssignStyle(*FImagePressed, Value); }
-  TFormatedImage* GetImageDisabled() const { return FImageDisabled.get(); }
-  void SetImageDisabled(const TFormatedImage* Value) { AssignStyle(*FImageDisabled, Value); }
+  TFormatedFont* GetFont() const { return &FFont; }
+  void SetFont(const TFormatedFont* Value) { AssignStyle(FFont, Value); }
+  TFormatedImage* GetImage() const { return &FImage; }
+  void SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
+  TFormatedImage* GetImageHover() const { return &FImageHover; }
+  void SetImageHover(const TFormatedImage* Value) { AssignStyle(FImageHover, Value); }
+  TFormatedImage* GetImagePressed() const { return &FImagePressed; }
+  void SetImagePressed(const TFormatedImage* Value) { AssignStyle(FImagePressed, Value); }
+  TFormatedImage* GetImageDisabled() const { return &FImageDisabled; }
+  void SetImageDisabled(const TFormatedImage* Value) { AssignStyle(FImageDisabled, Value); }
   std::uint16_t GetMargin() const { return FMargin; }
   void SetMargin(std::uint16_t Value) { FMargin = Value; }
   bool GetShadow() const { return FShadow; }
@@ -75,17 +75,18 @@ class TCustomAButton : public TWControl {
 
  private:
   bool FAntialiased = true;
-  std::unique_ptr<TActiveBorder> FBorder;
+  // Style values are members: the getters hand out writable pointers, hence mutable.
+  mutable TActiveBorder FBorder;
   std::u16string FCaption;
-  std::unique_ptr<TFillColor> FColor;
-  std::unique_ptr<TFillColor> FColorHover;
-  std::unique_ptr<TFillColor> FColorPressed;
+  mutable TFillColor FColor;
+  mutable TFillColor FColorHover;
+  mutable TFillColor FColorPressed;
   TFocusRect FFocusRect = fDark;
-  std::unique_ptr<TFormatedFont> FFont;
-  std::unique_ptr<TFormatedImage> FImage;
-  std::unique_ptr<TFormatedImage> FImageHover;
-  std::unique_ptr<TFormatedImage> FImagePressed;
-  std::unique_ptr<TFormatedImage> FImageDisabled;
+  mutable TFormatedFont FFont;
+  mutable TFormatedImage FImage;
+  mutable TFormatedImage FImageHover;
+  mutable TFormatedImage FImagePressed;
+  mutable TFormatedImage FImageDisabled;
   std::uint16_t FMargin = 2;
   bool FShadow = true;
   bool FTransparent = false;

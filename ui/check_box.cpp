@@ -15,11 +15,8 @@ NUVEK_DEFINE_CLASS(TACheckBox, TCustomACheckBox, [](auto& t) { PublishCheckContr
 
 TCustomACheckControl::TCustomACheckControl(TComponent* AOwner, std::u16string_view Prefix)
     : TWControl(AOwner),
-      FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 0)),
-      FBox(std::make_unique<TCkBox>()),
-      FColor(std::make_unique<TFillColor>(0xFF4090F0, 0xFF4090F0, 0xFF4090F0, 0xFF4090F0)),
-      FFont(std::make_unique<TFormatedFont>()),
-      FImage(std::make_unique<TFormatedImage>()) {
+      FBorder(0xB0FFFFFF, AllEdges, 0),
+      FColor(0xFF4090F0, 0xFF4090F0, 0xFF4090F0, 0xFF4090F0) {
   IncludeState(csCreating);
   if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this) {
     SetName(NameUniqueInOwner(*owner, Prefix));
@@ -36,7 +33,7 @@ TCustomACheckControl::TCustomACheckControl(TComponent* AOwner, std::u16string_vi
 TCustomACheckControl::~TCustomACheckControl() = default;
 
 std::int32_t TCustomACheckControl::MinimumSize() const {
-  std::int64_t size = 2 * std::int64_t{FBorder->GetSize()} + 2 * std::int64_t{FMargin} + FBox->GetSize();
+  std::int64_t size = 2 * std::int64_t{FBorder.GetSize()} + 2 * std::int64_t{FMargin} + FBox.GetSize();
   return static_cast<std::int32_t>(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
 }
 
@@ -77,14 +74,14 @@ void TCustomACheckControl::Paint() { PaintCheckControl(*this); }
 
 void TCustomACheckControl::CopyInto(TCustomACheckControl& Dest) const {
   Dest.SetAntialiased(FAntialiased);
-  Dest.SetBorder(FBorder.get());
-  Dest.SetBox(FBox.get());
+  Dest.SetBorder(&FBorder);
+  Dest.SetBox(&FBox);
   Dest.SetCaption(FCaption);
   Dest.SetChecked(FChecked);
-  Dest.SetColor(FColor.get());
+  Dest.SetColor(&FColor);
   Dest.SetFocusRect(FFocusRect);
-  Dest.SetFont(FFont.get());
-  Dest.SetImage(FImage.get());
+  Dest.SetFont(&FFont);
+  Dest.SetImage(&FImage);
   Dest.SetMargin(FMargin);
   Dest.SetReadOnly(FReadOnly);
   Dest.SetTransparent(FTransparent);

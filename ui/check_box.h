@@ -31,22 +31,22 @@ class TCustomACheckControl : public TWControl {
 
   bool GetAntialiased() const { return FAntialiased; }
   void SetAntialiased(bool Value) { FAntialiased = Value; }
-  TBorder* GetBorder() const { return FBorder.get(); }
-  void SetBorder(const TBorder* Value) { AssignStyle(*FBorder, Value); }
-  TCkBox* GetBox() const { return FBox.get(); }
-  void SetBox(const TCkBox* Value) { AssignStyle(*FBox, Value); }
+  TBorder* GetBorder() const { return &FBorder; }
+  void SetBorder(const TBorder* Value) { AssignStyle(FBorder, Value); }
+  TCkBox* GetBox() const { return &FBox; }
+  void SetBox(const TCkBox* Value) { AssignStyle(FBox, Value); }
   const std::u16string& GetCaption() const { return FCaption; }
   void SetCaption(const std::u16string& Value) { FCaption = Value; }
   bool GetChecked() const { return FChecked; }
   virtual void SetChecked(bool Value) { FChecked = Value; }
-  TFillColor* GetColor() const { return FColor.get(); }
-  void SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
+  TFillColor* GetColor() const { return &FColor; }
+  void SetColor(const TFillColor* Value) { AssignStyle(FColor, Value); }
   TFocusRect GetFocusRect() const { return FFocusRect; }
   void SetFocusRect(TFocusRect Value) { FFocusRect = Value; }
-  TFormatedFont* GetFont() const { return FFont.get(); }
-  void SetFont(const TFormatedFont* Value) { AssignStyle(*FFont, Value); }
-  TFormatedImage* GetImage() const { return FImage.get(); }
-  void SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
+  TFormatedFont* GetFont() const { return &FFont; }
+  void SetFont(const TFormatedFont* Value) { AssignStyle(FFont, Value); }
+  TFormatedImage* GetImage() const { return &FImage; }
+  void SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
   std::uint16_t GetMargin() const { return FMargin; }
   void SetMargin(std::uint16_t Value);
   bool GetReadOnly() const { return FReadOnly; }
@@ -68,14 +68,15 @@ class TCustomACheckControl : public TWControl {
 
  private:
   bool FAntialiased = true;
-  std::unique_ptr<TBorder> FBorder;
-  std::unique_ptr<TCkBox> FBox;
+  // Style values are members: the getters hand out writable pointers, hence mutable.
+  mutable TBorder FBorder;
+  mutable TCkBox FBox;
   std::u16string FCaption;
   bool FChecked = true;
-  std::unique_ptr<TFillColor> FColor;
+  mutable TFillColor FColor;
   TFocusRect FFocusRect = fDark;
-  std::unique_ptr<TFormatedFont> FFont;
-  std::unique_ptr<TFormatedImage> FImage;
+  mutable TFormatedFont FFont;
+  mutable TFormatedImage FImage;
   std::uint16_t FMargin = 2;
   bool FReadOnly = false;
   bool FTransparent = true;

@@ -81,10 +81,8 @@ void TCaretBlink::SetTickSource(TTickSource Source) {
 
 TCustomAEditBox::TCustomAEditBox(TComponent* AOwner)
     : TWControl(AOwner),
-      FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 1)),
-      FColor(std::make_unique<TFillColor>(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4)),
-      FFont(std::make_unique<TFormatedFont>()),
-      FImage(std::make_unique<TFormatedImage>()) {
+      FBorder(0xB0FFFFFF, AllEdges, 1),
+      FColor(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4) {
   IncludeState(csCreating);
   if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this)
     SetName(NameUniqueInOwner(*owner, u"EditBox"));
@@ -106,11 +104,11 @@ void TCustomAEditBox::AssignTo(TPersistent* Dest) const {
   if (!box) return;
   box->SetAntialiased(FAntialiased);
   box->SetAutoSelect(FAutoSelect);
-  box->SetBorder(FBorder.get());
-  box->SetColor(FColor.get());
+  box->SetBorder(&FBorder);
+  box->SetColor(&FColor);
   box->SetFocusRect(FFocusRect);
-  box->SetFont(FFont.get());
-  box->SetImage(FImage.get());
+  box->SetFont(&FFont);
+  box->SetImage(&FImage);
   // Copied as well, so a copied box (the preview's) keeps its designed text inset.
   box->SetMargin(FMargin);
   box->SetMaxLength(FMaxLength);

@@ -96,16 +96,16 @@ class TCustomAEditBox : public TWControl {
   void SetAntialiased(bool Value) { FAntialiased = Value; }
   bool GetAutoSelect() const { return FAutoSelect; }
   void SetAutoSelect(bool Value) { FAutoSelect = Value; }
-  TBorder* GetBorder() const { return FBorder.get(); }
-  void SetBorder(const TBorder* Value) { AssignStyle(*FBorder, Value); }
-  TFillColor* GetColor() const { return FColor.get(); }
-  void SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
+  TBorder* GetBorder() const { return &FBorder; }
+  void SetBorder(const TBorder* Value) { AssignStyle(FBorder, Value); }
+  TFillColor* GetColor() const { return &FColor; }
+  void SetColor(const TFillColor* Value) { AssignStyle(FColor, Value); }
   TFocusRect GetFocusRect() const { return FFocusRect; }
   void SetFocusRect(TFocusRect Value) { FFocusRect = Value; }
-  TFormatedFont* GetFont() const { return FFont.get(); }
-  void SetFont(const TFormatedFont* Value) { AssignStyle(*FFont, Value); }
-  TFormatedImage* GetImage() const { return FImage.get(); }
-  void SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
+  TFormatedFont* GetFont() const { return &FFont; }
+  void SetFont(const TFormatedFont* Value) { AssignStyle(FFont, Value); }
+  TFormatedImage* GetImage() const { return &FImage; }
+  void SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
   std::uint16_t GetMargin() const { return FMargin; }
   void SetMargin(std::uint16_t Value) { FMargin = Value; }
   bool GetReadOnly() const { return FReadOnly; }
@@ -126,11 +126,12 @@ class TCustomAEditBox : public TWControl {
 
   bool FAntialiased = true;
   bool FAutoSelect = true;
-  std::unique_ptr<TBorder> FBorder;
-  std::unique_ptr<TFillColor> FColor;
+  // Style values are members: the getters hand out writable pointers, hence mutable.
+  mutable TBorder FBorder;
+  mutable TFillColor FColor;
   TFocusRect FFocusRect = fDark;
-  std::unique_ptr<TFormatedFont> FFont;
-  std::unique_ptr<TFormatedImage> FImage;
+  mutable TFormatedFont FFont;
+  mutable TFormatedImage FImage;
   std::uint16_t FMargin = 2;
   std::int32_t FMaxLength = 0;  // 0 or less: no limit
   bool FReadOnly = false;

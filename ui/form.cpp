@@ -27,9 +27,8 @@ TPointF DragOffset;
 
 TCustomAForm::TCustomAForm(TComponent* AOwner)
     : TWControl(AOwner),
-      FBorder(std::make_unique<TBorder>(0x80000000, AllEdges, 1)),
-      FColor(std::make_unique<TFillColor>(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0)),
-      FImage(std::make_unique<TFormatedImage>()) {
+      FBorder(0x80000000, AllEdges, 1),
+      FColor(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0) {
   IncludeState(csCreating);
   if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this)
     SetName(NameUniqueBelow(*owner, u"Form"));
@@ -48,10 +47,10 @@ void TCustomAForm::AssignTo(TPersistent* Dest) const {
   auto* form = dynamic_cast<TCustomAForm*>(Dest);
   if (!form) return;
   form->SetAntialiased(FAntialiased);
-  form->SetBorder(FBorder.get());
+  form->SetBorder(&FBorder);
   form->FBoundToScreen = FBoundToScreen;  // stored directly: copying never clamps
-  form->SetColor(FColor.get());
-  form->SetImage(FImage.get());
+  form->SetColor(&FColor);
+  form->SetImage(&FImage);
   form->SetCanMove(FCanMove);
   form->SetMargin(FMargin);
   form->SetShadow(FShadow);

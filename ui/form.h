@@ -40,16 +40,16 @@ class TCustomAForm : public TWControl {
 
   bool GetAntialiased() const { return FAntialiased; }
   void SetAntialiased(bool Value) { FAntialiased = Value; }
-  TBorder* GetBorder() const { return FBorder.get(); }
-  void SetBorder(const TBorder* Value) { AssignStyle(*FBorder, Value); }
+  TBorder* GetBorder() const { return &FBorder; }
+  void SetBorder(const TBorder* Value) { AssignStyle(FBorder, Value); }
   bool GetBoundToScreen() const { return FBoundToScreen; }
   void SetBoundToScreen(bool Value) { FBoundToScreen = Value; }
   bool GetCanMove() const { return FCanMove; }
   void SetCanMove(bool Value) { FCanMove = Value; }
-  TFillColor* GetColor() const { return FColor.get(); }
-  void SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
-  TFormatedImage* GetImage() const { return FImage.get(); }
-  void SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
+  TFillColor* GetColor() const { return &FColor; }
+  void SetColor(const TFillColor* Value) { AssignStyle(FColor, Value); }
+  TFormatedImage* GetImage() const { return &FImage; }
+  void SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
   bool GetIsMoving() const { return FIsMoving; }
   // For controls that drag their form (see THandleDrag).
   void SetIsMoving(bool Value) { FIsMoving = Value; }
@@ -60,11 +60,12 @@ class TCustomAForm : public TWControl {
 
  private:
   bool FAntialiased = true;
-  std::unique_ptr<TBorder> FBorder;
+  // Style values are members: the getters hand out writable pointers, hence mutable.
+  mutable TBorder FBorder;
   bool FBoundToScreen = false;
   bool FCanMove = true;
-  std::unique_ptr<TFillColor> FColor;
-  std::unique_ptr<TFormatedImage> FImage;
+  mutable TFillColor FColor;
+  mutable TFormatedImage FImage;
   bool FIsMoving = false;
   std::uint16_t FMargin = 3;
   bool FModal = false;

@@ -22,9 +22,7 @@ THandleDrag TCustomAImage::FDrag;
 
 TCustomAImage::TCustomAImage(TComponent* AOwner)
     : TAControl(AOwner),
-      FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 0)),
-      FColor(std::make_unique<TFillColor>()),
-      FImage(std::make_unique<TFormatedImage>()) {
+      FBorder(0xB0FFFFFF, AllEdges, 0) {
   IncludeState(csCreating);
   if (dynamic_cast<TWControl*>(AOwner))
     SetName(UniqueControlName(AOwner, u"Image"));
@@ -40,10 +38,10 @@ void TCustomAImage::AssignTo(TPersistent* Dest) const {
   auto* image = dynamic_cast<TCustomAImage*>(Dest);
   if (!image) return;
   image->SetAntialiased(FAntialiased);
-  image->SetBorder(FBorder.get());
+  image->SetBorder(&FBorder);
   image->SetCanMoveHandle(FCanMoveHandle);
-  image->SetColor(FColor.get());
-  image->SetImage(FImage.get());
+  image->SetColor(&FColor);
+  image->SetImage(&FImage);
 }
 
 void TCustomAImage::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {

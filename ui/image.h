@@ -28,24 +28,25 @@ class TCustomAImage : public TAControl {
 
   bool GetAntialiased() const { return FAntialiased; }
   void SetAntialiased(bool Value) { FAntialiased = Value; }
-  TBorder* GetBorder() const { return FBorder.get(); }
-  void SetBorder(const TBorder* Value) { AssignStyle(*FBorder, Value); }
+  TBorder* GetBorder() const { return &FBorder; }
+  void SetBorder(const TBorder* Value) { AssignStyle(FBorder, Value); }
   bool GetCanMoveHandle() const { return FCanMoveHandle; }
   void SetCanMoveHandle(bool Value) { FCanMoveHandle = Value; }
   // Kept, copied and streamed; never painted.
-  TFillColor* GetColor() const { return FColor.get(); }
-  void SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
-  TFormatedImage* GetImage() const { return FImage.get(); }
-  void SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
+  TFillColor* GetColor() const { return &FColor; }
+  void SetColor(const TFillColor* Value) { AssignStyle(FColor, Value); }
+  TFormatedImage* GetImage() const { return &FImage; }
+  void SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
 
  private:
   static THandleDrag FDrag;
 
   bool FAntialiased = true;
-  std::unique_ptr<TBorder> FBorder;
+  // Style values are members: the getters hand out writable pointers, hence mutable.
+  mutable TBorder FBorder;
   bool FCanMoveHandle = true;
-  std::unique_ptr<TFillColor> FColor;
-  std::unique_ptr<TFormatedImage> FImage;
+  mutable TFillColor FColor;
+  mutable TFormatedImage FImage;
 };
 
 class TAImage : public TCustomAImage {

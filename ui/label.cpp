@@ -40,10 +40,8 @@ THandleDrag TCustomALabel::FDrag;
 
 TCustomALabel::TCustomALabel(TComponent* AOwner)
     : TAControl(AOwner),
-      FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 0)),
-      FColor(std::make_unique<TFillColor>(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0)),
-      FFont(std::make_unique<TFormatedFont>()),
-      FImage(std::make_unique<TFormatedImage>()) {
+      FBorder(0xB0FFFFFF, AllEdges, 0),
+      FColor(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0) {
   IncludeState(csCreating);
   if (dynamic_cast<TWControl*>(AOwner)) {
     SetName(UniqueControlName(AOwner, u"Label"));
@@ -64,13 +62,13 @@ void TCustomALabel::AssignTo(TPersistent* Dest) const {
   auto* label = dynamic_cast<TCustomALabel*>(Dest);
   if (!label) return;
   label->SetAntialiased(FAntialiased);
-  label->SetBorder(FBorder.get());
+  label->SetBorder(&FBorder);
   label->SetCanMoveHandle(FCanMoveHandle);
   label->SetCaption(FCaption);
-  label->SetColor(FColor.get());
+  label->SetColor(&FColor);
   label->SetFocusControl(FFocusControl);
-  label->SetFont(FFont.get());
-  label->SetImage(FImage.get());
+  label->SetFont(&FFont);
+  label->SetImage(&FImage);
   label->SetMargin(FMargin);
   label->SetTransparent(FTransparent);
   label->SetWordWrap(FWordWrap);

@@ -36,20 +36,20 @@ class TCustomALabel : public TAControl {
 
   bool GetAntialiased() const { return FAntialiased; }
   void SetAntialiased(bool Value) { FAntialiased = Value; }
-  TBorder* GetBorder() const { return FBorder.get(); }
-  void SetBorder(const TBorder* Value) { AssignStyle(*FBorder, Value); }
+  TBorder* GetBorder() const { return &FBorder; }
+  void SetBorder(const TBorder* Value) { AssignStyle(FBorder, Value); }
   bool GetCanMoveHandle() const { return FCanMoveHandle; }
   void SetCanMoveHandle(bool Value) { FCanMoveHandle = Value; }
   const std::u16string& GetCaption() const { return FCaption; }
   void SetCaption(const std::u16string& Value) { FCaption = Value; }
-  TFillColor* GetColor() const { return FColor.get(); }
-  void SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
+  TFillColor* GetColor() const { return &FColor; }
+  void SetColor(const TFillColor* Value) { AssignStyle(FColor, Value); }
   const std::u16string& GetFocusControl() const { return FFocusControl; }
   void SetFocusControl(const std::u16string& Value) { FFocusControl = Value; }
-  TFormatedFont* GetFont() const { return FFont.get(); }
-  void SetFont(const TFormatedFont* Value) { AssignStyle(*FFont, Value); }
-  TFormatedImage* GetImage() const { return FImage.get(); }
-  void SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
+  TFormatedFont* GetFont() const { return &FFont; }
+  void SetFont(const TFormatedFont* Value) { AssignStyle(FFont, Value); }
+  TFormatedImage* GetImage() const { return &FImage; }
+  void SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
   std::uint16_t GetMargin() const { return FMargin; }
   void SetMargin(std::uint16_t Value) { FMargin = Value; }
   bool GetTransparent() const { return FTransparent; }
@@ -65,13 +65,14 @@ class TCustomALabel : public TAControl {
   static THandleDrag FDrag;
 
   bool FAntialiased = true;
-  std::unique_ptr<TBorder> FBorder;
+  // Style values are members: the getters hand out writable pointers, hence mutable.
+  mutable TBorder FBorder;
   bool FCanMoveHandle = true;
   std::u16string FCaption;
-  std::unique_ptr<TFillColor> FColor;
+  mutable TFillColor FColor;
   std::u16string FFocusControl;
-  std::unique_ptr<TFormatedFont> FFont;
-  std::unique_ptr<TFormatedImage> FImage;
+  mutable TFormatedFont FFont;
+  mutable TFormatedImage FImage;
   std::uint16_t FMargin = 2;
   bool FTransparent = true;
   bool FWordWrap = false;

@@ -32,11 +32,10 @@ NUVEK_DEFINE_CLASS(TAListBox, TCustomAListBox, [](auto& t) {
 
 namespace {
 
-std::unique_ptr<TBtBox> ScrollBox() {
-  auto box = std::make_unique<TBtBox>();
-  box->SetHeight(19);
-  box->SetWidth(21);
-  return box;
+// The size of the list box's three push boxes.
+void SizeScrollBox(TBtBox& Box) {
+  Box.SetHeight(19);
+  Box.SetWidth(21);
 }
 
 void SetBoxState(TBtBox& Box, TControlStateFlag Flag, bool On) {
@@ -56,14 +55,11 @@ bool IsBlank(const std::u16string& Text) {
 
 TCustomAListBox::TCustomAListBox(TComponent* AOwner)
     : TWControl(AOwner),
-      FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 1)),
-      FColor(std::make_unique<TFillColor>(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4)),
-      FDownButton(ScrollBox()),
-      FFont(std::make_unique<TFormatedFont>()),
-      FImage(std::make_unique<TFormatedImage>()),
-      FScrollButton(ScrollBox()),
-      FStrings(std::make_unique<TAStringList>()),
-      FUpButton(ScrollBox()) {
+      FBorder(0xB0FFFFFF, AllEdges, 1),
+      FColor(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4) {
+  SizeScrollBox(FDownButton);
+  SizeScrollBox(FScrollButton);
+  SizeScrollBox(FUpButton);
   IncludeState(csCreating);
   if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this)
     SetName(NameUniqueInOwner(*owner, u"ListBox"));
@@ -83,37 +79,37 @@ void TCustomAListBox::AssignTo(TPersistent* Dest) const {
   auto* list = dynamic_cast<TCustomAListBox*>(Dest);
   if (!list) return;
   list->SetAntialiased(FAntialiased);
-  list->SetBorder(FBorder.get());
-  list->SetColor(FColor.get());
-  list->SetDownButton(FDownButton.get());
+  list->SetBorder(&FBorder);
+  list->SetColor(&FColor);
+  list->SetDownButton(&FDownButton);
   list->SetFocusRect(FFocusRect);
-  list->SetFont(FFont.get());
-  list->SetImage(FImage.get());
+  list->SetFont(&FFont);
+  list->SetImage(&FImage);
   list->SetItemIndex(FIndex);
   list->SetLineHeight(FLineHeight);
-  list->SetLines(FStrings.get());
+  list->SetLines(&FStrings);
   list->SetMargin(FMargin);
-  list->SetScrollButton(FScrollButton.get());
+  list->SetScrollButton(&FScrollButton);
   list->SetTransparent(FTransparent);
-  list->SetUpButton(FUpButton.get());
+  list->SetUpButton(&FUpButton);
 }
 
 // ---------------------------------------------------------------------------------------
 // Size, items and geometry
 
 std::int64_t TCustomAListBox::Inset() const {
-  return 2 * std::int64_t{FBorder->GetSize()} + 2 * std::int64_t{FMargin};
+  return 2 * std::int64_t{FBorder.GetSize()} + 2 * std::int64_t{FMargin};
 }
 
 void TCustomAListBox::SetWidth(std::int32_t Value) {
   const std::int64_t widest =
-      std::max({FUpButton->GetWidth(), FDownButton->GetWidth(), FScrollButton->GetWidth()});
+      std::max({FUpButton.GetWidth(), FDownButton.GetWidth(), FScrollButton.GetWidth()});
   TWControl::SetWidth(ClampToInt(std::max<std::int64_t>(Value, widest + Inset())));
 }
 
 void TCustomAListBox::SetHeight(std::int32_t Value) {
-  const std::int64_t buttons = std::int64_t{FUpButton->GetHeight()} + FDownButton->GetHeight() +
-                               FScrollButton->GetHeight();
+  const std::int64_t buttons = std::int64_t{FUpButton.GetHeight()} + FDownButton.GetHeight() +
+                               FScrollButton.GetHeight();
   TWControl::SetHeight(ClampToInt(std::max<std::int64_t>(Value, buttons + Inset())));
 }
 
@@ -130,19 +126,19 @@ void TCustomAListBox::SetItemIndex(std::int32_t Value) {
 void TCustomAListBox::SetLineHeight(std::int32_t Value) { FLineHeight = Value < 0 ? 1 : Value; }
 
 void TCustomAListBox::AddItem(const std::u16string& AText) {
-  if (!IsBlank(AText)) FStrings->Add(AText);
+  if (!IsBlank(AText)) FStrings.Add(AText);
 }
 
 void TCustomAListBox::DeleteItem(std::int32_t AItemIndex) {
-  if (AItemIndex >= 0) FStrings->Remove(AItemIndex);
+  if (AItemIndex >= 0) FStrings.Remove(AItemIndex);
 }
 
 TListBoxGeometry TCustomAListBox::Geometry() const {
-  const std::int64_t s = FBorder->GetSize();
+  const std::int64_t s = FBorder.GetSize();
   const std::int64_t m = FMargin;
   const std::int64_t lh = LineStep();
   const std::int64_t widest =
-      std::max({FUpButton->GetWidth(), FDownButton->GetWidth(), FScrollButton->GetWidth()});
+      std::max({FUpButton.GetWidth(), FDownButton.GetWidth(), FScrollButton.GetWidth()});
   TListBoxGeometry g;
   g.X0 = ClampToInt(GetClientLeft() + s + m);
   g.Y0 = ClampToInt(GetClientTop() + s + m);
@@ -153,20 +149,20 @@ TListBoxGeometry TCustomAListBox::Geometry() const {
   g.Rows = ClampToInt(g.VisibleHeight / lh);
   g.Content = ItemCount() * lh;
   g.MaxScroll = g.Content - g.Rows * lh;
-  g.ThumbTravel = ClampToInt(std::int64_t{g.VisibleHeight} - FUpButton->GetHeight() -
-                             FDownButton->GetHeight() - FScrollButton->GetHeight());
+  g.ThumbTravel = ClampToInt(std::int64_t{g.VisibleHeight} - FUpButton.GetHeight() -
+                             FDownButton.GetHeight() - FScrollButton.GetHeight());
   // Not scrollable (MaxScroll 0 or less): the thumb rests at the top of its travel.
   if (g.MaxScroll > 0)
     g.ThumbOffset = Nearest(std::abs(static_cast<double>(FVirtualPos)) / static_cast<double>(g.MaxScroll) *
                             g.ThumbTravel);
   const std::int64_t sbx = g.ScrollBarX;
-  g.Up = {g.ScrollBarX, g.Y0, ClampToInt(sbx + FUpButton->GetWidth()),
-          ClampToInt(std::int64_t{g.Y0} + FUpButton->GetHeight())};
-  g.Down = {g.ScrollBarX, ClampToInt(std::int64_t{g.Y1} - FDownButton->GetHeight()),
-            ClampToInt(sbx + FDownButton->GetWidth()), g.Y1};
-  const std::int64_t thumb_top = std::int64_t{g.Y0} + FUpButton->GetHeight() + g.ThumbOffset;
-  g.Thumb = {g.ScrollBarX, ClampToInt(thumb_top), ClampToInt(sbx + FScrollButton->GetWidth()),
-             ClampToInt(thumb_top + FScrollButton->GetHeight())};
+  g.Up = {g.ScrollBarX, g.Y0, ClampToInt(sbx + FUpButton.GetWidth()),
+          ClampToInt(std::int64_t{g.Y0} + FUpButton.GetHeight())};
+  g.Down = {g.ScrollBarX, ClampToInt(std::int64_t{g.Y1} - FDownButton.GetHeight()),
+            ClampToInt(sbx + FDownButton.GetWidth()), g.Y1};
+  const std::int64_t thumb_top = std::int64_t{g.Y0} + FUpButton.GetHeight() + g.ThumbOffset;
+  g.Thumb = {g.ScrollBarX, ClampToInt(thumb_top), ClampToInt(sbx + FScrollButton.GetWidth()),
+             ClampToInt(thumb_top + FScrollButton.GetHeight())};
   return g;
 }
 
@@ -225,19 +221,19 @@ void TCustomAListBox::MouseDown(TMouseButton Button, TShiftState Shift, float X,
   const TListBoxGeometry g = Geometry();
   if (g.InItemArea(X, Y))
     SetItemIndex(ClampToInt(TruncToInt(double{Y} - g.Y0 - FVirtualPos) / LineStep()));
-  if (TListBoxGeometry::Inside(g.Up, X, Y)) SetBoxState(*FUpButton, csClicked, true);
-  if (TListBoxGeometry::Inside(g.Down, X, Y)) SetBoxState(*FDownButton, csClicked, true);
-  if (TListBoxGeometry::Inside(g.Thumb, X, Y)) SetBoxState(*FScrollButton, csClicked, true);
+  if (TListBoxGeometry::Inside(g.Up, X, Y)) SetBoxState(FUpButton, csClicked, true);
+  if (TListBoxGeometry::Inside(g.Down, X, Y)) SetBoxState(FDownButton, csClicked, true);
+  if (TListBoxGeometry::Inside(g.Thumb, X, Y)) SetBoxState(FScrollButton, csClicked, true);
   TWControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomAListBox::MouseMove(TShiftState Shift, float X, float Y) {
   TListBoxGeometry g = Geometry();
-  SetBoxState(*FUpButton, csMouseHover, TListBoxGeometry::Inside(g.Up, X, Y));
-  SetBoxState(*FDownButton, csMouseHover, TListBoxGeometry::Inside(g.Down, X, Y));
-  if (BoxPressed(*FScrollButton) && g.MaxScroll > 0) {
+  SetBoxState(FUpButton, csMouseHover, TListBoxGeometry::Inside(g.Up, X, Y));
+  SetBoxState(FDownButton, csMouseHover, TListBoxGeometry::Inside(g.Down, X, Y));
+  if (BoxPressed(FScrollButton) && g.MaxScroll > 0) {
     // The pointer places the thumb's centre.
-    const double centre = static_cast<double>(g.Y0) + FUpButton->GetHeight() + FScrollButton->GetHeight() / 2;
+    const double centre = static_cast<double>(g.Y0) + FUpButton.GetHeight() + FScrollButton.GetHeight() / 2;
     std::int64_t vp;
     if (g.ThumbTravel > 0)
       vp = -std::int64_t{Nearest(static_cast<double>(g.MaxScroll) * (Y - centre) / g.ThumbTravel)};
@@ -248,26 +244,26 @@ void TCustomAListBox::MouseMove(TShiftState Shift, float X, float Y) {
     ScrollTo(vp);
     g = Geometry();
   }
-  SetBoxState(*FScrollButton, csMouseHover, TListBoxGeometry::Inside(g.Thumb, X, Y));
+  SetBoxState(FScrollButton, csMouseHover, TListBoxGeometry::Inside(g.Thumb, X, Y));
   TWControl::MouseMove(Shift, X, Y);
 }
 
 void TCustomAListBox::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
   const TListBoxGeometry g = Geometry();
   const std::int64_t lh = LineStep();
-  if (BoxPressed(*FUpButton)) {
+  if (BoxPressed(FUpButton)) {
     if (FVirtualPos < 0) ScrollTo(std::min<std::int64_t>(FVirtualPos + lh, 0));
-    SetBoxState(*FUpButton, csClicked, false);
+    SetBoxState(FUpButton, csClicked, false);
   }
-  if (BoxPressed(*FDownButton)) {
+  if (BoxPressed(FDownButton)) {
     if (g.Content + FVirtualPos - g.Rows * lh > 0) {
       std::int64_t vp = FVirtualPos - lh;
       if (g.MaxScroll < -vp) vp = -g.MaxScroll;
       ScrollTo(vp);
     }
-    SetBoxState(*FDownButton, csClicked, false);
+    SetBoxState(FDownButton, csClicked, false);
   }
-  SetBoxState(*FScrollButton, csClicked, false);
+  SetBoxState(FScrollButton, csClicked, false);
   TWControl::MouseUp(Button, Shift, X, Y);
 }
 

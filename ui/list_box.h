@@ -65,7 +65,7 @@ class TCustomAListBox : public TWControl {
   void AddItem(const std::u16string& AText);
   // Removes that item; ItemIndex is not adjusted.
   void DeleteItem(std::int32_t AItemIndex);
-  int ItemCount() const { return FStrings->Count(); }
+  int ItemCount() const { return FStrings.Count(); }
 
   std::int32_t GetItemIndex() const { return FIndex; }
   void SetItemIndex(std::int32_t Value);  // lowered to the last item
@@ -76,28 +76,28 @@ class TCustomAListBox : public TWControl {
 
   bool GetAntialiased() const { return FAntialiased; }
   void SetAntialiased(bool Value) { FAntialiased = Value; }
-  TBorder* GetBorder() const { return FBorder.get(); }
-  void SetBorder(const TBorder* Value) { AssignStyle(*FBorder, Value); }
-  TFillColor* GetColor() const { return FColor.get(); }
-  void SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
-  TBtBox* GetDownButton() const { return FDownButton.get(); }
-  void SetDownButton(const TBtBox* Value) { AssignStyle(*FDownButton, Value); }
+  TBorder* GetBorder() const { return &FBorder; }
+  void SetBorder(const TBorder* Value) { AssignStyle(FBorder, Value); }
+  TFillColor* GetColor() const { return &FColor; }
+  void SetColor(const TFillColor* Value) { AssignStyle(FColor, Value); }
+  TBtBox* GetDownButton() const { return &FDownButton; }
+  void SetDownButton(const TBtBox* Value) { AssignStyle(FDownButton, Value); }
   TFocusRect GetFocusRect() const { return FFocusRect; }
   void SetFocusRect(TFocusRect Value) { FFocusRect = Value; }
-  TFormatedFont* GetFont() const { return FFont.get(); }
-  void SetFont(const TFormatedFont* Value) { AssignStyle(*FFont, Value); }
-  TFormatedImage* GetImage() const { return FImage.get(); }
-  void SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
-  TAStringList* GetLines() const { return FStrings.get(); }
-  void SetLines(const TAStringList* Value) { AssignStyle(*FStrings, Value); }
+  TFormatedFont* GetFont() const { return &FFont; }
+  void SetFont(const TFormatedFont* Value) { AssignStyle(FFont, Value); }
+  TFormatedImage* GetImage() const { return &FImage; }
+  void SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
+  TAStringList* GetLines() const { return &FStrings; }
+  void SetLines(const TAStringList* Value) { AssignStyle(FStrings, Value); }
   std::uint16_t GetMargin() const { return FMargin; }
   void SetMargin(std::uint16_t Value);
-  TBtBox* GetScrollButton() const { return FScrollButton.get(); }
-  void SetScrollButton(const TBtBox* Value) { AssignStyle(*FScrollButton, Value); }
+  TBtBox* GetScrollButton() const { return &FScrollButton; }
+  void SetScrollButton(const TBtBox* Value) { AssignStyle(FScrollButton, Value); }
   bool GetTransparent() const { return FTransparent; }
   void SetTransparent(bool Value) { FTransparent = Value; }
-  TBtBox* GetUpButton() const { return FUpButton.get(); }
-  void SetUpButton(const TBtBox* Value) { AssignStyle(*FUpButton, Value); }
+  TBtBox* GetUpButton() const { return &FUpButton; }
+  void SetUpButton(const TBtBox* Value) { AssignStyle(FUpButton, Value); }
 
  private:
   std::int64_t LineStep() const { return FLineHeight > 0 ? FLineHeight : 1; }
@@ -107,19 +107,20 @@ class TCustomAListBox : public TWControl {
   void ScrollSelectionToBottom(const TListBoxGeometry& G);
 
   bool FAntialiased = true;
-  std::unique_ptr<TBorder> FBorder;
-  std::unique_ptr<TFillColor> FColor;
-  std::unique_ptr<TBtBox> FDownButton;
+  // Style values are members: the getters hand out writable pointers, hence mutable.
+  mutable TBorder FBorder;
+  mutable TFillColor FColor;
+  mutable TBtBox FDownButton;
   TFocusRect FFocusRect = fDark;
-  std::unique_ptr<TFormatedFont> FFont;
-  std::unique_ptr<TFormatedImage> FImage;
+  mutable TFormatedFont FFont;
+  mutable TFormatedImage FImage;
   std::int32_t FIndex = -1;
   std::int32_t FLineHeight = 19;
   std::uint16_t FMargin = 1;
-  std::unique_ptr<TBtBox> FScrollButton;
-  std::unique_ptr<TAStringList> FStrings;
+  mutable TBtBox FScrollButton;
+  mutable TAStringList FStrings;
   bool FTransparent = false;
-  std::unique_ptr<TBtBox> FUpButton;
+  mutable TBtBox FUpButton;
   std::int32_t FVirtualPos = 0;
 };
 

@@ -34,16 +34,13 @@ THandleDrag TCustomAProgressBar::FDrag;
 
 TCustomAProgressBar::TCustomAProgressBar(TComponent* AOwner)
     : TAControl(AOwner),
-      FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 1)),
-      FColor(std::make_unique<TFillColor>(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4)),
-      FFont(std::make_unique<TFormatedFont>()),
-      FImage(std::make_unique<TFormatedImage>()),
-      FImagePosition(std::make_unique<TFormatedImage>()),
-      FProgressColor(std::make_unique<TFillColor>(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0)) {
+      FBorder(0xB0FFFFFF, AllEdges, 1),
+      FColor(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4),
+      FProgressColor(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0) {
   IncludeState(csCreating);
   if (auto* owner = dynamic_cast<TWControl*>(AOwner))
     SetName(NameUniqueInOwner(*owner, u"ProgressBar"));
-  FFont->GetColor()->SetColor(0xB0FFFFFF, 0xB0FFFFFF);
+  FFont.GetColor()->SetColor(0xB0FFFFFF, 0xB0FFFFFF);
   SetBounds(0, 0, 729, 56);
   ExcludeState(csCreating);
 }
@@ -56,19 +53,19 @@ void TCustomAProgressBar::AssignTo(TPersistent* Dest) const {
   auto* bar = dynamic_cast<TCustomAProgressBar*>(Dest);
   if (!bar) return;
   bar->SetAntialiased(FAntialiased);
-  bar->SetBorder(FBorder.get());
+  bar->SetBorder(&FBorder);
   bar->SetCanMoveHandle(FCanMoveHandle);
   bar->SetCaption(FCaption);
-  bar->SetColor(FColor.get());
+  bar->SetColor(&FColor);
   bar->SetDisplay(FDisplay);
-  bar->SetFont(FFont.get());
-  bar->SetImage(FImage.get());
-  bar->SetImagePosition(FImagePosition.get());
+  bar->SetFont(&FFont);
+  bar->SetImage(&FImage);
+  bar->SetImagePosition(&FImagePosition);
   bar->SetMargin(FMargin);
   bar->SetMax(FMax);
   bar->SetMin(FMin);
   bar->SetPosition(FPosition);
-  bar->SetProgressColor(FProgressColor.get());
+  bar->SetProgressColor(&FProgressColor);
   bar->SetTransparent(FTransparent);
 }
 

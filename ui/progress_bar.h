@@ -45,26 +45,26 @@ class TCustomAProgressBar : public TAControl {
 
   bool GetAntialiased() const { return FAntialiased; }
   void SetAntialiased(bool Value) { FAntialiased = Value; }
-  TBorder* GetBorder() const { return FBorder.get(); }
-  void SetBorder(const TBorder* Value) { AssignStyle(*FBorder, Value); }
+  TBorder* GetBorder() const { return &FBorder; }
+  void SetBorder(const TBorder* Value) { AssignStyle(FBorder, Value); }
   bool GetCanMoveHandle() const { return FCanMoveHandle; }
   void SetCanMoveHandle(bool Value) { FCanMoveHandle = Value; }
   const std::u16string& GetCaption() const { return FCaption; }
   void SetCaption(const std::u16string& Value) { FCaption = Value; }
-  TFillColor* GetColor() const { return FColor.get(); }
-  void SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
+  TFillColor* GetColor() const { return &FColor; }
+  void SetColor(const TFillColor* Value) { AssignStyle(FColor, Value); }
   TProgressDisplay GetDisplay() const { return FDisplay; }
   void SetDisplay(TProgressDisplay Value) { FDisplay = Value; }
-  TFormatedFont* GetFont() const { return FFont.get(); }
-  void SetFont(const TFormatedFont* Value) { AssignStyle(*FFont, Value); }
-  TFormatedImage* GetImage() const { return FImage.get(); }
-  void SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
-  TFormatedImage* GetImagePosition() const { return FImagePosition.get(); }
-  void SetImagePosition(const TFormatedImage* Value) { AssignStyle(*FImagePosition, Value); }
+  TFormatedFont* GetFont() const { return &FFont; }
+  void SetFont(const TFormatedFont* Value) { AssignStyle(FFont, Value); }
+  TFormatedImage* GetImage() const { return &FImage; }
+  void SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
+  TFormatedImage* GetImagePosition() const { return &FImagePosition; }
+  void SetImagePosition(const TFormatedImage* Value) { AssignStyle(FImagePosition, Value); }
   std::uint16_t GetMargin() const { return FMargin; }
   void SetMargin(std::uint16_t Value) { FMargin = Value; }
-  TFillColor* GetProgressColor() const { return FProgressColor.get(); }
-  void SetProgressColor(const TFillColor* Value) { AssignStyle(*FProgressColor, Value); }
+  TFillColor* GetProgressColor() const { return &FProgressColor; }
+  void SetProgressColor(const TFillColor* Value) { AssignStyle(FProgressColor, Value); }
   bool GetTransparent() const { return FTransparent; }
   void SetTransparent(bool Value) { FTransparent = Value; }
 
@@ -72,19 +72,20 @@ class TCustomAProgressBar : public TAControl {
   static THandleDrag FDrag;
 
   bool FAntialiased = true;
-  std::unique_ptr<TBorder> FBorder;
+  // Style values are members: the getters hand out writable pointers, hence mutable.
+  mutable TBorder FBorder;
   bool FCanMoveHandle = true;
   std::u16string FCaption;
-  std::unique_ptr<TFillColor> FColor;
+  mutable TFillColor FColor;
   TProgressDisplay FDisplay = pdPercentage;
-  std::unique_ptr<TFormatedFont> FFont;
-  std::unique_ptr<TFormatedImage> FImage;
-  std::unique_ptr<TFormatedImage> FImagePosition;
+  mutable TFormatedFont FFont;
+  mutable TFormatedImage FImage;
+  mutable TFormatedImage FImagePosition;
   std::uint16_t FMargin = 1;
   std::uint32_t FMax = 100;
   std::uint32_t FMin = 0;
   std::uint32_t FPosition = 0;
-  std::unique_ptr<TFillColor> FProgressColor;
+  mutable TFillColor FProgressColor;
   bool FTransparent = false;
 };
 

@@ -29,10 +29,8 @@ NUVEK_DEFINE_CLASS(TATrackBar, TCustomATrackBar, [](auto& t) {
 
 TCustomATrackBar::TCustomATrackBar(TComponent* AOwner)
     : TWControl(AOwner),
-      FBorder(std::make_unique<TBorder>(0xB0FFFFFF, AllEdges, 1)),
-      FButton(std::make_unique<TBtBox>()),
-      FColor(std::make_unique<TFillColor>(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4)),
-      FImage(std::make_unique<TFormatedImage>()) {
+      FBorder(0xB0FFFFFF, AllEdges, 1),
+      FColor(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4) {
   IncludeState(csCreating);
   if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this)
     SetName(NameUniqueInOwner(*owner, u"TrackBar"));
@@ -52,11 +50,11 @@ void TCustomATrackBar::AssignTo(TPersistent* Dest) const {
   auto* bar = dynamic_cast<TCustomATrackBar*>(Dest);
   if (!bar) return;
   bar->SetAntialiased(FAntialiased);
-  bar->SetBorder(FBorder.get());
-  bar->SetButton(FButton.get());
-  bar->SetColor(FColor.get());
+  bar->SetBorder(&FBorder);
+  bar->SetButton(&FButton);
+  bar->SetColor(&FColor);
   bar->SetFocusRect(FFocusRect);
-  bar->SetImage(FImage.get());
+  bar->SetImage(&FImage);
   bar->SetIncrement(FIncrement);
   bar->SetMargin(FMargin);
   bar->SetMax(FMax);
@@ -66,15 +64,15 @@ void TCustomATrackBar::AssignTo(TPersistent* Dest) const {
 }
 
 std::int64_t TCustomATrackBar::Inset() const {
-  return 2 * std::int64_t{FBorder->GetSize()} + 2 * std::int64_t{FMargin};
+  return 2 * std::int64_t{FBorder.GetSize()} + 2 * std::int64_t{FMargin};
 }
 
 void TCustomATrackBar::SetWidth(std::int32_t Value) {
-  TWControl::SetWidth(ClampToInt(std::max<std::int64_t>(Value, Inset() + FButton->GetWidth())));
+  TWControl::SetWidth(ClampToInt(std::max<std::int64_t>(Value, Inset() + FButton.GetWidth())));
 }
 
 void TCustomATrackBar::SetHeight(std::int32_t Value) {
-  TWControl::SetHeight(ClampToInt(std::max<std::int64_t>(Value, Inset() + FButton->GetHeight())));
+  TWControl::SetHeight(ClampToInt(std::max<std::int64_t>(Value, Inset() + FButton.GetHeight())));
 }
 
 void TCustomATrackBar::SetMargin(std::uint16_t Value) {
@@ -110,10 +108,10 @@ std::int32_t TCustomATrackBar::GetPercentage() const {
 }
 
 TTrackBarGeometry TCustomATrackBar::Geometry() const {
-  const std::int64_t s = FBorder->GetSize();
+  const std::int64_t s = FBorder.GetSize();
   const std::int64_t m = FMargin;
-  const std::int64_t bw = FButton->GetWidth();
-  const std::int64_t bh = FButton->GetHeight();
+  const std::int64_t bw = FButton.GetWidth();
+  const std::int64_t bh = FButton.GetHeight();
   TTrackBarGeometry g;
   g.Travel = ClampToInt(GetWidth() - 2 * s - 2 * m - bw);
   g.X0 = ClampToInt(GetClientLeft() + s + m + bw / 2);
@@ -126,10 +124,10 @@ TTrackBarGeometry TCustomATrackBar::Geometry() const {
 }
 
 void TCustomATrackBar::SetThumbState(TControlStateFlag Flag, bool On) {
-  TControlState state = FButton->GetControlState();
+  TControlState state = FButton.GetControlState();
   if (On) state.Include(Flag);
   else state.Exclude(Flag);
-  FButton->SetControlState(state);
+  FButton.SetControlState(state);
 }
 
 void TCustomATrackBar::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
@@ -150,7 +148,7 @@ void TCustomATrackBar::MouseDown(TMouseButton Button, TShiftState Shift, float X
 }
 
 void TCustomATrackBar::MouseMove(TShiftState Shift, float X, float Y) {
-  if (FButton->GetControlState().Contains(csClicked)) {
+  if (FButton.GetControlState().Contains(csClicked)) {
     const TTrackBarGeometry g = Geometry();
     if (g.Travel > 0) {
       SetPosition(Nearest((double{X} - g.X0) / g.Travel * FMax));
@@ -165,7 +163,7 @@ void TCustomATrackBar::MouseMove(TShiftState Shift, float X, float Y) {
 
 void TCustomATrackBar::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
   const TTrackBarGeometry g = Geometry();
-  if (!g.OnThumb(X, Y) && !FButton->GetControlState().Contains(csClicked)) {
+  if (!g.OnThumb(X, Y) && !FButton.GetControlState().Contains(csClicked)) {
     // A click on the groove jumps to one of five marks, stored without the Min clamp.
     const double b = g.X0 + g.Travel / 8;
     const double q = g.Travel / 4;

@@ -60,17 +60,17 @@ class TCustomATrackBar : public TWControl {
 
   bool GetAntialiased() const { return FAntialiased; }
   void SetAntialiased(bool Value) { FAntialiased = Value; }
-  TBorder* GetBorder() const { return FBorder.get(); }
-  void SetBorder(const TBorder* Value) { AssignStyle(*FBorder, Value); }
+  TBorder* GetBorder() const { return &FBorder; }
+  void SetBorder(const TBorder* Value) { AssignStyle(FBorder, Value); }
   // The thumb; its ControlState carries the pressed and hovered state.
-  TBtBox* GetButton() const { return FButton.get(); }
-  void SetButton(const TBtBox* Value) { AssignStyle(*FButton, Value); }
-  TFillColor* GetColor() const { return FColor.get(); }
-  void SetColor(const TFillColor* Value) { AssignStyle(*FColor, Value); }
+  TBtBox* GetButton() const { return &FButton; }
+  void SetButton(const TBtBox* Value) { AssignStyle(FButton, Value); }
+  TFillColor* GetColor() const { return &FColor; }
+  void SetColor(const TFillColor* Value) { AssignStyle(FColor, Value); }
   TFocusRect GetFocusRect() const { return FFocusRect; }
   void SetFocusRect(TFocusRect Value) { FFocusRect = Value; }
-  TFormatedImage* GetImage() const { return FImage.get(); }
-  void SetImage(const TFormatedImage* Value) { AssignStyle(*FImage, Value); }
+  TFormatedImage* GetImage() const { return &FImage; }
+  void SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
   std::uint16_t GetMargin() const { return FMargin; }
   void SetMargin(std::uint16_t Value);
   bool GetTransparent() const { return FTransparent; }
@@ -81,11 +81,12 @@ class TCustomATrackBar : public TWControl {
   void SetThumbState(TControlStateFlag Flag, bool On);
 
   bool FAntialiased = true;
-  std::unique_ptr<TBorder> FBorder;
-  std::unique_ptr<TBtBox> FButton;
-  std::unique_ptr<TFillColor> FColor;
+  // Style values are members: the getters hand out writable pointers, hence mutable.
+  mutable TBorder FBorder;
+  mutable TBtBox FButton;
+  mutable TFillColor FColor;
   TFocusRect FFocusRect = fDark;
-  std::unique_ptr<TFormatedImage> FImage;
+  mutable TFormatedImage FImage;
   std::int32_t FIncrement = 10;
   std::uint16_t FMargin = 1;
   std::int32_t FMax = 100;
