@@ -250,6 +250,9 @@ struct PixelStage {
   RowPath rowPath = RowPath::General;
   bool colorConstant = false;  // the colour is the same everywhere: constColor
   std::uint32_t constColor = 0;
+  // OneToOneTexels of the last span when u does not change down the rows: its columns.
+  mutable int texelSpanX0 = 0, texelSpanX1 = -1, texelSpanTx0 = 0;
+  mutable bool texelSpanFits = false;
 
   void BeginPrimitive() {
     for (int i = 0; i < inputCount; ++i) {
@@ -260,6 +263,7 @@ struct PixelStage {
     }
     fastFetch = false;
     rowPath = RowPath::General;
+    texelSpanX1 = -1;
     if (!fast) return;
     BeginFastFetch();
     if (target.format != DXGI_FORMAT_B8G8R8A8_UNORM || ps->colorInput < 0 || !ColorIsRowConstant()) return;
@@ -333,26 +337,40 @@ struct PixelStage {
   const std::uint32_t* OneToOneTexels(int y, int x0, int x1) const {
     const Plane* uv = planes[ps->texCoordInput];
     const TexLevel& level = textures[0].levels[0];
-    const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
     const float py = static_cast<float>(y) + 0.5f;
-    const float u0 = uv[0].At(static_cast<float>(x0) + 0.5f, py) * w;
-    const float u1 = uv[0].At(static_cast<float>(x1 - 1) + 0.5f, py) * w;
-    const float v = uv[1].At(static_cast<float>(x0) + 0.5f, py) * h;
-    int tx0, tx1, ty;
+    // With u constant down the rows, the columns of a span repeat on every row of it.
+    if (uv[0].dy != 0.0f || x0 != texelSpanX0 || x1 != texelSpanX1) {
+      const float w = static_cast<float>(level.width);
+      const float u0 = uv[0].At(static_cast<float>(x0) + 0.5f, py) * w;
+      const float u1 = uv[0].At(static_cast<float>(x1 - 1) + 0.5f, py) * w;
+      int tx0, tx1;
+      bool centred = true;
+      if (!fetchLinear) {
+        tx0 = SafeFloor(u0);
+        tx1 = SafeFloor(u1);
+      } else {
+        const int fx0 = SafeFloor(u0 * 256.0f - 128.0f), fx1 = SafeFloor(u1 * 256.0f - 128.0f);
+        centred = ((fx0 | fx1) & 255) == 0;  // else between texel centres
+        tx0 = fx0 >> 8;
+        tx1 = fx1 >> 8;
+      }
+      texelSpanX0 = x0;
+      texelSpanX1 = x1;
+      texelSpanTx0 = tx0;
+      texelSpanFits = centred && tx1 == tx0 + (x1 - x0) - 1 && tx0 >= 0 && tx1 < level.width;
+    }
+    if (!texelSpanFits) return nullptr;
+    const float v = uv[1].At(static_cast<float>(x0) + 0.5f, py) * static_cast<float>(level.height);
+    int ty;
     if (!fetchLinear) {
-      tx0 = SafeFloor(u0);
-      tx1 = SafeFloor(u1);
       ty = SafeFloor(v);
     } else {
-      const int fx0 = SafeFloor(u0 * 256.0f - 128.0f), fx1 = SafeFloor(u1 * 256.0f - 128.0f);
       const int fy = SafeFloor(v * 256.0f - 128.0f);
-      if (((fx0 | fx1 | fy) & 255) != 0) return nullptr;  // between texel centres
-      tx0 = fx0 >> 8;
-      tx1 = fx1 >> 8;
+      if ((fy & 255) != 0) return nullptr;
       ty = fy >> 8;
     }
-    if (tx1 != tx0 + (x1 - x0) - 1 || tx0 < 0 || tx1 >= level.width || ty < 0 || ty >= level.height) return nullptr;
-    return reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty) * level.pitch) + tx0;
+    if (ty < 0 || ty >= level.height) return nullptr;
+    return reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty) * level.pitch) + texelSpanTx0;
   }
 
   // Texels of texture 0 along a row, as packed 8-bit pixels.
