@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ui/control_names.h"
-#include "ui/control_names.h"
 #include "ui/errors.h"
+#include "ui/hit_boxes.h"
 #include "ui/manager.h"
 #include "ui/wcontrol.h"
 
@@ -77,15 +77,16 @@ void TAControl::ReadState(TReader& Reader) {
   TComponent::ReadState(Reader);
 }
 
+// Sums wrap like the hit test's (OffsetBy): positions read from a file may be extreme.
 std::int32_t TAControl::GetClientLeft() const {
   std::int32_t x = FLeft;
-  for (const TAControl* p = FParent; p; p = p->FParent) x += p->FLeft;
+  for (const TAControl* p = FParent; p; p = p->FParent) x = OffsetBy(x, p->FLeft);
   return x;
 }
 
 std::int32_t TAControl::GetClientTop() const {
   std::int32_t y = FTop;
-  for (const TAControl* p = FParent; p; p = p->FParent) y += p->FTop;
+  for (const TAControl* p = FParent; p; p = p->FParent) y = OffsetBy(y, p->FTop);
   return y;
 }
 

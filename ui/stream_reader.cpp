@@ -78,8 +78,9 @@ void TReader::ReadChild(TComponent* Parent, TComponent* Owner) {
   std::uint8_t flags;
   std::int32_t childPos;
   ReadPrefix(flags, childPos);
-  const TClassInfo& cls = FindComponentClass(FIn.ReadShortString());
+  const std::string_view className = FIn.ReadShortString();
   const std::string_view name = FIn.ReadShortString();
+  const TClassInfo& cls = FindComponentClass(className);
   // Owned from the start, so an error later destroys it with the rest of the tree.
   TComponent* child = cls.Create(Owner);
   child->SetParentComponent(Parent);

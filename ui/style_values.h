@@ -181,10 +181,15 @@ class TFormatedImage : public TPersistent {
   void SetRight(std::int32_t Value) { FRight = Value; }
   std::int32_t GetTop() const { return FTop; }
   void SetTop(std::int32_t Value) { FTop = Value; }
-  std::int32_t GetWidth() const { return FRight - FLeft; }
-  std::int32_t GetHeight() const { return FBottom - FTop; }
+  // Differences wrap instead of overflowing on extreme numbers read from a file.
+  std::int32_t GetWidth() const { return WrappedDifference(FRight, FLeft); }
+  std::int32_t GetHeight() const { return WrappedDifference(FBottom, FTop); }
 
  private:
+  static std::int32_t WrappedDifference(std::int32_t A, std::int32_t B) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) - static_cast<std::uint32_t>(B));
+  }
+
   std::u16string FImage;
   std::int32_t FBottom = 0;
   std::int32_t FLeft = 0;

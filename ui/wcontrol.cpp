@@ -362,17 +362,18 @@ TComponent* TWControl::GetChildOwner() { return this; }
 void TWControl::SetChildOrder(TComponent* Child, int Order) {
   auto* control = dynamic_cast<TAControl*>(Child);
   if (!control) return;
-  auto move = [](auto& list, auto* item, int pos) {
+  // 64 bits: a stored child position may be any 32-bit number.
+  auto move = [](auto& list, auto* item, std::int64_t pos) {
     if (!list) return;
     auto it = std::find(list->begin(), list->end(), item);
     if (it == list->end()) return;
     list->erase(it);
-    pos = std::clamp(pos, 0, static_cast<int>(list->size()));
+    pos = std::clamp<std::int64_t>(pos, 0, static_cast<std::int64_t>(list->size()));
     list->insert(list->begin() + pos, item);
   };
   InvalidateHitIndex();
   if (auto* w = dynamic_cast<TWControl*>(control)) {
-    const int plain = FControls ? static_cast<int>(FControls->size()) : 0;
+    const std::int64_t plain = FControls ? static_cast<std::int64_t>(FControls->size()) : 0;
     move(FWControls, w, Order - plain);
   } else {
     move(FControls, control, Order);

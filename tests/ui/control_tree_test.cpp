@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,22 @@ TEST_F(Tree, BoundsAndResize) {
   EXPECT_EQ(box->GetClientLeft(), 110);
   EXPECT_EQ(box->GetClientTop(), 208);
   EXPECT_EQ(box->GetClientRect(), (TRectF{0, 0, 3, 4}));
+}
+
+TEST_F(Tree, ExtremeNumbersFromAFileWrapInsteadOfOverflowing) {
+  form->SetBounds(INT32_MAX, INT32_MIN, 10, 10);
+  auto* box = new TAPaintBox(form);
+  box->SetBounds(1, -1, 5, 5);
+  EXPECT_EQ(box->GetClientLeft(), INT32_MIN);
+  EXPECT_EQ(box->GetClientTop(), INT32_MAX);
+  box->Click();
+  auto* a = Windowed(form, u"A");
+  auto* b = Windowed(form, u"B");
+  form->SetChildOrder(b, INT32_MIN);  // child positions count the plain child too
+  EXPECT_EQ(form->GetControl(1), b);
+  form->SetChildOrder(b, INT32_MAX);
+  EXPECT_EQ(form->GetControl(2), b);
+  EXPECT_EQ(form->GetControl(1), a);
 }
 
 TEST_F(Tree, HiddenParentHidesAndRootVisibilityNeverMatters) {

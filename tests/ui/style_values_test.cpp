@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ TEST(FormatedImage, ParseFromNumberRules) {
       {u"o(99999999999,1,2,3)", u"o", {0, 1, 2, 3}},  // overflow gives 0
       {u"short(7,8)", u"short", {7, 8, 0, 0}},         // missing numbers are 0
       {u"1,2,3,4", u"", {1, 2, 3, 4}},                  // no "(": no name
+      {u"w(-2147483648,0,2147483647,0)", u"w", {INT32_MIN, 0, INT32_MAX, 0}},
   };
   for (const Case& c : cases) {
     TFormatedImage image;
@@ -58,6 +60,10 @@ TEST(FormatedImage, ParseFromNumberRules) {
     EXPECT_EQ(image.GetImage(), c.name) << std::string(c.text.begin(), c.text.end());
     EXPECT_EQ(image.Rect(), c.rect) << std::string(c.text.begin(), c.text.end());
   }
+  TFormatedImage extreme;
+  extreme.ParseFrom(u"w(-2147483648,-2147483648,2147483647,2147483647)");
+  EXPECT_EQ(extreme.GetWidth(), -1);  // wraps, never overflows
+  EXPECT_EQ(extreme.GetHeight(), -1);
 }
 
 TEST(FormatedFont, ChangeStyleTogglesNamedStyles) {
