@@ -34,9 +34,9 @@ class TTakenNumbers {
   explicit TTakenNumbers(std::u16string_view Prefix)
       : FPrefix(Prefix), FFirst(LowerAscii(Prefix.front())) {}
 
-  void See(std::u16string_view Name) {
-    if (Name.size() <= FPrefix.size() || LowerAscii(Name.front()) != FFirst) return;
-    if (unsigned long n = NumberAfter(Name, FPrefix)) FNumbers.push_back(n);
+  // Small enough to be inlined into the walks, which reject most names right here.
+  void See(const std::u16string& Name) {
+    if (Name.size() > FPrefix.size() && LowerAscii(Name[0]) == FFirst) Take(Name);
   }
 
   unsigned long SmallestFree() const {
@@ -49,10 +49,16 @@ class TTakenNumbers {
   }
 
  private:
+  void Take(std::u16string_view Name);
+
   std::u16string_view FPrefix;
   char16_t FFirst;
   std::vector<unsigned long> FNumbers;
 };
+
+void TTakenNumbers::Take(std::u16string_view Name) {
+  if (unsigned long n = NumberAfter(Name, FPrefix)) FNumbers.push_back(n);
+}
 
 // One walk over every control below Container instead of one search per candidate.
 void CollectNumbers(const TWControl& Container, TTakenNumbers& Taken) {
