@@ -193,10 +193,10 @@ void TEditorControl::SetVisible(bool AValue) {
 
 void TEditorControl::LoadImage(TStretchImage* APicture, const TFormatedImage& AImage) {
   if (!APicture || !Frame() || !FImageMap) return;
-  QImage cut;
+  TImageCut cut;
   if (FImageMap->Cut(ToQString(AImage.GetImage()), AImage.GetLeft(), AImage.GetTop(),
                      AImage.GetRight(), AImage.GetBottom(), cut))
-    APicture->SetBitmap(cut);
+    APicture->SetBitmap(cut.Picture, cut.Size, cut.Offset);
 }
 
 void TEditorControl::SetPlainBool(const char* AName, bool& AField, bool AValue) {

@@ -4,13 +4,14 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 namespace nuvek {
 
 namespace {
-// A reference rectangle comes from a document; a bitmap larger than this side would only
-// be stretched down again, so the cut keeps to the file's own pixels instead.
-constexpr int kMaxCutSide = 8192;
+int ClampToInt(qint64 AValue) {
+  return static_cast<int>(std::clamp<qint64>(AValue, 0, std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 void TImageMap::Clear() {
@@ -36,23 +37,29 @@ const QImage& TImageMap::Decoded(const QString& APath) {
 }
 
 bool TImageMap::Cut(const QString& AName, int ALeft, int ATop, int ARight, int ABottom,
-                    QImage& AResult) {
+                    TImageCut& AResult) {
   auto path = FPaths.constFind(AName);
   if (path == FPaths.constEnd()) return false;
-  const QImage& file = Decoded(*path);
-  const qint64 w = std::max<qint64>(0, qint64(ARight) - ALeft);
-  const qint64 h = std::max<qint64>(0, qint64(ABottom) - ATop);
-  QRect rect(ALeft, ATop, int(w), int(h));
-  if (w > kMaxCutSide || h > kMaxCutSide) rect = rect.intersected(file.rect());
-
-  const TCutKey key{*path, rect};
+  const TCutKey key{*path, ALeft, ATop, ARight, ABottom};
   auto cached = FCuts.constFind(key);
   if (cached != FCuts.constEnd()) {
     AResult = *cached;
     return true;
   }
-  QImage cut;
-  if (!rect.isEmpty()) cut = file.copy(rect);  // outside the file: transparent
+  const QImage& file = Decoded(*path);
+  TImageCut cut;
+  cut.Size = QSize(ClampToInt(qint64(ARight) - ALeft), ClampToInt(qint64(ABottom) - ATop));
+  if (!cut.Size.isEmpty()) {
+    // The part inside the file, in 64 bits: the rectangle may reach far past it.
+    const qint64 left = std::max<qint64>(ALeft, 0);
+    const qint64 top = std::max<qint64>(ATop, 0);
+    const qint64 right = std::min<qint64>({ARight, file.width(), qint64(ALeft) + cut.Size.width()});
+    const qint64 bottom = std::min<qint64>({ABottom, file.height(), qint64(ATop) + cut.Size.height()});
+    if (right > left && bottom > top) {
+      cut.Picture = file.copy(int(left), int(top), int(right - left), int(bottom - top));
+      cut.Offset = QPoint(ClampToInt(left - ALeft), ClampToInt(top - ATop));
+    }
+  }
   FCuts.insert(key, cut);
   AResult = cut;
   return true;

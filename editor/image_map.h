@@ -7,12 +7,23 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <stdexcept>
 
 namespace nuvek {
+
+// A rectangle cut out of a picture file. Only the part of the rectangle that lies in the
+// file is held; the rest is transparent, so a document's rectangle never makes a bitmap
+// larger than the file it names.
+struct TImageCut {
+  QImage Picture;  // the rectangle's pixels inside the file
+  QSize Size;      // the whole rectangle: right - left by bottom - top (0 when inverted)
+  QPoint Offset;   // where Picture sits inside the rectangle
+};
 
 // A picture file that exists in the map but cannot be decoded.
 class EImageLoadError : public std::runtime_error {
@@ -32,10 +43,9 @@ class TImageMap {
   const QHash<QString, QString>& Paths() const { return FPaths; }
 
   // The rectangle (left, top, right, bottom; right and bottom exclusive) of the named
-  // picture, sized right - left by bottom - top (parts outside the file are transparent).
-  // False when the name is not mapped; throws EImageLoadError when the file cannot be
-  // decoded.
-  bool Cut(const QString& AName, int ALeft, int ATop, int ARight, int ABottom, QImage& AResult);
+  // picture. False when the name is not mapped (AResult untouched); throws
+  // EImageLoadError when the file cannot be decoded.
+  bool Cut(const QString& AName, int ALeft, int ATop, int ARight, int ABottom, TImageCut& AResult);
 
   // Number of files decoded since the last Clear (each at most once).
   int DecodedFiles() const { return static_cast<int>(FDecoded.size()); }
@@ -47,14 +57,13 @@ class TImageMap {
   QHash<QString, QImage> FDecoded;  // path -> decoded file
   struct TCutKey {
     QString Path;
-    QRect Rect;
+    int Left, Top, Right, Bottom;
     bool operator==(const TCutKey&) const = default;
   };
   friend size_t qHash(const TCutKey& AKey, size_t ASeed) {
-    return qHashMulti(ASeed, AKey.Path, AKey.Rect.left(), AKey.Rect.top(), AKey.Rect.width(),
-                      AKey.Rect.height());
+    return qHashMulti(ASeed, AKey.Path, AKey.Left, AKey.Top, AKey.Right, AKey.Bottom);
   }
-  QHash<TCutKey, QImage> FCuts;
+  QHash<TCutKey, TImageCut> FCuts;
 };
 
 }  // namespace nuvek

@@ -109,8 +109,12 @@ void LayoutDockChildren(QGraphicsItem* AParent, const QSizeF& ASize) {
 
 TStretchImage::TStretchImage(QGraphicsItem* AParent, TDockAlign AAlign) : TDockItem(AParent, AAlign) {}
 
-void TStretchImage::SetBitmap(const QImage& AValue) {
-  FBitmap = AValue;
+void TStretchImage::SetBitmap(const QImage& AValue) { SetBitmap(AValue, AValue.size(), QPoint()); }
+
+void TStretchImage::SetBitmap(const QImage& ABitmap, const QSize& APictureSize, const QPoint& AOffset) {
+  FBitmap = ABitmap;
+  FPictureSize = APictureSize;
+  FOffset = AOffset;
   update();
 }
 
@@ -120,11 +124,16 @@ void TStretchImage::SetStretch(bool AValue) {
 }
 
 void TStretchImage::paint(QPainter* APainter, const QStyleOptionGraphicsItem*, QWidget*) {
-  if (FBitmap.isNull()) return;
-  if (FStretch)
-    APainter->drawImage(boundingRect(), FBitmap);
-  else
-    APainter->drawImage(QPointF(0, 0), FBitmap);
+  if (FBitmap.isNull() || FPictureSize.isEmpty()) return;
+  if (!FStretch) {
+    APainter->drawImage(QPointF(FOffset), FBitmap);
+    return;
+  }
+  const qreal sx = Width() / FPictureSize.width();
+  const qreal sy = Height() / FPictureSize.height();
+  APainter->drawImage(QRectF(FOffset.x() * sx, FOffset.y() * sy, FBitmap.width() * sx,
+                             FBitmap.height() * sy),
+                      FBitmap);
 }
 
 // --- TTextLabel -------------------------------------------------------------------------

@@ -54,13 +54,19 @@ class TDockItem : public QGraphicsItem {
 // frames) are left alone.
 void LayoutDockChildren(QGraphicsItem* AParent, const QSizeF& ASize);
 
-// A bitmap drawn stretched over the item, or at its own size.
+// A bitmap drawn stretched over the item, or at its own size. The bitmap may stand for
+// a larger, otherwise transparent picture (a rectangle cut partly outside its file): it
+// then covers its own place in that picture.
 class TStretchImage : public TDockItem {
  public:
   explicit TStretchImage(QGraphicsItem* AParent, TDockAlign AAlign = TDockAlign::Client);
 
   const QImage& Bitmap() const { return FBitmap; }
   void SetBitmap(const QImage& AValue);
+  // ABitmap placed at AOffset in an APictureSize picture.
+  void SetBitmap(const QImage& ABitmap, const QSize& APictureSize, const QPoint& AOffset);
+  // The size of the whole picture the bitmap belongs to.
+  QSize PictureSize() const { return FPictureSize; }
   bool Stretch() const { return FStretch; }
   void SetStretch(bool AValue);
 
@@ -68,6 +74,8 @@ class TStretchImage : public TDockItem {
 
  private:
   QImage FBitmap;
+  QSize FPictureSize;
+  QPoint FOffset;
   bool FStretch = true;
 };
 

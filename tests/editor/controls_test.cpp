@@ -8,6 +8,7 @@
 #include "editor/runtime_props.h"
 
 #include <QFile>
+#include <QPainter>
 
 namespace nuvek {
 namespace {
@@ -151,6 +152,24 @@ TEST_F(Proxy, ImageMissingFromTheMapKeepsThePicture) {
             u"nowhere.png(0,0,8,8)");
   form->SetImage("editor.png(8,8,24,16)");
   EXPECT_EQ(form->BGImage()->Bitmap().size(), QSize(16, 8));
+}
+
+TEST_F(Proxy, PictureReachingPastItsFileShowsTheFilePartInPlace) {
+  manager->AddForm(&tree);
+  auto* form = static_cast<TEditorForm*>(Last());
+  form->SetWidth(100);
+  form->SetHeight(50);
+  form->SetImage("editor.png(48,0,144,96)");  // the right half lies past the 96-wide file
+  TStretchImage* picture = form->BGImage();
+  EXPECT_EQ(picture->Bitmap().size(), QSize(48, 96));
+  EXPECT_EQ(picture->PictureSize(), QSize(96, 96));
+  QImage shown(100, 50, QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::transparent);
+  QPainter painter(&shown);
+  picture->paint(&painter, nullptr, nullptr);
+  painter.end();
+  EXPECT_EQ(shown.pixelColor(10, 25), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(90, 25).alpha(), 0);
 }
 
 TEST_F(Proxy, UndecodablePictureRaisesAndKeepsThePicture) {

@@ -22,29 +22,47 @@ class ImageMapTest : public ::testing::Test {
 };
 
 TEST_F(ImageMapTest, CutsRectanglesFromOneDecodeOfTheFile) {
-  QImage cut;
+  TImageCut cut;
   ASSERT_TRUE(map.Cut("atlas.png", 4, 0, 8, 2, cut));
-  EXPECT_EQ(cut.size(), QSize(4, 2));
-  EXPECT_EQ(cut.pixelColor(1, 1), QColor(Qt::red));
-  QImage again;
+  EXPECT_EQ(cut.Picture.size(), QSize(4, 2));
+  EXPECT_EQ(cut.Size, QSize(4, 2));
+  EXPECT_EQ(cut.Offset, QPoint(0, 0));
+  EXPECT_EQ(cut.Picture.pixelColor(1, 1), QColor(Qt::red));
+  TImageCut again;
   ASSERT_TRUE(map.Cut("atlas.png", 4, 0, 8, 2, again));
-  EXPECT_EQ(again.cacheKey(), cut.cacheKey());  // shared, not cut twice
-  ASSERT_TRUE(map.Cut("atlas.png", 6, 2, 10, 6, cut));  // partly outside: transparent there
-  EXPECT_EQ(cut.size(), QSize(4, 4));
-  EXPECT_EQ(cut.pixelColor(3, 3).alpha(), 0);
+  EXPECT_EQ(again.Picture.cacheKey(), cut.Picture.cacheKey());  // shared, not cut twice
   EXPECT_EQ(map.DecodedFiles(), 1);
 }
 
-TEST_F(ImageMapTest, MissingNamesEmptyAndHugeRectangles) {
-  QImage cut(1, 1, QImage::Format_ARGB32);
+// Only the file's own pixels are held, placed in the whole rectangle: a document's
+// rectangle never makes a bitmap larger than the file.
+TEST_F(ImageMapTest, RectanglesReachingOutsideTheFileHoldOnlyItsPixels) {
+  struct Case { int l, t, r, b; QSize picture, size; QPoint offset; };
+  const Case cases[] = {
+      {6, 2, 10, 6, {2, 2}, {4, 4}, {0, 0}},
+      {-3, -1, 2, 2, {2, 2}, {5, 3}, {3, 1}},
+      {0, 0, 8192, 8192, {8, 4}, {8192, 8192}, {0, 0}},
+      {-2000000000, 0, 2000000000, 2000000000, {8, 4}, {2147483647, 2000000000}, {2000000000, 0}},
+      {-2147483647 - 1, 0, 1, 1, {0, 0}, {2147483647, 1}, {0, 0}},  // width kept to 32 bits
+      {20, 20, 30, 30, {0, 0}, {10, 10}, {0, 0}},  // wholly outside: transparent
+      {4, 4, 2, 2, {0, 0}, {0, 0}, {0, 0}},        // inverted: nothing to show
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.l << "," << c.t << "," << c.r << "," << c.b);
+    TImageCut cut;
+    ASSERT_TRUE(map.Cut("atlas.png", c.l, c.t, c.r, c.b, cut));
+    EXPECT_EQ(cut.Picture.size(), c.picture);
+    EXPECT_EQ(cut.Size, c.size);
+    EXPECT_EQ(cut.Offset, c.offset);
+  }
+}
+
+TEST_F(ImageMapTest, MissingNamesLeaveTheResult) {
+  TImageCut cut;
+  cut.Size = QSize(1, 1);
   EXPECT_FALSE(map.Cut("", 0, 0, 4, 4, cut));
   EXPECT_FALSE(map.Cut("ATLAS.png", 0, 0, 4, 4, cut));
-  EXPECT_EQ(cut.size(), QSize(1, 1));  // untouched
-  ASSERT_TRUE(map.Cut("atlas.png", 4, 4, 2, 2, cut));  // inverted: nothing to show
-  EXPECT_TRUE(cut.isNull());
-  // A document's rectangle never makes a giant bitmap: it keeps to the file's pixels.
-  ASSERT_TRUE(map.Cut("atlas.png", -2000000000, 0, 2000000000, 2000000000, cut));
-  EXPECT_EQ(cut.size(), QSize(8, 4));
+  EXPECT_EQ(cut.Size, QSize(1, 1));  // untouched
   EXPECT_THROW(map.Add("atlas.png", "elsewhere"), std::runtime_error);
 }
 
@@ -54,7 +72,7 @@ TEST_F(ImageMapTest, UndecodableFileRaises) {
   broken.write("\x89PNG but not really");
   broken.close();
   map.Add("broken.png", dir.filePath("broken.png"));
-  QImage cut;
+  TImageCut cut;
   EXPECT_THROW(map.Cut("broken.png", 0, 0, 1, 1, cut), EImageLoadError);
   map.Clear();
   EXPECT_EQ(map.Count(), 0);
