@@ -1,11 +1,20 @@
 #include "editor/configs.h"
 
-#include <QSettings>
+// The packaged ini library is used without its optional wide-character converters.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <QByteArray>
+#include <QSaveFile>
 
 #include <filesystem>
 #include <stdexcept>
 
 namespace nuvek {
+
+struct TConfigs::TIniFile {
+  CSimpleIniA Ini{/*a_bIsUtf8=*/true};
+};
 
 namespace {
 
@@ -18,30 +27,22 @@ std::string RunningProgramPath() {
   return exe.string();
 }
 
-QString SettingsPath(const std::string& APath) { return QString::fromStdString(APath); }
-
-// A value the ini reader split at commas comes back whole.
-QString ToText(const QVariant& AValue) {
-  if (AValue.metaType().id() == QMetaType::QStringList) return AValue.toStringList().join(',');
-  return AValue.toString();
-}
-
 }  // namespace
 
 TConfigs::TConfigs() : TConfigs(RunningProgramPath()) {}
 
-TConfigs::TConfigs(const std::string& AProgramPath) {
+TConfigs::TConfigs(const std::string& AProgramPath) : FIniFile(std::make_unique<TIniFile>()) {
   fs::path program(AProgramPath);
   FFileName = fs::path(program).replace_extension(".cfg").string();
   const std::string defaultWorkDir = (program.parent_path() / "WorkPath").string();
 
-  QSettings file(SettingsPath(FFileName), QSettings::IniFormat);
-  for (const QString& key : file.allKeys()) FIniFile.insert(key, file.value(key));
-
-  const QString stored = ReadValue(QStringLiteral("system"), QStringLiteral("workdir"));
-  FWorkDir = FIniFile.contains(QStringLiteral("system/workdir")) ? stored.toStdString()
-                                                                  : defaultWorkDir;
+  FIniFile->Ini.SetSpaces(false);  // "key=value", as the file is written by hand too
+  // A missing or unreadable file is an empty one: the defaults apply.
+  if (FIniFile->Ini.LoadFile(FFileName.c_str()) < 0) FIniFile->Ini.Reset();
+  FWorkDir = FIniFile->Ini.GetValue("system", "workdir", defaultWorkDir.c_str());
 }
+
+TConfigs::~TConfigs() = default;
 
 std::string TConfigs::WorkDir() const {
   if (!FWorkDir.empty() && FWorkDir.back() == '/') return FWorkDir;
@@ -51,23 +52,24 @@ std::string TConfigs::WorkDir() const {
 void TConfigs::SetWorkDir(const std::string& AValue) {
   if (AValue == FWorkDir) return;
   FWorkDir = AValue;
-  FIniFile.insert(QStringLiteral("system/workdir"), QString::fromStdString(AValue));
+  FIniFile->Ini.SetValue("system", "workdir", AValue.c_str());
 }
 
 void TConfigs::Apply() {
-  {
-    QSettings file(SettingsPath(FFileName), QSettings::IniFormat);
-    file.clear();
-    for (auto it = FIniFile.cbegin(); it != FIniFile.cend(); ++it) file.setValue(it.key(), it.value());
-    file.sync();
-    if (file.status() == QSettings::NoError) return;
+  std::string text;
+  bool written = FIniFile->Ini.Save(text) >= 0;
+  if (written) {
+    QSaveFile file(QString::fromStdString(FFileName));
+    written = file.open(QIODevice::WriteOnly) &&
+              file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.commit();
   }
-  throw std::runtime_error("Cannot write configuration file: " + FFileName);
+  if (!written) throw std::runtime_error("Cannot write configuration file: " + FFileName);
 }
 
 QString TConfigs::ReadValue(const QString& ASection, const QString& AKey) const {
-  auto it = FIniFile.constFind(ASection + '/' + AKey);
-  return it == FIniFile.constEnd() ? QString() : ToText(*it);
+  const QByteArray section = ASection.toUtf8();
+  const QByteArray key = AKey.toUtf8();
+  return QString::fromUtf8(FIniFile->Ini.GetValue(section.constData(), key.constData(), ""));
 }
 
 QString TConfigs::GetExtendString(const QString& AKey) const {

@@ -49,6 +49,30 @@ TEST_F(ConfigsTest, WorkDirStaysInMemoryUntilApply) {
   EXPECT_NE(ReadCfg().find("workdir=/games/one/"), std::string::npos);
 }
 
+// A value is the text after "=" as written; section and key names ignore letter case.
+TEST_F(ConfigsTest, ValuesAreReadAsWritten) {
+  struct Case { const char* file; std::string workdir; };
+  const Case cases[] = {
+      {"[system]\nworkdir=/games/a, b;c\\d \"q\"\n", "/games/a, b;c\\d \"q\"/"},
+      {"[System]\nWorkDir = /games/upper\n", "/games/upper/"},
+      {"\xEF\xBB\xBF; saved by hand\n[system]\nworkdir=/\xE6\xB8\xB8\xE6\x88\x8F\n", "/\xE6\xB8\xB8\xE6\x88\x8F/"},
+      {"[system]\nworkdir=\n", "/"},  // present but empty: the empty folder
+      {"not an ini file at all\n\x01\x02", dir.path().toStdString() + "/WorkPath/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteCfg(c.file);
+    EXPECT_EQ(TConfigs(Program()).WorkDir(), c.workdir);
+  }
+  // Written back whole and read again the same.
+  WriteCfg(cases[0].file);
+  TConfigs configs(Program());
+  configs.SetWorkDir("/games/x, y; z");
+  configs.Apply();
+  EXPECT_EQ(TConfigs(Program()).WorkDir(), "/games/x, y; z/");
+  EXPECT_NE(ReadCfg().find("workdir=/games/x, y; z"), std::string::npos);
+}
+
 TEST_F(ConfigsTest, ApplyCreatesTheFileAndKeepsOtherKeys) {
   WriteCfg("[Extend]\nname=abc\n");
   TConfigs configs(Program());
