@@ -14,6 +14,7 @@
 #include "ui/control.h"
 #include "ui/style_values.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nuvek {
@@ -504,9 +505,12 @@ void TEditorCheckBox::SelectionResize() {
   TEditorControl::SelectionResize();
   TStretchImage* box = BoxImage();
   if (!box) return;
-  box->SetWidth(Frame()->Height());
+  const qreal side = Frame()->Height();
+  box->SetWidth(side);
+  // The set width, not the laid-out one: a box taller than the control is wide still
+  // asks for its whole side. The runtime size is 16 bits.
   if (TCkBox* runtimeBox = RtObject<TCkBox>(NuvekControl(), "Box"))
-    runtimeBox->SetSize(static_cast<std::uint16_t>(RoundToPixel(box->Width())));
+    runtimeBox->SetSize(static_cast<std::uint16_t>(std::clamp(RoundToPixel(side), 0, 65535)));
 }
 
 // --- TEditorRadioButton ------------------------------------------------------------------

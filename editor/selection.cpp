@@ -155,7 +155,8 @@ void TOneSelection::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers, qr
   }
   FDownPos = QPointF(X, Y);
   if (AButton == Qt::LeftButton) {
-    FRatio = Height() > 0 ? Width() / Height() : 1.0;
+    // A flat frame has no ratio to keep; 1 keeps the proportional fitting finite.
+    FRatio = Width() > 0 && Height() > 0 ? Width() / Height() : 1.0;
     FActiveHandle = GetGripAt(FDownPos);
   }
 }

@@ -25,7 +25,10 @@ int TPropertyList::Add(const QString& AName, int AValue) {
 }
 
 int TPropertyList::Add(const QString& AName, float AValue) {
-  return Add(AName, QLocale().toString(AValue, 'g', 7), ptFloat);
+  // The locale's decimal separator, but no digit grouping: "12345,5", not "12.345,5".
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return Add(AName, locale.toString(AValue, 'g', 7), ptFloat);
 }
 
 int TPropertyList::AddFontName(const QString& AValue) {

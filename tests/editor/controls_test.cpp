@@ -245,6 +245,10 @@ TEST_F(Proxy, CheckBoxSquareFollowsTheFrameHeight) {
   EXPECT_EQ(box->BoxImage()->Height(), 30);
   EXPECT_EQ(dynamic_cast<TACheckBox*>(box->NuvekControl())->GetBox()->GetSize(), 30);
   EXPECT_EQ(box->TextLabel()->pos().x(), 30);  // the caption right of the square
+  box->Selection()->SetSize(QSizeF(120, 200));  // taller than wide: the whole side
+  EXPECT_EQ(dynamic_cast<TACheckBox*>(box->NuvekControl())->GetBox()->GetSize(), 200);
+  box->Selection()->SetSize(QSizeF(120, 70000));  // the runtime size is 16 bits
+  EXPECT_EQ(dynamic_cast<TACheckBox*>(box->NuvekControl())->GetBox()->GetSize(), 65535);
 }
 
 TEST_F(Proxy, ProgressBarCaptionAndPositionPicture) {

@@ -126,6 +126,9 @@ TEST_F(SelectionTest, ProportionalResizeKeepsTheRatio) {
   EXPECT_EQ(Bounds(), QRectF(40, 30, 100, 50));
   Drag(50, 0, 50, 10);  // CenterTop: height leads
   EXPECT_EQ(frame->Size(), QSizeF(80, 40));
+  frame->SetBounds(QRectF(20, 20, 0, 50));  // a flat frame has no ratio: it keeps 1
+  Drag(0, 50, 30, 40);
+  EXPECT_EQ(Bounds(), QRectF(20, 20, 30, 30));
 }
 
 TEST_F(SelectionTest, MoveIsClampedToTheParent) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 namespace nuvek {
 namespace {
 
@@ -30,6 +32,19 @@ TEST(PropertyList, AddReturnsIndexAndWritesTextForms) {
   }
   list.Add("Visible", false);
   EXPECT_EQ(list.Properties.back().Value, "False");
+}
+
+TEST(PropertyList, FloatRowsUseTheLocaleSeparatorWithoutGrouping) {
+  const QLocale saved;
+  TPropertyList list;
+  QLocale::setDefault(QLocale(QLocale::German));
+  list.Add("Scale", 12345.5f);
+  QLocale::setDefault(QLocale::c());
+  list.Add("Scale", 0.25f);
+  QLocale::setDefault(saved);
+  EXPECT_EQ(list.Properties[0].Value, "12345,5");
+  EXPECT_EQ(list.Properties[0].Type, ptFloat);
+  EXPECT_EQ(list.Properties[1].Value, "0.25");
 }
 
 TEST(PropertyList, FontAndEnumRowsCarryTheirChoices) {
