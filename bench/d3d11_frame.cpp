@@ -5,6 +5,8 @@
 // 2,000 alpha-blended 16 x 16 glyphs from the same atlas.
 //
 // The "allocs" counter is the number of heap allocations per frame once warm.
+// BM_D3D11Frame draws on the calling thread alone; BM_D3D11FrameThreaded lets the
+// software device rasterize on its worker threads ("workers" of them).
 
 #include <benchmark/benchmark.h>
 
@@ -87,9 +89,12 @@ struct TScene {
   }
 };
 
-void BM_D3D11Frame(benchmark::State& State) {
+void D3D11Frame(benchmark::State& State, int Workers) {
   std::vector<TIntColor> target(std::size_t(kWidth) * kHeight);
   D3D11BindSharedTarget(target.data(), kWidth, kHeight, kWidth * 4);
+  ID3D11DeviceContext* context = D3D11SharedContext();
+  const UINT defaultWorkers = context->WorkerThreads();
+  context->SetWorkerThreads(Workers < 0 ? defaultWorkers : UINT(Workers));
   TFireDX11Provider provider(nullptr);
   auto device = provider.CreateDevice();
   static_cast<TFireDX11Device*>(device.get())->Initialize();
@@ -124,6 +129,7 @@ void BM_D3D11Frame(benchmark::State& State) {
       c.TexQuad(Quad(g.X, g.Y, 16, 16), TColorRect(0xFFFFFFFF), TBlendingEffect::Normal);
     }
     c.EndScene();
+    context->Flush();  // the frame is done when the target holds it
   };
   frame();  // warm up: blend states, scratch memory
   const long long before = gAllocations.load();
@@ -133,12 +139,18 @@ void BM_D3D11Frame(benchmark::State& State) {
   }
   State.counters["allocs"] = double(gAllocations.load() - before) / double(State.iterations());
   State.counters["draws"] = canvas->CacheStall();
+  State.counters["workers"] = context->WorkerThreads();
   atlas.reset();
   canvas.reset();
   device.reset();
   D3D11UnbindSharedTarget();
+  context->SetWorkerThreads(defaultWorkers);
 }
+
+void BM_D3D11Frame(benchmark::State& State) { D3D11Frame(State, 0); }
 BENCHMARK(BM_D3D11Frame)->Unit(benchmark::kMillisecond);
+void BM_D3D11FrameThreaded(benchmark::State& State) { D3D11Frame(State, -1); }
+BENCHMARK(BM_D3D11FrameThreaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_QPainterFrame(benchmark::State& State) {
   QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);

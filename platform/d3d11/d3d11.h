@@ -18,7 +18,7 @@ namespace shader {
 struct Program;
 }
 namespace d3d11sw {
-struct DrawPipeline;
+class DrawPipeline;
 struct Subresource;
 }
 
@@ -347,7 +347,7 @@ class ID3D11Buffer final : public ID3D11Resource {
  private:
   friend class ID3D11Device;
   friend class ID3D11DeviceContext;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
   explicit ID3D11Buffer(const D3D11_BUFFER_DESC& desc);
   ~ID3D11Buffer() override;
   D3D11_BUFFER_DESC FDesc;
@@ -361,7 +361,7 @@ class ID3D11Texture2D final : public ID3D11Resource {
  private:
   friend class ID3D11Device;
   friend class ID3D11DeviceContext;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
   friend class ID3D11ShaderResourceView;
   struct Level {
     std::uint8_t* Bits;
@@ -383,7 +383,7 @@ class ID3D11View : public ID3D11DeviceChild {
   DXGI_FORMAT FFormat = DXGI_FORMAT_UNKNOWN;
   friend class ID3D11Device;
   friend class ID3D11DeviceContext;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
 };
 
 class ID3D11ShaderResourceView final : public ID3D11View {
@@ -393,7 +393,7 @@ class ID3D11ShaderResourceView final : public ID3D11View {
  private:
   friend class ID3D11Device;
   friend class ID3D11DeviceContext;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
   ID3D11ShaderResourceView() = default;
   D3D11_SHADER_RESOURCE_VIEW_DESC FDesc;  // MipLevels resolved to a count
 };
@@ -405,7 +405,7 @@ class ID3D11RenderTargetView final : public ID3D11View {
  private:
   friend class ID3D11Device;
   friend class ID3D11DeviceContext;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
   ID3D11RenderTargetView() = default;
   D3D11_RENDER_TARGET_VIEW_DESC FDesc;
 };
@@ -427,7 +427,7 @@ class ID3D11SamplerState final : public ID3D11DeviceChild {
 
  private:
   friend class ID3D11Device;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
   explicit ID3D11SamplerState(const D3D11_SAMPLER_DESC& desc) : FDesc(desc) {}
   D3D11_SAMPLER_DESC FDesc;
 };
@@ -438,7 +438,7 @@ class ID3D11BlendState final : public ID3D11DeviceChild {
 
  private:
   friend class ID3D11Device;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
   explicit ID3D11BlendState(const D3D11_BLEND_DESC& desc) : FDesc(desc) {}
   D3D11_BLEND_DESC FDesc;
 };
@@ -449,7 +449,7 @@ class ID3D11RasterizerState final : public ID3D11DeviceChild {
 
  private:
   friend class ID3D11Device;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
   explicit ID3D11RasterizerState(const D3D11_RASTERIZER_DESC& desc) : FDesc(desc) {}
   D3D11_RASTERIZER_DESC FDesc;
 };
@@ -467,7 +467,7 @@ class ID3D11DepthStencilState final : public ID3D11DeviceChild {
 class ID3D11VertexShader final : public ID3D11DeviceChild {
  private:
   friend class ID3D11Device;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
   explicit ID3D11VertexShader(std::unique_ptr<shader::Program> program);
   ~ID3D11VertexShader() override;
   std::unique_ptr<shader::Program> FProgram;
@@ -476,7 +476,7 @@ class ID3D11VertexShader final : public ID3D11DeviceChild {
 class ID3D11PixelShader final : public ID3D11DeviceChild {
  private:
   friend class ID3D11Device;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
   explicit ID3D11PixelShader(std::unique_ptr<shader::Program> program);
   ~ID3D11PixelShader() override;
   std::unique_ptr<shader::Program> FProgram;
@@ -485,7 +485,7 @@ class ID3D11PixelShader final : public ID3D11DeviceChild {
 class ID3D11InputLayout final : public ID3D11DeviceChild {
  private:
   friend class ID3D11Device;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
   struct Element {
     UINT Register;  // vertex shader input register it feeds
     DXGI_FORMAT Format;
@@ -629,13 +629,25 @@ class ID3D11DeviceContext final : public IUnknown {
   // Unbinds everything and restores the default states.
   void ClearState();
 
+  // Draws run on internal worker threads and may still be in progress when Draw returns.
+  // Every call of the context that reads or writes resources waits for them; a host that
+  // reads a render target's memory directly (a target over its own memory) calls Flush
+  // first. Flush returns when every draw so far is in the target.
+  void Flush();
+
+  // Host extension: the number of worker threads (0 draws on the calling thread inside
+  // Draw). The default is one less than the processor count, at most 7, or the value of
+  // the environment variable NUVEK_D3D11_THREADS.
+  void SetWorkerThreads(UINT count);
+  UINT WorkerThreads() const;
+
   // Test aid: run every pixel through the general shader interpreter instead of the
   // specialised paths for recognised programs.
   void SetFastPathsEnabled(bool enabled) { FFastPaths = enabled; }
 
  private:
   friend class ID3D11Device;
-  friend struct d3d11sw::DrawPipeline;
+  friend class d3d11sw::DrawPipeline;
   friend HRESULT D3D11CreateDevice(IDXGIAdapter1*, D3D_DRIVER_TYPE, void*, UINT, const D3D_FEATURE_LEVEL*, UINT,
                                    UINT, ID3D11Device**, D3D_FEATURE_LEVEL*, ID3D11DeviceContext**);
   ID3D11DeviceContext();
@@ -677,7 +689,7 @@ class ID3D11DeviceContext final : public IUnknown {
   ComPtr<ID3D11RenderTargetView> FRenderTargets[kTargets];
   ComPtr<ID3D11DepthStencilView> FDepthStencil;
   bool FFastPaths = true;
-  std::unique_ptr<d3d11sw::DrawPipeline> FPipeline;  // scratch memory reused by every draw
+  std::unique_ptr<d3d11sw::DrawPipeline> FPipeline;  // queued draws and scratch memory
 };
 
 // Creates the software device. pAdapter may be null (the software adapter); the driver

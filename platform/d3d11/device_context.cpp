@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/d3d11/d3d11.h"
 #include "platform/d3d11/draw_pipeline.h"
@@ -9,8 +11,28 @@ namespace nuvek {
 
 using d3d11sw::FormatBytes;
 
-ID3D11DeviceContext::ID3D11DeviceContext() : FPipeline(std::make_unique<d3d11sw::DrawPipeline>()) {}
+namespace {
+
+int DefaultWorkerThreads() {
+  if (const char* value = std::getenv("NUVEK_D3D11_THREADS")) {
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (end != value && *end == '\0' && n >= 0) return static_cast<int>(std::min(n, 64L));
+  }
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(processors - 1, 0, 7);
+}
+
+}  // namespace
+
+ID3D11DeviceContext::ID3D11DeviceContext() : FPipeline(std::make_unique<d3d11sw::DrawPipeline>()) {
+  FPipeline->SetWorkerThreads(DefaultWorkerThreads());
+}
 ID3D11DeviceContext::~ID3D11DeviceContext() = default;
+
+void ID3D11DeviceContext::Flush() { FPipeline->Finish(); }
+void ID3D11DeviceContext::SetWorkerThreads(UINT count) { FPipeline->SetWorkerThreads(static_cast<int>(count)); }
+UINT ID3D11DeviceContext::WorkerThreads() const { return static_cast<UINT>(FPipeline->WorkerThreads()); }
 
 namespace {
 
@@ -184,6 +206,12 @@ ID3D11Buffer* AsBuffer(ID3D11Resource* r) {
 HRESULT ID3D11DeviceContext::Map(ID3D11Resource* pResource, UINT Subresource, D3D11_MAP MapType, UINT,
                                  D3D11_MAPPED_SUBRESOURCE* pMappedResource) {
   if (!pResource || !pMappedResource) return E_INVALIDARG;
+  // Queued draws read textures and constant buffers when they run; vertex and index data
+  // are taken when the draw is made.
+  {
+    const ID3D11Buffer* b = AsBuffer(pResource);
+    if (!b || (b->FDesc.BindFlags & ~UINT(D3D11_BIND_VERTEX_BUFFER | D3D11_BIND_INDEX_BUFFER)) != 0) Flush();
+  }
   *pMappedResource = {};
   if (pResource->FMapped) return E_INVALIDARG;
   D3D11_USAGE usage;
@@ -243,6 +271,7 @@ void ID3D11DeviceContext::CopyTextureRegion(ID3D11Texture2D* dst, UINT dstLevel,
 }
 
 void ID3D11DeviceContext::CopyResource(ID3D11Resource* pDstResource, ID3D11Resource* pSrcResource) {
+  Flush();
   if (!pDstResource || !pSrcResource || pDstResource == pSrcResource) return;
   if (ID3D11Buffer* d = AsBuffer(pDstResource)) {
     ID3D11Buffer* s = AsBuffer(pSrcResource);
@@ -261,6 +290,7 @@ void ID3D11DeviceContext::CopyResource(ID3D11Resource* pDstResource, ID3D11Resou
 void ID3D11DeviceContext::CopySubresourceRegion(ID3D11Resource* pDstResource, UINT DstSubresource, UINT DstX, UINT DstY,
                                                 UINT, ID3D11Resource* pSrcResource, UINT SrcSubresource,
                                                 const D3D11_BOX* pSrcBox) {
+  Flush();
   if (!pDstResource || !pSrcResource) return;
   if (ID3D11Buffer* d = AsBuffer(pDstResource)) {
     ID3D11Buffer* s = AsBuffer(pSrcResource);
@@ -283,6 +313,7 @@ void ID3D11DeviceContext::CopySubresourceRegion(ID3D11Resource* pDstResource, UI
 
 void ID3D11DeviceContext::UpdateSubresource(ID3D11Resource* pDstResource, UINT DstSubresource, const D3D11_BOX* pDstBox,
                                             const void* pSrcData, UINT SrcRowPitch, UINT) {
+  Flush();
   if (!pDstResource || !pSrcData) return;
   const auto* src = static_cast<const std::uint8_t*>(pSrcData);
   if (ID3D11Buffer* b = AsBuffer(pDstResource)) {
@@ -304,6 +335,7 @@ void ID3D11DeviceContext::UpdateSubresource(ID3D11Resource* pDstResource, UINT D
 }
 
 void ID3D11DeviceContext::GenerateMips(ID3D11ShaderResourceView* pShaderResourceView) {
+  Flush();
   if (!pShaderResourceView) return;
   ID3D11Texture2D* t = pShaderResourceView->FTexture.Get();
   if (!(t->FDesc.MiscFlags & D3D11_RESOURCE_MISC_GENERATE_MIPS)) return;
@@ -334,6 +366,7 @@ void ID3D11DeviceContext::GenerateMips(ID3D11ShaderResourceView* pShaderResource
 
 void ID3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* pRenderTargetView, const FLOAT ColorRGBA[4]) {
   if (!pRenderTargetView || !ColorRGBA) return;
+  Flush();
   ID3D11Texture2D* t = pRenderTargetView->FTexture.Get();
   const auto& level = t->FLevels[pRenderTargetView->FDesc.Texture2D.MipSlice];
   const UINT bytes = FormatBytes(pRenderTargetView->FFormat);
@@ -354,6 +387,7 @@ void ID3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* pRenderT
 void ID3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* pDepthStencilView, UINT ClearFlags, FLOAT Depth,
                                                 std::uint8_t Stencil) {
   if (!pDepthStencilView) return;
+  Flush();
   ID3D11Texture2D* t = pDepthStencilView->FTexture.Get();
   const auto& level = t->FLevels[pDepthStencilView->FDesc.Texture2D.MipSlice];
   const DXGI_FORMAT format = pDepthStencilView->FFormat;

@@ -7,6 +7,7 @@
 #include "platform/d3d11/format_info.h"
 #include "platform/d3d11/pixel_kernels.h"
 #include "platform/d3d11/shader_code.h"
+#include "platform/d3d11/worker_pool.h"
 
 namespace nuvek::d3d11sw {
 
@@ -224,8 +225,8 @@ struct PixelStage {
   bool fast = false;  // the recognised program runs through the specialised code
   Target target;
   BlendSetup blend;
-  TextureBinding textures[shader::kMaxResourceSlots];
-  SamplerBinding samplers[shader::kMaxResourceSlots];
+  const TextureBinding* textures = nullptr;  // kMaxResourceSlots of each, in the draw's record
+  const SamplerBinding* samplers = nullptr;
   Sampler sampler;
   shader::ExecutionContext exec;
   int inputCount = 0;
@@ -605,6 +606,28 @@ struct DrawState {
   bool frontCCW = false;
 };
 
+// One draw between its vertex stage and its rasterization, with references that keep
+// what the pixel stage reads alive until then.
+struct DrawRecord {
+  DrawState ds;
+  TextureBinding textures[shader::kMaxResourceSlots];
+  SamplerBinding samplers[shader::kMaxResourceSlots];
+  ComPtr<ID3D11RenderTargetView> target;
+  ComPtr<ID3D11PixelShader> pixelShader;
+  ComPtr<ID3D11ShaderResourceView> views[shader::kMaxResourceSlots];
+  ComPtr<ID3D11Buffer> constants[shader::kMaxConstantSlots];
+  std::size_t firstSlot = 0, primitives = 0;
+  int perPrimitive = 0, attrCount = 0;
+  float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
+
+  void Release() {
+    target = nullptr;
+    pixelShader = nullptr;
+    for (auto& v : views) v = nullptr;
+    for (auto& c : constants) c = nullptr;
+  }
+};
+
 namespace {
 
 // Vertex positions to the 1/256-pixel grid: round half away from zero, as llround does.
@@ -916,16 +939,17 @@ void RasterLine(DrawState& ds, const Vertex& a, const Vertex& b, int attrCount, 
 
 // ---------------------------------------------------------------------------------------
 
-void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool indexed, int baseVertex) {
+bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count, UINT first, bool indexed,
+                          int baseVertex) {
   if (count == 0 || !ctx.FVertexShader || !ctx.FPixelShader || !ctx.FInputLayout || !ctx.FRenderTargets[0] ||
       ctx.FViewportCount == 0)
-    return;
+    return false;
   const D3D11_PRIMITIVE_TOPOLOGY topology = ctx.FTopology;
   const int perPrimitive = topology == D3D11_PRIMITIVE_TOPOLOGY_POINTLIST  ? 1
                            : topology == D3D11_PRIMITIVE_TOPOLOGY_LINELIST ? 2
                            : topology == D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST ? 3
                                                                                : 0;
-  if (perPrimitive == 0) return;
+  if (perPrimitive == 0) return false;
   const shader::Program& vs = *ctx.FVertexShader->FProgram;
   const shader::Program& ps = *ctx.FPixelShader->FProgram;
 
@@ -941,7 +965,7 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
     for (std::size_t o = 0; o < vs.outputs.size(); ++o)
       if (vs.outputs[o].semantic == ps.inputs[i].semantic && vs.outputs[o].index == ps.inputs[i].index)
         link[i] = static_cast<int>(o);
-    if (link[i] < 0) return;
+    if (link[i] < 0) return false;
   }
   int positionOutput = 0;
   for (std::size_t o = 0; o < vs.outputs.size(); ++o)
@@ -951,7 +975,7 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
   FIndices.resize(count);
   if (indexed) {
     const ID3D11Buffer* ib = ctx.FIndexBuffer.Get();
-    if (!ib) return;
+    if (!ib) return false;
     const UINT size = ctx.FIndexFormat == DXGI_FORMAT_R32_UINT ? 4 : 2;
     const std::uint64_t start = std::uint64_t(ctx.FIndexOffset) + std::uint64_t(first) * size;
     if (size == 2 && start + std::uint64_t(count) * 2 <= ib->FDesc.ByteWidth) {
@@ -972,6 +996,7 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
   } else {
     for (UINT i = 0; i < count; ++i) FIndices[i] = first + i;
   }
+  const std::size_t vertexBase = FScreenCount;
   const std::uint32_t minIndex = *std::min_element(FIndices.begin(), FIndices.end());
   const std::uint32_t maxIndex = *std::max_element(FIndices.begin(), FIndices.end());
   const bool range = std::uint64_t(maxIndex) - minIndex < std::uint64_t(count) * 2 + 64;
@@ -1023,8 +1048,12 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
   const auto& targetLevel = rtv->FTexture->FLevels[rtv->FDesc.Texture2D.MipSlice];
   const float gx1 = static_cast<float>(targetLevel.Width) + kGuardBand;
   const float gy1 = static_cast<float>(targetLevel.Height) + kGuardBand;
-  FScreen.resize(shaded);
-  FFlags.resize(shaded);
+  // The vectors only grow (value-initializing vertices costs more than the vertex stage).
+  FScreenCount = vertexBase + shaded;
+  if (FScreen.size() < FScreenCount) {
+    FScreen.resize(FScreenCount);
+    FFlags.resize(FScreenCount);
+  }
   Float4 in[shader::kMaxInputs], out[shader::kMaxOutputs];
   for (std::size_t k = 0; k < shaded; ++k) {
     const std::uint64_t index = range ? std::uint64_t(minIndex) + k : FIndices[k];
@@ -1050,20 +1079,25 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
         default: DecodeTexel(f.format, p, v); break;
       }
     }
+    // The pass-through program's outputs are its inputs: read them in place (copying whole
+    // registers just written channel by channel stalls on store forwarding).
+    const Float4* outputs[shader::kMaxOutputs];
+    Float4 position;
     if (passThrough) {
-      for (int o = 0; o < outCount; ++o) {
-        const int from = vs.copyFrom[o];
-        out[o] = from >= 0 ? in[from] : Float4{{in[positionRegister].v[0], in[positionRegister].v[1], 0.0f, 1.0f}};
-      }
+      position = Float4{{in[positionRegister].v[0], in[positionRegister].v[1], 0.0f, 1.0f}};
+      for (int o = 0; o < outCount; ++o) outputs[o] = vs.copyFrom[o] >= 0 ? &in[vs.copyFrom[o]] : &position;
     } else {
-      for (int o = 0; o < outCount; ++o) out[o] = Float4{};
+      for (int o = 0; o < outCount; ++o) {
+        out[o] = Float4{};
+        outputs[o] = &out[o];
+      }
       shader::Execute(vs, in, out, vsExec);
     }
     // Viewport transform and the values the pixel shader interpolates.
-    Vertex& v = FScreen[k];
-    std::uint8_t& flags = FFlags[k];
+    Vertex& v = FScreen[vertexBase + k];
+    std::uint8_t& flags = FFlags[vertexBase + k];
     flags = 0;
-    const Float4& pos = out[positionOutput];
+    const Float4& pos = *outputs[positionOutput];
     const float w = pos.v[3];
     if (!(w > 0.0f) || !std::isfinite(pos.v[0]) || !std::isfinite(pos.v[1]) || !std::isfinite(pos.v[2])) continue;
     const float invW = 1.0f / w;
@@ -1073,17 +1107,23 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
     v.invW = invW;
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
     for (int i = 0; i < attrCount; ++i)
-      for (int c = 0; c < 4; ++c) v.attr[4 * i + c] = link[i] >= 0 ? out[link[i]].v[c] * invW : 0.0f;
+      for (int c = 0; c < 4; ++c) v.attr[4 * i + c] = link[i] >= 0 ? outputs[link[i]]->v[c] * invW : 0.0f;
     flags = kVertexValid;
     if (w != 1.0f) flags |= kVertexPerspective;
     if (v.x >= gx0 && v.x <= gx1 && v.y >= gy0 && v.y <= gy1) flags |= kVertexInGuardBand;
   }
-  if (!range)
-    for (UINT i = 0; i < count; ++i) FIndices[i] = i;
+  rec.firstSlot = FSlotCount;
+  FSlotCount += count;
+  if (FSlots.size() < FSlotCount) FSlots.resize(FSlotCount);
+  for (UINT i = 0; i < count; ++i)
+    FSlots[rec.firstSlot + i] = static_cast<std::uint32_t>(vertexBase + (range ? FIndices[i] : i));
 
   // Pixel stage state.
-  DrawState ds;
+  rec.ds = DrawState{};
+  DrawState& ds = rec.ds;
   PixelStage& st = ds.stage;
+  rec.target = ctx.FRenderTargets[0];
+  rec.pixelShader = ctx.FPixelShader;
   st.ps = &ps;
   st.fast = ctx.FFastPaths && ps.recognised != Recognised::None;
   st.inputCount = static_cast<int>(ps.inputs.size());
@@ -1092,8 +1132,11 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
                targetLevel.RowPitch, rtv->FFormat, FormatBytes(rtv->FFormat), IsUnorm8Format(rtv->FFormat)};
   st.blend = MakeBlendSetup(ctx.FBlendState ? &ctx.FBlendState->FDesc.RenderTarget[0] : nullptr);
   for (int s = 0; s < shader::kMaxResourceSlots; ++s) {
+    if (rec.textures[s].valid) rec.textures[s] = TextureBinding{};
+    rec.samplers[s] = SamplerBinding{};
     if (const ID3D11ShaderResourceView* srv = ctx.FPSResources[s].Get()) {
-      TextureBinding& t = st.textures[s];
+      rec.views[s] = ctx.FPSResources[s];
+      TextureBinding& t = rec.textures[s];
       const ID3D11Texture2D* tex = srv->FTexture.Get();
       t.valid = true;
       t.format = srv->FFormat;
@@ -1105,20 +1148,14 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
         t.levels[l] = {level.Bits, static_cast<int>(level.Width), static_cast<int>(level.Height), level.RowPitch};
       }
     }
-    if (const ID3D11SamplerState* smp = ctx.FPSSamplers[s].Get()) st.samplers[s].desc = smp->FDesc;
+    if (const ID3D11SamplerState* smp = ctx.FPSSamplers[s].Get()) rec.samplers[s].desc = smp->FDesc;
   }
   for (int s = 0; s < shader::kMaxConstantSlots; ++s)
     if (const ID3D11Buffer* cb = ctx.FPSConstants[s].Get()) {
+      rec.constants[s] = ctx.FPSConstants[s];
       st.exec.constants[s] = cb->FData.get();
       st.exec.constantSizes[s] = cb->FDesc.ByteWidth;
     }
-  st.sampler.textures = st.textures;
-  st.sampler.samplers = st.samplers;
-  st.exec.samples = &st.sampler;
-  st.exec.inputGradients = st.gradients;
-  if (FSpan.size() < std::size_t(st.target.width) * 2) FSpan.resize(std::size_t(st.target.width) * 2);
-  st.span = FSpan.data();
-  st.spanColors = FSpan.data() + st.target.width;
 
   // Rasterizer state, viewport and scissor.
   D3D11_RASTERIZER_DESC rs;
@@ -1134,20 +1171,50 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
   };
   intersect(vp.TopLeftX, vp.TopLeftY, double(vp.TopLeftX) + vp.Width, double(vp.TopLeftY) + vp.Height);
   if (rs.ScissorEnable) {
-    if (ctx.FScissorCount == 0) return;
+    if (ctx.FScissorCount == 0) return false;
     const D3D11_RECT& r = ctx.FScissorRects[0];
     ds.clip.left = std::max<int>(ds.clip.left, r.left);
     ds.clip.top = std::max<int>(ds.clip.top, r.top);
     ds.clip.right = std::min<int>(ds.clip.right, r.right);
     ds.clip.bottom = std::min<int>(ds.clip.bottom, r.bottom);
   }
-  if (ds.clip.left >= ds.clip.right || ds.clip.top >= ds.clip.bottom) return;
+  if (ds.clip.left >= ds.clip.right || ds.clip.top >= ds.clip.bottom) return false;
+
+  rec.primitives = count / perPrimitive;
+  rec.perPrimitive = perPrimitive;
+  rec.attrCount = attrCount;
+  rec.gx0 = gx0;
+  rec.gy0 = gy0;
+  rec.gx1 = gx1;
+  rec.gy1 = gy1;
+  return true;
+}
+
+// Rasterizes a recorded draw into rows [bandTop, bandBottom) of its target.
+void DrawPipeline::Execute(const DrawRecord& rec, int bandTop, int bandBottom,
+                           std::vector<std::uint32_t>& scratch) const {
+  DrawState ds = rec.ds;
+  ds.clip.top = std::max(ds.clip.top, bandTop);
+  ds.clip.bottom = std::min(ds.clip.bottom, bandBottom);
+  if (ds.clip.top >= ds.clip.bottom) return;
+  PixelStage& st = ds.stage;
+  st.textures = rec.textures;
+  st.samplers = rec.samplers;
+  st.sampler.textures = rec.textures;
+  st.sampler.samplers = rec.samplers;
+  st.exec.samples = &st.sampler;
+  st.exec.inputGradients = st.gradients;
+  if (scratch.size() < std::size_t(st.target.width) * 2) scratch.resize(std::size_t(st.target.width) * 2);
+  st.span = scratch.data();
+  st.spanColors = scratch.data() + st.target.width;
+  const int perPrimitive = rec.perPrimitive, attrCount = rec.attrCount;
+  const float gx0 = rec.gx0, gy0 = rec.gy0, gx1 = rec.gx1, gy1 = rec.gy1;
 
   // Primitive assembly.
-  Vertex* const screen = FScreen.data();
+  const Vertex* const screen = FScreen.data();
   const std::uint8_t* const flags = FFlags.data();
-  const std::uint32_t* const slots = FIndices.data();
-  const std::size_t primitives = count / perPrimitive;
+  const std::uint32_t* const slots = FSlots.data() + rec.firstSlot;
+  const std::size_t primitives = rec.primitives;
   for (std::size_t p = 0; p < primitives; ++p) {
     const std::uint32_t* slot = slots + p * perPrimitive;
     std::uint8_t all = kVertexValid | kVertexInGuardBand, any = 0;
@@ -1158,6 +1225,16 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
       prim[i] = screen + slot[i];
     }
     if (!(all & kVertexValid)) continue;
+    // Outside this band's rows (with a pixel to spare). The two triangles of a rectangle
+    // share their rows, so this never splits a pair the whole target would merge.
+    if (perPrimitive > 1) {
+      float lo = prim[0]->y, hi = prim[0]->y;
+      for (int i = 1; i < perPrimitive; ++i) {
+        lo = std::min(lo, prim[i]->y);
+        hi = std::max(hi, prim[i]->y);
+      }
+      if (hi + 1.0f < static_cast<float>(ds.clip.top) || lo - 1.0f > static_cast<float>(ds.clip.bottom)) continue;
+    }
     const bool perspective = any & kVertexPerspective;
     if (perPrimitive == 3 && ds.cull == D3D11_CULL_NONE && !perspective && p + 1 < primitives &&
         (all & kVertexInGuardBand)) {
@@ -1186,6 +1263,56 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
     }
     st.fast = fastBefore;
   }
+}
+
+DrawPipeline::DrawPipeline() : FScratch(1) {}
+
+DrawPipeline::~DrawPipeline() { Finish(); }
+
+void DrawPipeline::SetWorkerThreads(int count) {
+  Finish();
+  count = std::clamp(count, 0, 64);
+  if (count == WorkerThreads()) return;
+  FPool = count > 0 ? std::make_unique<WorkerPool>(count) : nullptr;
+  FScratch.resize(std::size_t(count) + 1);
+}
+
+int DrawPipeline::WorkerThreads() const { return FPool ? FPool->Threads() : 0; }
+
+void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool indexed, int baseVertex) {
+  if (FRecordCount == FRecords.size()) FRecords.push_back(std::make_unique<DrawRecord>());
+  DrawRecord& rec = *FRecords[FRecordCount];
+  if (!Record(ctx, rec, count, first, indexed, baseVertex)) {
+    rec.Release();
+    if (FRecordCount == 0) FScreenCount = FSlotCount = 0;
+    return;
+  }
+  ++FRecordCount;
+  // Without workers every draw is drawn at once; with them the queue is bounded so its
+  // memory stays small.
+  if (!FPool || FRecordCount >= 1024 || FScreenCount >= (std::size_t(1) << 18)) Finish();
+}
+
+void DrawPipeline::RunBand(void* self, int band, int worker) {
+  auto& p = *static_cast<DrawPipeline*>(self);
+  const int top = band * p.FBandHeight, bottom = top + p.FBandHeight;
+  for (std::size_t r = 0; r < p.FRecordCount; ++r) p.Execute(*p.FRecords[r], top, bottom, p.FScratch[worker]);
+}
+
+void DrawPipeline::Finish() {
+  if (FRecordCount == 0) return;
+  int height = 0;
+  for (std::size_t r = 0; r < FRecordCount; ++r) height = std::max(height, FRecords[r]->ds.clip.bottom);
+  // One band per thread: every band walks every primitive, so more bands cost set-up.
+  FBandCount = FPool && FRecordCount > 0 ? std::min(FPool->Threads() + 1, std::max(1, height / 16)) : 1;
+  FBandHeight = (height + FBandCount - 1) / FBandCount;
+  if (FBandCount > 1)
+    FPool->Run(FBandCount, &DrawPipeline::RunBand, this);
+  else
+    for (std::size_t r = 0; r < FRecordCount; ++r) Execute(*FRecords[r], 0, height, FScratch[0]);
+  for (std::size_t r = 0; r < FRecordCount; ++r) FRecords[r]->Release();
+  FRecordCount = 0;
+  FScreenCount = FSlotCount = 0;
 }
 
 }  // namespace nuvek::d3d11sw

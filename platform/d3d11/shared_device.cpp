@@ -53,6 +53,7 @@ bool D3D11BindSharedTarget(void* Bits, UINT Width, UINT Height, UINT RowPitch, D
 void D3D11UnbindSharedTarget() {
   Shared& s = Get();
   if (!s.view) return;
+  s.context->Flush();  // queued draws may still write the memory
   ComPtr<ID3D11RenderTargetView> bound;
   s.context->OMGetRenderTargets(1, bound.GetAddressOf(), nullptr);
   if (bound == s.view) s.context->OMSetRenderTargets(0, nullptr, nullptr);

@@ -15,11 +15,12 @@ ID3D11DeviceContext* D3D11SharedContext();
 
 // Makes Bits (Width x Height texels of Format, RowPitch bytes per row) render target 0 of
 // the shared context, with no depth buffer and a viewport over the whole image. The
-// memory must outlive the binding (until the next bind or unbind). False for bad
-// arguments.
+// memory must outlive the binding (until the next bind or unbind). Draws may still be
+// running when the drawing calls return: call Flush on the shared context before reading
+// the memory. False for bad arguments.
 bool D3D11BindSharedTarget(void* Bits, UINT Width, UINT Height, UINT RowPitch,
                            DXGI_FORMAT Format = DXGI_FORMAT_B8G8R8A8_UNORM);
-// Unbinds the memory image and forgets it.
+// Waits for the draws into the memory image, unbinds it and forgets it.
 void D3D11UnbindSharedTarget();
 
 }  // namespace nuvek

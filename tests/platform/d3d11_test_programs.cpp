@@ -72,6 +72,7 @@ void Rig::Draw(const std::vector<TestVertex>& pixelVertices, D3D11_PRIMITIVE_TOP
   FContext->VSSetShader(FVS.Get(), nullptr, 0);
   FContext->PSSetShader(FPS.Get(), nullptr, 0);
   FContext->Draw(static_cast<UINT>(pixelVertices.size()), 0);
+  FContext->Flush();  // the rig reads its target memory straight away
 }
 
 int Rig::Covered(std::uint32_t background) const {

@@ -41,13 +41,23 @@ struct DX11Rig {
     D3D11UnbindSharedTarget();
   }
 
-  TIntColor Pixel(int X, int Y) const { return Pixels[std::size_t(Y) * Width + X]; }
+  // The host's side of the target memory: draws may still be running until the shared
+  // context is flushed.
+  void Sync() const { D3D11SharedContext()->Flush(); }
+  TIntColor Pixel(int X, int Y) const {
+    Sync();
+    return Pixels[std::size_t(Y) * Width + X];
+  }
   int CountPixels(TIntColor Color) const {
+    Sync();
     int n = 0;
     for (TIntColor p : Pixels) n += p == Color;
     return n;
   }
-  void Fill(TIntColor Color) { std::fill(Pixels.begin(), Pixels.end(), Color); }
+  void Fill(TIntColor Color) {
+    Sync();
+    std::fill(Pixels.begin(), Pixels.end(), Color);
+  }
 
   // A lockable texture filled row by row from Texels (bytes in the texture's format).
   std::unique_ptr<TDX11LockableTexture> MakeTexture(TPixelFormat Format, int W, int H, const void* Texels,

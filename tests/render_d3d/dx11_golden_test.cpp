@@ -34,6 +34,7 @@ constexpr TIntColor kBackground = 0xFF303840;
 
 // Compares the target with a stored picture, channel by channel within Tolerance.
 void ExpectMatchesGolden(const DX11Rig& Rig, const std::string& Name, int Tolerance = 2) {
+  Rig.Sync();
   const QImage actual(reinterpret_cast<const uchar*>(Rig.Pixels.data()), Rig.Width, Rig.Height, Rig.Width * 4,
                       QImage::Format_ARGB32);
   const std::string path = std::string(NUVEK_TEST_INPUTS) + "/" + Name;

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/render_d3d/dx11_fixture.h"
+
+namespace nuvek::testing {
+namespace {
+
+// A scene with every row path of the rasterizer: gradients, thin borders, images at their
+// own size and stretched, off the pixel grid, clipped, lines, points and a loose triangle.
+void DrawScene(DX11Rig& Rig, TDX11LockableTexture* Atlas, float Offset) {
+  TCustomCanvas& c = *Rig.Canvas;
+  c.BeginScene();
+  c.FillRect(FloatRect(0, 0, 97, 83), TColorRect(0xFF203040, 0xFF203040, 0xFF101820, 0xFF101820));
+  for (int i = 0; i < 24; ++i) {
+    const float x = float((i % 4) * 24) + Offset * float(i % 3), y = float((i / 4) * 14) + Offset;
+    c.SetClipRect(i % 5 == 0 ? IntRect(int(x) + 3, int(y) + 2, 12, 6) : IntRect(0, 0, 97, 83));
+    c.FillRect(FloatRect(x, y, 22, 12), TColorRect(0xC04080C0, 0x20F080C0, 0xC0204060, 0x10204060),
+               i % 4 ? TBlendingEffect::Normal : TBlendingEffect::Add);
+    c.FillRect(FloatRect(x, y, 22, 1), 0xFFA0C0E0);
+    c.FillRect(FloatRect(x, y + 1, 1, 10), 0x7FA0C0E0);
+    c.UseTexturePx(Atlas, Quad(float(i % 4) * 8, 0, 8, 8));
+    c.TexQuad(Quad(x + 2, y + 2, i % 3 ? 8.0f : 13.0f, 8), i % 2 ? ColorRectWhite : TColorRect(0x80FF8040),
+              TBlendingEffect::Normal);
+    c.Line(Point2f(x, y), Point2f(x + 20, y + 9), TColorPair(0xFFFF0000, 0x80FF00FF));
+    c.PutPixel(Point2f(x + 11, y + 6), 0xFF00FF00);
+  }
+  const TPoint2f tri[3] = {Point2f(3.3f, 60.1f), Point2f(90.7f, 41.2f), Point2f(40.5f, 82.9f)};
+  const TIntColor colours[3] = {0x80FF0000, 0xFF00FF00, 0x400000FF};
+  const std::uint32_t indices[3] = {0, 1, 2};
+  c.DrawIndexedTriangles(tri, colours, indices, 3, 1, TBlendingEffect::Normal);
+  c.EndScene();
+}
+
+TEST(DX11Threads, WorkerBandsDrawExactlyWhatOneThreadDraws) {
+  DX11Rig rig(97, 83);
+  std::vector<TIntColor> texels(32 * 8);
+  for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = TIntColor((i * 37) % 256) << 24 | 0x00FFC040u;
+  auto atlas = rig.MakeTexture(TPixelFormat::A8R8G8B8, 32, 8, texels.data());
+  ID3D11DeviceContext* context = D3D11SharedContext();
+  const UINT workers = context->WorkerThreads();
+  for (float offset : {0.0f, 0.3f, -0.5f}) {
+    std::vector<TIntColor> single;
+    for (UINT threads : {0u, 3u, 6u}) {
+      context->SetWorkerThreads(threads);
+      rig.Fill(0x12345678u);
+      DrawScene(rig, atlas.get(), offset);
+      rig.Sync();
+      if (threads == 0)
+        single = rig.Pixels;
+      else
+        ASSERT_EQ(rig.Pixels, single) << threads << " workers, offset " << offset;
+    }
+  }
+  context->SetWorkerThreads(workers);
+}
+
+TEST(DX11Threads, ResourceCallsWaitForQueuedDraws) {
+  DX11Rig rig(16, 16);
+  ID3D11DeviceContext* context = D3D11SharedContext();
+  const UINT workers = context->WorkerThreads();
+  context->SetWorkerThreads(2);
+  rig.Canvas->BeginScene();
+  rig.Canvas->FillRect(FloatRect(0, 0, 16, 16), 0xFFFF0000);
+  rig.Canvas->EndScene();
+  // A clear after queued draws lands after them, not under them.
+  const FLOAT blue[4] = {0, 0, 1, 1};
+  ComPtr<ID3D11RenderTargetView> view;
+  context->OMGetRenderTargets(1, view.GetAddressOf(), nullptr);
+  context->ClearRenderTargetView(view.Get(), blue);
+  EXPECT_EQ(rig.CountPixels(0xFF0000FFu), 16 * 16);
+  context->SetWorkerThreads(workers);
+}
+
+}  // namespace
+}  // namespace nuvek::testing
