@@ -5,6 +5,11 @@
 #include <iterator>
 #include <system_error>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "ui/errors.h"
 
 namespace nuvek {
@@ -17,21 +22,41 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& FileName) {
   return data;
 }
 
-void WriteFileReplacing(const std::string& FileName, std::span<const std::uint8_t> Data) {
-  namespace fs = std::filesystem;
-  fs::path temp(FileName);
-  temp += ".tmp";
-  bool written;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
-    written = static_cast<bool>(out.flush());
+namespace {
+
+// The mode a file created by the user would get: that of the file being replaced, else the
+// usual 0666 less the process's umask.
+mode_t ModeForReplacement(const std::string& FileName) {
+  struct stat existing {};
+  if (::stat(FileName.c_str(), &existing) == 0) return existing.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool WriteAll(int Fd, std::span<const std::uint8_t> Data) {
+  while (!Data.empty()) {
+    const ssize_t n = ::write(Fd, Data.data(), Data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    Data = Data.subspan(static_cast<std::size_t>(n));
   }
-  std::error_code ec;
-  if (written) fs::rename(temp, fs::path(FileName), ec);
-  if (!written || ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
+  return true;
+}
+
+}  // namespace
+
+void WriteFileReplacing(const std::string& FileName, std::span<const std::uint8_t> Data) {
+  // The data goes into a new file of a unique name beside the target, which is renamed
+  // over the target only once it is complete and on disk: a failed save leaves the old
+  // file as it was, and no other file is ever overwritten.
+  std::string temp = FileName + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw EFileError(FormatMessage(SFileCreateError, {FileName}));
+  bool written = ::fchmod(fd, ModeForReplacement(FileName)) == 0 && WriteAll(fd, Data) && ::fsync(fd) == 0;
+  written = (::close(fd) == 0) && written;
+  if (!written || ::rename(temp.c_str(), FileName.c_str()) != 0) {
+    ::unlink(temp.c_str());
     throw EFileError(FormatMessage(SFileCreateError, {FileName}));
   }
 }

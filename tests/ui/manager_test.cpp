@@ -234,7 +234,21 @@ TEST_F(Files, SaveAndLoadAppendsHiddenForms) {
   EXPECT_FALSE(loaded->GetVisible());
   EXPECT_FALSE(existing->GetVisible());
   EXPECT_NE(AButton(target, u"Form1", u"Button1"), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(Path("doc.ui.tmp")));
+}
+
+TEST_F(Files, SavingTouchesNoOtherFileAndKeepsTheFileMode) {
+  namespace fs = std::filesystem;
+  TAControlManager manager(nullptr, nullptr, nullptr);
+  new TAForm(manager.GetRoot());
+  Write(Path("doc.ui.tmp"), {7, 7});  // the user's own file, not ours to replace
+  Write(Path("doc.ui"), {1});
+  fs::permissions(Path("doc.ui"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  manager.SaveToUIFile(Path("doc.ui"));
+
+  EXPECT_EQ(fs::file_size(Path("doc.ui.tmp")), 2u);
+  EXPECT_EQ(fs::status(Path("doc.ui")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // no temporary left
 }
 
 TEST_F(Files, FailedLoadLeavesTheTreeUnchanged) {
@@ -265,8 +279,9 @@ TEST_F(Files, FailedSaveLeavesNothingHalfWritten) {
   EXPECT_THROW(manager.SaveToUIFile(Path("no/such/dir/doc.ui")), EFileError);
   std::filesystem::create_directories(dir / "occupied.ui" / "child");  // rename cannot replace it
   EXPECT_THROW(manager.SaveToUIFile(Path("occupied.ui")), EFileError);
-  EXPECT_FALSE(std::filesystem::exists(Path("occupied.ui.tmp")));
   EXPECT_TRUE(std::filesystem::is_directory(Path("occupied.ui")));
+  // Nothing but the directory itself: the temporary file is gone.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 
   Write(Path("kept.ui"), {1, 2, 3});
   manager.SaveToUIFile(Path("kept.ui"));
