@@ -617,7 +617,9 @@ struct DrawRecord {
   ComPtr<ID3D11ShaderResourceView> views[shader::kMaxResourceSlots];
   ComPtr<ID3D11Buffer> constants[shader::kMaxConstantSlots];
   std::size_t firstSlot = 0, primitives = 0;
+  std::size_t firstVertex = 0, floatBase = 0, stride = 0;  // its vertices in the pipeline's store
   int perPrimitive = 0, attrCount = 0;
+  int slotCount = 0;  // slots above this hold no binding
   float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
 
   void Release() {
@@ -1048,12 +1050,18 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   const auto& targetLevel = rtv->FTexture->FLevels[rtv->FDesc.Texture2D.MipSlice];
   const float gx1 = static_cast<float>(targetLevel.Width) + kGuardBand;
   const float gy1 = static_cast<float>(targetLevel.Height) + kGuardBand;
-  // The vectors only grow (value-initializing vertices costs more than the vertex stage).
+  // Vertices are stored with only the attributes this draw has, so a queued frame stays
+  // small in the caches; a whole Vertex of slack at the end keeps full copies in bounds.
+  // The vectors only grow (value-initializing costs more than the vertex stage).
+  const std::size_t stride = 4 + std::size_t(attrCount) * 4, floatBase = FScreenFloats;
   FScreenCount = vertexBase + shaded;
-  if (FScreen.size() < FScreenCount) {
-    FScreen.resize(FScreenCount);
-    FFlags.resize(FScreenCount);
-  }
+  FScreenFloats = floatBase + shaded * stride;
+  if (FFlags.size() < FScreenCount) FFlags.resize(FScreenCount);
+  if (FScreen.size() < FScreenFloats + sizeof(Vertex) / sizeof(float))
+    FScreen.resize(FScreenFloats + sizeof(Vertex) / sizeof(float));
+  rec.firstVertex = vertexBase;
+  rec.floatBase = floatBase;
+  rec.stride = stride;
   Float4 in[shader::kMaxInputs], out[shader::kMaxOutputs];
   for (std::size_t k = 0; k < shaded; ++k) {
     const std::uint64_t index = range ? std::uint64_t(minIndex) + k : FIndices[k];
@@ -1094,7 +1102,7 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
       shader::Execute(vs, in, out, vsExec);
     }
     // Viewport transform and the values the pixel shader interpolates.
-    Vertex& v = FScreen[vertexBase + k];
+    Vertex& v = *reinterpret_cast<Vertex*>(FScreen.data() + floatBase + k * stride);
     std::uint8_t& flags = FFlags[vertexBase + k];
     flags = 0;
     const Float4& pos = *outputs[positionOutput];
@@ -1131,7 +1139,13 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   st.target = {targetLevel.Bits,   static_cast<int>(targetLevel.Width), static_cast<int>(targetLevel.Height),
                targetLevel.RowPitch, rtv->FFormat, FormatBytes(rtv->FFormat), IsUnorm8Format(rtv->FFormat)};
   st.blend = MakeBlendSetup(ctx.FBlendState ? &ctx.FBlendState->FDesc.RenderTarget[0] : nullptr);
-  for (int s = 0; s < shader::kMaxResourceSlots; ++s) {
+  // Only the slots bound now or by the record's last draw need touching.
+  int slotCount = rec.slotCount;
+  for (int s = 0; s < shader::kMaxResourceSlots; ++s)
+    if (ctx.FPSResources[s] || ctx.FPSSamplers[s]) slotCount = std::max(slotCount, s + 1);
+  rec.slotCount = 0;
+  for (int s = 0; s < slotCount; ++s) {
+    if (ctx.FPSResources[s] || ctx.FPSSamplers[s]) rec.slotCount = s + 1;
     if (rec.textures[s].valid) rec.textures[s] = TextureBinding{};
     rec.samplers[s] = SamplerBinding{};
     if (const ID3D11ShaderResourceView* srv = ctx.FPSResources[s].Get()) {
@@ -1211,7 +1225,11 @@ void DrawPipeline::Execute(const DrawRecord& rec, int bandTop, int bandBottom,
   const float gx0 = rec.gx0, gy0 = rec.gy0, gx1 = rec.gx1, gy1 = rec.gy1;
 
   // Primitive assembly.
-  const Vertex* const screen = FScreen.data();
+  const float* const floats = FScreen.data() + rec.floatBase;
+  const std::size_t firstVertex = rec.firstVertex, stride = rec.stride;
+  auto vertex = [&](std::uint32_t k) {
+    return reinterpret_cast<const Vertex*>(floats + (k - firstVertex) * stride);
+  };
   const std::uint8_t* const flags = FFlags.data();
   const std::uint32_t* const slots = FSlots.data() + rec.firstSlot;
   const std::size_t primitives = rec.primitives;
@@ -1222,7 +1240,7 @@ void DrawPipeline::Execute(const DrawRecord& rec, int bandTop, int bandBottom,
     for (int i = 0; i < perPrimitive; ++i) {
       all &= flags[slot[i]];
       any |= flags[slot[i]];
-      prim[i] = screen + slot[i];
+      prim[i] = vertex(slot[i]);
     }
     if (!(all & kVertexValid)) continue;
     // Outside this band's rows (with a pixel to spare). The two triangles of a rectangle
@@ -1241,7 +1259,7 @@ void DrawPipeline::Execute(const DrawRecord& rec, int bandTop, int bandBottom,
       const std::uint32_t* nextSlot = slot + 3;
       const std::uint8_t nextAll = flags[nextSlot[0]] & flags[nextSlot[1]] & flags[nextSlot[2]];
       const std::uint8_t nextAny = flags[nextSlot[0]] | flags[nextSlot[1]] | flags[nextSlot[2]];
-      const Vertex* next[3] = {screen + nextSlot[0], screen + nextSlot[1], screen + nextSlot[2]};
+      const Vertex* next[3] = {vertex(nextSlot[0]), vertex(nextSlot[1]), vertex(nextSlot[2])};
       if ((nextAll & kVertexValid) && (nextAll & kVertexInGuardBand) && !(nextAny & kVertexPerspective) &&
           IsPlanarRectangle(prim, next, attrCount)) {
         st.perspective = false;
@@ -1284,7 +1302,7 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
   DrawRecord& rec = *FRecords[FRecordCount];
   if (!Record(ctx, rec, count, first, indexed, baseVertex)) {
     rec.Release();
-    if (FRecordCount == 0) FScreenCount = FSlotCount = 0;
+    if (FRecordCount == 0) FScreenCount = FScreenFloats = FSlotCount = 0;
     return;
   }
   ++FRecordCount;
@@ -1312,7 +1330,7 @@ void DrawPipeline::Finish() {
     for (std::size_t r = 0; r < FRecordCount; ++r) Execute(*FRecords[r], 0, height, FScratch[0]);
   for (std::size_t r = 0; r < FRecordCount; ++r) FRecords[r]->Release();
   FRecordCount = 0;
-  FScreenCount = FSlotCount = 0;
+  FScreenCount = FScreenFloats = FSlotCount = 0;
 }
 
 }  // namespace nuvek::d3d11sw

@@ -50,10 +50,10 @@ class DrawPipeline {
 
   // Scratch memory kept between draws so a warm frame allocates nothing.
   std::vector<std::uint32_t> FIndices;
-  std::vector<Vertex> FScreen;        // shaded vertices of every queued draw
+  std::vector<float> FScreen;         // shaded vertices of every queued draw, packed
   std::vector<std::uint8_t> FFlags;   // per shaded vertex: kVertex* bits
   std::vector<std::uint32_t> FSlots;  // per index of every queued draw: its vertex in FScreen
-  std::size_t FScreenCount = 0, FSlotCount = 0;  // in use of FScreen and FFlags, of FSlots
+  std::size_t FScreenCount = 0, FScreenFloats = 0, FSlotCount = 0;  // vertices, floats and slots in use
   std::vector<std::unique_ptr<DrawRecord>> FRecords;
   std::size_t FRecordCount = 0;
   std::vector<std::vector<std::uint32_t>> FScratch;  // per worker (and the caller) span memory
