@@ -1,5 +1,6 @@
 #include "editor_fixture.h"
 
+#include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -71,6 +72,48 @@ TEST_F(Proxy, NewProxiesListTheirRowsInOrderWithInitialValues) {
   EXPECT_EQ(Row(&bar, "Max"), "100");
   TEditorListBox list(surface, nullptr);
   EXPECT_EQ(Row(&list, "ItemIndex"), "-1");
+}
+
+// The creating operations set their runtime defaults through the library's published
+// names: a misspelt name would silently leave the library's own default.
+TEST_F(Proxy, CreatingOperationsSetTheRuntimeDefaults) {
+  auto borderSize = [](const TPersistent* AObject, const char* AName) -> std::int64_t {
+    if (auto* border = RtObject<TBorder>(AObject, AName)) return border->GetSize();
+    if (auto* border = RtObject<TActiveBorder>(AObject, AName)) return border->GetSize();
+    return -1;
+  };
+  struct Case { TEditorControlType kind; std::vector<std::pair<const char*, std::int64_t>> ords; };
+  const Case cases[] = {
+      {ectForm, {{"Margin", 0}, {"Shadow", 0}}},
+      {ectButton, {{"Margin", 0}, {"Shadow", 0}, {"FocusRect", fNone}}},
+      {ectLabel, {{"Margin", 0}, {"CanMoveHandle", 0}}},
+      {ectEditBox, {{"Margin", 0}, {"FocusRect", fNone}}},
+      {ectImage, {{"CanMoveHandle", 0}}},
+      {ectListBox, {{"Margin", 0}, {"FocusRect", fNone}}},
+      {ectCheckBox, {{"Margin", 0}, {"FocusRect", fNone}}},
+      {ectRadioButton, {{"Margin", 0}, {"FocusRect", fNone}}},
+      {ectProgressBar, {{"Margin", 0}, {"CanMoveHandle", 0}, {"Max", 100}, {"Min", 0},
+                        {"Position", 0}, {"Transparent", 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TEditorControl* proxy = c.kind == ectForm ? (manager->AddForm(&tree), Last()) : AddToNewForm(c.kind);
+    const TAControl* runtime = proxy->NuvekControl();
+    EXPECT_EQ(borderSize(runtime, "Border"), 0);
+    for (const auto& [name, value] : c.ords) EXPECT_EQ(RtOrd(runtime, name), value) << name;
+  }
+  auto* button = dynamic_cast<TAButton*>(manager->Control(1000003)->NuvekControl());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetFont()->GetName(), u"simsun");
+  const TAControl* list = manager->Control(1000011)->NuvekControl();  // IDs in creation order
+  for (const char* name : {"UpButton", "DownButton", "ScrollButton"}) {
+    const TAControl* runtime = list;
+    ASSERT_NE(RtObject<TBtBox>(runtime, name), nullptr) << name;
+    EXPECT_EQ(RtObject<TBtBox>(runtime, name)->GetBorder()->GetSize(), 0) << name;
+  }
+  const TAControl* check = manager->Control(1000013)->NuvekControl();
+  ASSERT_NE(RtObject<TCkBox>(check, "Box"), nullptr);
+  EXPECT_EQ(RtObject<TCkBox>(check, "Box")->GetBorder()->GetSize(), 0);
 }
 
 TEST_F(Proxy, UnboundSetterChangesFieldRowAndFrameOnly) {
