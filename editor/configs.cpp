@@ -8,6 +8,8 @@
 #include <QSaveFile>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace nuvek {
@@ -37,8 +39,15 @@ TConfigs::TConfigs(const std::string& AProgramPath) : FIniFile(std::make_unique<
   const std::string defaultWorkDir = (program.parent_path() / "WorkPath").string();
 
   FIniFile->Ini.SetSpaces(false);  // "key=value", as the file is written by hand too
-  // A missing or unreadable file is an empty one: the defaults apply.
-  if (FIniFile->Ini.LoadFile(FFileName.c_str()) < 0) FIniFile->Ini.Reset();
+  // A missing or unreadable file, or something other than a file, is an empty one: the
+  // defaults apply. Read here rather than by the library, which sizes its buffer from
+  // the stream position and would ask a folder for an enormous one.
+  std::error_code ec;
+  if (fs::is_regular_file(FFileName, ec)) {
+    std::ifstream in(FFileName, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.bad() && FIniFile->Ini.LoadData(text) < 0) FIniFile->Ini.Reset();
+  }
   FWorkDir = FIniFile->Ini.GetValue("system", "workdir", defaultWorkDir.c_str());
 }
 
