@@ -42,10 +42,40 @@ bool IsCentreGrip(Grip G) {
 
 }  // namespace
 
-TOneSelection::TOneSelection(QGraphicsItem* AParent) : QGraphicsObject(AParent) {
+// The topmost child of a frame: draws the frame's outline and grips over its pictures and
+// nested frames. It has no shape, so presses and hovers reach the items beneath it.
+class TOneSelection::TOverlay : public QGraphicsItem {
+ public:
+  explicit TOverlay(TOneSelection* AOwner) : QGraphicsItem(AOwner), FOwner(AOwner) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+    setZValue(1e9);
+  }
+  QRectF boundingRect() const override { return FOwner->UpdateRect(); }
+  QPainterPath shape() const override { return {}; }
+  bool contains(const QPointF&) const override { return false; }
+  void paint(QPainter* APainter, const QStyleOptionGraphicsItem*, QWidget*) override {
+    FOwner->PaintSelection(APainter);
+  }
+  void GeometryChanging() { prepareGeometryChange(); }
+
+ private:
+  TOneSelection* FOwner;
+};
+
+TOneSelection::TOneSelection(QGraphicsItem* AParent)
+    : QGraphicsObject(AParent), FOverlay(new TOverlay(this)) {
+  setFlag(ItemHasNoContents);
   setAcceptHoverEvents(true);
   setAcceptedMouseButtons(Qt::AllButtons);
   setAcceptDrops(false);
+}
+
+void TOneSelection::Repaint() { FOverlay->update(); }
+
+void TOneSelection::GeometryChanging() {
+  prepareGeometryChange();
+  FOverlay->GeometryChanging();
 }
 
 // --- Geometry ---------------------------------------------------------------------------
@@ -55,7 +85,7 @@ void TOneSelection::SetSize(const QSizeF& ASize) { SetBounds(QRectF(pos(), ASize
 void TOneSelection::SetBounds(const QRectF& ABounds) {
   const bool resized = ABounds.size() != FSize;
   if (resized) {
-    prepareGeometryChange();
+    GeometryChanging();
     FSize = ABounds.size();
   }
   setPos(ABounds.topLeft());
@@ -67,22 +97,22 @@ void TOneSelection::SetBounds(const QRectF& ABounds) {
 void TOneSelection::SetColor(TIntColor AValue) {
   if (AValue == FColor) return;
   FColor = AValue;
-  update();
+  Repaint();
 }
 
 void TOneSelection::SetGripSize(float AValue) {
   if (AValue == FGripSize) return;
   // The bounding rectangle shrinks with smaller grips: erase the old ones first.
-  if (AValue < FGripSize) update();
-  prepareGeometryChange();
+  if (AValue < FGripSize) Repaint();
+  GeometryChanging();
   FGripSize = std::clamp(AValue, 1.0f, 20.0f);
-  update();
+  Repaint();
 }
 
 void TOneSelection::SetHideSelection(bool AValue) {
   if (AValue == FHideSelection) return;
   FHideSelection = AValue;
-  update();
+  Repaint();
 }
 
 void TOneSelection::SetMinSize(int AValue) {
@@ -93,7 +123,7 @@ void TOneSelection::SetMinSize(int AValue) {
 void TOneSelection::SetShowHandles(bool AValue) {
   if (AValue == FShowHandles) return;
   FShowHandles = AValue;
-  update();
+  Repaint();
 }
 
 // --- Hit testing ------------------------------------------------------------------------
@@ -167,7 +197,7 @@ void TOneSelection::MouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers, 
     const Grip hot = GetGripAt(QPointF(X, Y));
     if (hot != FHotHandle) {
       FHotHandle = hot;
-      update();
+      Repaint();
     }
     return;
   }
@@ -188,7 +218,7 @@ void TOneSelection::MouseUp(Qt::MouseButton AButton, Qt::KeyboardModifiers, qrea
 
 void TOneSelection::DoMouseLeave() {
   FHotHandle = Grip::None;
-  update();
+  Repaint();
 }
 
 void TOneSelection::Click() {
@@ -344,7 +374,9 @@ void TOneSelection::hoverLeaveEvent(QGraphicsSceneHoverEvent*) { DoMouseLeave();
 
 // --- Painting ---------------------------------------------------------------------------
 
-void TOneSelection::paint(QPainter* APainter, const QStyleOptionGraphicsItem*, QWidget*) {
+void TOneSelection::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
+
+void TOneSelection::PaintSelection(QPainter* APainter) {
   if (FHideSelection) return;
   APainter->save();
   DrawFrame(APainter, LocalRect().adjusted(0.5, 0.5, -0.5, -0.5));

@@ -106,8 +106,12 @@ class TOneSelection : public QGraphicsObject {
   QRectF boundingRect() const override { return UpdateRect(); }
   QPainterPath shape() const override;
   bool contains(const QPointF& P) const override { return PointInObjectLocal(P); }
+  // Draws nothing itself: the outline and grips are drawn above the frame's pictures and
+  // nested frames (see PaintSelection), or the pictures would cover them.
   void paint(QPainter* APainter, const QStyleOptionGraphicsItem* AOption,
              QWidget* AWidget) override;
+  // The outline and grips, in the frame's own coordinates.
+  void PaintSelection(QPainter* APainter);
 
  protected:
   virtual void DrawGrip(QPainter* ACanvas, TGrabHandle AGrip, const QRectF& ARect);
@@ -126,6 +130,11 @@ class TOneSelection : public QGraphicsObject {
   // Size of the parent frame, item or, for a top-level frame, the scene; false when the
   // frame has nothing to keep inside.
   bool ParentSize(QSizeF& ASize) const;
+  void Repaint();
+  void GeometryChanging();
+
+  class TOverlay;
+  TOverlay* FOverlay = nullptr;  // child item that draws the selection, owned as a child
 
   bool FParentBounds = true;
   bool FHideSelection = false;

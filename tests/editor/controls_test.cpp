@@ -215,6 +215,22 @@ TEST_F(Proxy, PictureReachingPastItsFileShowsTheFilePartInPlace) {
   EXPECT_EQ(shown.pixelColor(90, 25).alpha(), 0);
 }
 
+// The selected frame's grips and outline are drawn over its own pictures.
+TEST_F(Proxy, SelectionIsDrawnAbovePictures) {
+  TEditorControl* button = AddToNewForm(ectButton);  // selected, with a red picture
+  button->SetLeft(40);
+  button->SetTop(40);
+  QImage shown(800, 600, QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::transparent);
+  QPainter painter(&shown);
+  scene.render(&painter, QRectF(0, 0, 800, 600), QRectF(0, 0, 800, 600));
+  painter.end();
+  const QPoint insideGrip = button->Selection()->mapToScene(QPointF(2, 2)).toPoint();
+  const QPoint middle = button->Selection()->mapToScene(QPointF(30, 20)).toPoint();
+  EXPECT_EQ(shown.pixelColor(insideGrip), QColor(Qt::white));
+  EXPECT_EQ(shown.pixelColor(middle), QColor(Qt::red));
+}
+
 TEST_F(Proxy, UndecodablePictureRaisesAndKeepsThePicture) {
   QFile broken(work.filePath("data/ui/broken.png"));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
