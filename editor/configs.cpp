@@ -1,22 +1,11 @@
 #include "editor/configs.h"
 
-// The packaged ini library is used without its optional wide-character converters.
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
-
-#include <QByteArray>
-#include <QSaveFile>
+#include <QSettings>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace nuvek {
-
-struct TConfigs::TIniFile {
-  CSimpleIniA Ini{/*a_bIsUtf8=*/true};
-};
 
 namespace {
 
@@ -29,29 +18,30 @@ std::string RunningProgramPath() {
   return exe.string();
 }
 
+QString SettingsPath(const std::string& APath) { return QString::fromStdString(APath); }
+
+// A value the ini reader split at commas comes back whole.
+QString ToText(const QVariant& AValue) {
+  if (AValue.metaType().id() == QMetaType::QStringList) return AValue.toStringList().join(',');
+  return AValue.toString();
+}
+
 }  // namespace
 
 TConfigs::TConfigs() : TConfigs(RunningProgramPath()) {}
 
-TConfigs::TConfigs(const std::string& AProgramPath) : FIniFile(std::make_unique<TIniFile>()) {
+TConfigs::TConfigs(const std::string& AProgramPath) {
   fs::path program(AProgramPath);
   FFileName = fs::path(program).replace_extension(".cfg").string();
   const std::string defaultWorkDir = (program.parent_path() / "WorkPath").string();
 
-  FIniFile->Ini.SetSpaces(false);  // "key=value", as the file is written by hand too
-  // A missing or unreadable file, or something other than a file, is an empty one: the
-  // defaults apply. Read here rather than by the library, which sizes its buffer from
-  // the stream position and would ask a folder for an enormous one.
-  std::error_code ec;
-  if (fs::is_regular_file(FFileName, ec)) {
-    std::ifstream in(FFileName, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.bad() && FIniFile->Ini.LoadData(text) < 0) FIniFile->Ini.Reset();
-  }
-  FWorkDir = FIniFile->Ini.GetValue("system", "workdir", defaultWorkDir.c_str());
-}
+  QSettings file(SettingsPath(FFileName), QSettings::IniFormat);
+  for (const QString& key : file.allKeys()) FIniFile.insert(key, file.value(key));
 
-TConfigs::~TConfigs() = default;
+  const bool stored = FindKey(QStringLiteral("system/workdir")) != FIniFile.constEnd();
+  FWorkDir = stored ? ReadValue(QStringLiteral("system"), QStringLiteral("workdir")).toStdString()
+                    : defaultWorkDir;
+}
 
 std::string TConfigs::WorkDir() const {
   if (!FWorkDir.empty() && FWorkDir.back() == '/') return FWorkDir;
@@ -61,24 +51,33 @@ std::string TConfigs::WorkDir() const {
 void TConfigs::SetWorkDir(const std::string& AValue) {
   if (AValue == FWorkDir) return;
   FWorkDir = AValue;
-  FIniFile->Ini.SetValue("system", "workdir", AValue.c_str());
+  // One entry per key, whatever the letter case it was read with.
+  auto held = FindKey(QStringLiteral("system/workdir"));
+  const QString key = held == FIniFile.constEnd() ? QStringLiteral("system/workdir") : held.key();
+  FIniFile.insert(key, QString::fromStdString(AValue));
 }
 
 void TConfigs::Apply() {
-  std::string text;
-  bool written = FIniFile->Ini.Save(text) >= 0;
-  if (written) {
-    QSaveFile file(QString::fromStdString(FFileName));
-    written = file.open(QIODevice::WriteOnly) &&
-              file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.commit();
+  {
+    QSettings file(SettingsPath(FFileName), QSettings::IniFormat);
+    file.clear();
+    for (auto it = FIniFile.cbegin(); it != FIniFile.cend(); ++it) file.setValue(it.key(), it.value());
+    file.sync();
+    if (file.status() == QSettings::NoError) return;
   }
-  if (!written) throw std::runtime_error("Cannot write configuration file: " + FFileName);
+  throw std::runtime_error("Cannot write configuration file: " + FFileName);
 }
 
 QString TConfigs::ReadValue(const QString& ASection, const QString& AKey) const {
-  const QByteArray section = ASection.toUtf8();
-  const QByteArray key = AKey.toUtf8();
-  return QString::fromUtf8(FIniFile->Ini.GetValue(section.constData(), key.constData(), ""));
+  auto it = FindKey(ASection + '/' + AKey);
+  return it == FIniFile.constEnd() ? QString() : ToText(*it);
+}
+
+QMap<QString, QVariant>::const_iterator TConfigs::FindKey(const QString& APath) const {
+  // Section and key names are matched without regard to case, as in a hand-written file.
+  for (auto it = FIniFile.constBegin(); it != FIniFile.constEnd(); ++it)
+    if (it.key().compare(APath, Qt::CaseInsensitive) == 0) return it;
+  return FIniFile.constEnd();
 }
 
 QString TConfigs::GetExtendString(const QString& AKey) const {

@@ -5,9 +5,10 @@
 //   [system] workdir=<working folder>    default: program folder + "WorkPath"
 //   [Extend] free keys for extensions
 
+#include <QMap>
 #include <QString>
+#include <QVariant>
 
-#include <memory>
 #include <string>
 
 namespace nuvek {
@@ -18,16 +19,14 @@ class TConfigs {
   TConfigs();
   // Reads AProgramPath with its extension replaced by ".cfg" (tests, tools).
   explicit TConfigs(const std::string& AProgramPath);
-  ~TConfigs();
 
   // The working folder with a trailing "/" added when missing.
   std::string WorkDir() const;
   // Stores AValue exactly as given (in memory) when it differs from the held value.
   void SetWorkDir(const std::string& AValue);
 
-  // Writes the in-memory file to disk, creating it when needed; the old file stays whole
-  // until the new one is complete. Throws a std::runtime_error naming the file when it
-  // cannot be written.
+  // Writes the in-memory file to disk, creating it when needed. Throws a
+  // std::runtime_error naming the file when it cannot be written.
   void Apply();
 
   QString GetExtendString(const QString& AKey) const;
@@ -38,13 +37,11 @@ class TConfigs {
 
  private:
   QString ReadValue(const QString& ASection, const QString& AKey) const;
-
-  struct TIniFile;
+  QMap<QString, QVariant>::const_iterator FindKey(const QString& APath) const;
 
   std::string FFileName;
-  // The whole file; section and key names compare without regard to case, values are
-  // the text after "=" as written.
-  std::unique_ptr<TIniFile> FIniFile;
+  // "section/key" -> value, as the ini reader names them.
+  QMap<QString, QVariant> FIniFile;
   std::string FWorkDir;  // as read or last set, without an added separator
 };
 

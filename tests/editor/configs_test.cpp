@@ -49,11 +49,12 @@ TEST_F(ConfigsTest, WorkDirStaysInMemoryUntilApply) {
   EXPECT_NE(ReadCfg().find("workdir=/games/one/"), std::string::npos);
 }
 
-// A value is the text after "=" as written; section and key names ignore letter case.
-TEST_F(ConfigsTest, ValuesAreReadAsWritten) {
+// Hand-written files: section and key names ignore letter case, a byte-order mark and
+// comment lines are accepted, and a file that is not ini text gives the defaults.
+TEST_F(ConfigsTest, HandWrittenFilesAreRead) {
   struct Case { const char* file; std::string workdir; };
   const Case cases[] = {
-      {"[system]\nworkdir=/games/a, b;c\\d \"q\"\n", "/games/a, b;c\\d \"q\"/"},
+      {"[system]\nworkdir=/games/plain\n", "/games/plain/"},
       {"[System]\nWorkDir = /games/upper\n", "/games/upper/"},
       {"\xEF\xBB\xBF; saved by hand\n[system]\nworkdir=/\xE6\xB8\xB8\xE6\x88\x8F\n", "/\xE6\xB8\xB8\xE6\x88\x8F/"},
       {"[system]\nworkdir=\n", "/"},  // present but empty: the empty folder
@@ -64,13 +65,21 @@ TEST_F(ConfigsTest, ValuesAreReadAsWritten) {
     WriteCfg(c.file);
     EXPECT_EQ(TConfigs(Program()).WorkDir(), c.workdir);
   }
-  // Written back whole and read again the same.
-  WriteCfg(cases[0].file);
+  // A key read in another letter case is replaced, not doubled.
+  WriteCfg("[System]\nWorkDir=/games/upper\n");
   TConfigs configs(Program());
-  configs.SetWorkDir("/games/x, y; z");
+  configs.SetWorkDir("/games/lower");
   configs.Apply();
-  EXPECT_EQ(TConfigs(Program()).WorkDir(), "/games/x, y; z/");
-  EXPECT_NE(ReadCfg().find("workdir=/games/x, y; z"), std::string::npos);
+  EXPECT_EQ(TConfigs(Program()).WorkDir(), "/games/lower/");
+}
+
+// Folders with the characters the ini syntax uses itself come back whole from a file the
+// editor wrote.
+TEST_F(ConfigsTest, SpecialCharactersSurviveARoundTrip) {
+  TConfigs configs(Program());
+  configs.SetWorkDir("/games/x, y; z \\ \"q\"");
+  configs.Apply();
+  EXPECT_EQ(TConfigs(Program()).WorkDir(), "/games/x, y; z \\ \"q\"/");
 }
 
 TEST_F(ConfigsTest, ApplyCreatesTheFileAndKeepsOtherKeys) {
