@@ -1,3 +1,4 @@
+#include "tests/support/temp_dir.h"
 #include "render/font.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +77,8 @@ TEST_F(FontTest, EmptyAndAbsurdSizesGiveNull) {
 
 TEST(FontManager, FilesFreeTypeCannotReadGiveNull) {
   TRecordingBackend b;
-  const fs::path dir = fs::temp_directory_path() / "nuvek_font_test";
-  fs::create_directories(dir);
+  const TTempDir folder("nuvek-fonts");
+  const fs::path& dir = folder.Path();
   std::ifstream real(kFontDir + "simsun.ttf", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
   std::ofstream(dir / "garbage.ttf", std::ios::binary) << "not a font at all";
@@ -93,7 +94,6 @@ TEST(FontManager, FilesFreeTypeCannotReadGiveNull) {
     font->Print(0, 0, thaLeft, false, u"Abc");
     EXPECT_GE(font->GetStringWidth(u"Abc"), 0.0f);
   }
-  fs::remove_all(dir);
 }
 
 TEST(FontManager, OneProcessWideInstance) {

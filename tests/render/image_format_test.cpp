@@ -1,3 +1,4 @@
+#include "tests/support/temp_dir.h"
 #include "render/image_format.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +102,8 @@ TEST(ImageFormatManager, FilesAndAssets) {
   TImageFormatManager M;
   TTaggedHandler H(&M, 7, {".png", ".tmp"});
   TPixelSurface S;
-  const auto Dir = std::filesystem::temp_directory_path() / "nuvek_image_format_test";
-  std::filesystem::create_directories(Dir);
+  const TTempDir Folder("nuvek-image-formats");
+  const auto& Dir = Folder.Path();
   const std::string Named = (Dir / "picture.v2.PNG").string();
   const std::string Bare = (Dir / "noextension").string();
   { std::ofstream(Named) << "x"; }
@@ -120,7 +121,6 @@ TEST(ImageFormatManager, FilesAndAssets) {
   EXPECT_EQ(std::filesystem::file_size(Saved), 5u);
   EXPECT_FALSE(M.SaveToFile((Dir / "no_such_dir" / "x.tmp").string(), &S));
   EXPECT_FALSE(M.SaveToFile((Dir / "out.unknown").string(), &S));
-  std::filesystem::remove_all(Dir);
 }
 
 TEST(ImageFormatManager, FileExtensionIsTakenFromTheNameOnly) {

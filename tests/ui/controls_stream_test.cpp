@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "tests/ui/control_fixture.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
@@ -78,8 +79,6 @@ TEST(ControlsStream, PublishedPropertiesInStreamOrderAndRegistered) {
 
 class ControlsRoundTrip : public ControlFixture {
  protected:
-  ~ControlsRoundTrip() override { std::filesystem::remove(Path); }
-
   // One control of every kind, each with non-default values.
   void BuildForm() {
     Form->SetShadow(false);
@@ -136,7 +135,8 @@ class ControlsRoundTrip : public ControlFixture {
     return data;
   }
 
-  std::string Path = (std::filesystem::temp_directory_path() / "nuvek_controls_round_trip.ui").string();
+  TTempDir Folder{"nuvek-controls"};
+  std::string Path = Folder.File("round_trip.ui");
 };
 
 TEST_F(ControlsRoundTrip, EveryKindComesBackAsSaved) {

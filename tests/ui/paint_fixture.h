@@ -15,6 +15,7 @@
 #include "render/image_manager.h"
 #include "tests/support/raw_image_format.h"
 #include "tests/support/recording_backend.h"
+#include "tests/support/temp_dir.h"
 #include "ui/form.h"
 #include "ui/manager.h"
 
@@ -38,17 +39,11 @@ class PaintTest : public ::testing::Test {
     Form->SetShadow(false);
     Form->SetBounds(0, 0, 1000, 700);
   }
-  ~PaintTest() override {
-    if (!ImageDir.empty()) std::filesystem::remove_all(ImageDir);
-  }
 
   // An image manager over a folder of raw pictures, each Width x Height.
   void UseImages(const std::vector<std::string>& Names, int Width = 64, int Height = 64) {
     Handler = std::make_unique<TRawImageFormatHandler>(B.Formats.get());
-    ImageDir = (std::filesystem::temp_directory_path() /
-                ("nuvek_paint_" + std::to_string(reinterpret_cast<std::uintptr_t>(this))))
-                   .string();
-    std::filesystem::create_directories(ImageDir);
+    ImageDir = ImageFolder.Path().string();
     for (const std::string& name : Names) WriteRawImage(ImageDir + "/" + name, Width, Height, 0xFFFFFFFF);
     Images = std::make_unique<TImageManager>(B.Device.get(), B.Canvas.get());
     Images->SetRoot(ImageDir);
@@ -125,6 +120,7 @@ class PaintTest : public ::testing::Test {
   TFontManager Fonts;
   std::unique_ptr<TRawImageFormatHandler> Handler;
   std::unique_ptr<TImageManager> Images;
+  TTempDir ImageFolder{"nuvek-paint"};
   std::string ImageDir;
   TAControlManager Manager;
   TAForm* Form = nullptr;
