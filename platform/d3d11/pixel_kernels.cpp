@@ -1,13 +1,20 @@
 #include "platform/d3d11/pixel_kernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include <emmintrin.h>
 
+#include "platform/d3d11/pixel_kernels_avx2.h"
+
 namespace nuvek::d3d11sw {
 
 namespace {
+
+// Chosen once from the processor; the 128-bit code finishes what the wide code leaves.
+std::atomic<bool> gWide{avx2::Supported()};
+inline bool Wide() { return gWide.load(std::memory_order_relaxed); }
 
 std::uint32_t Factor(D3D11_BLEND f, std::uint32_t srcChannel, std::uint32_t srcAlpha, std::uint32_t dstChannel,
                      std::uint32_t dstAlpha) {
@@ -88,8 +95,10 @@ void BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count) {
   for (; i + 4 <= count; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     const __m128i alphas = _mm_and_si128(s, kAlphaMask);
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128()));
-    if (mask == 0xFFFF) continue;  // fully transparent source leaves the target as it is
+    // A source that adds nothing leaves the target as it is: no alpha straight, nothing at
+    // all premultiplied (where the colour is added whatever the alpha).
+    const __m128i contributes = Premultiplied ? s : alphas;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(contributes, _mm_setzero_si128())) == 0xFFFF) continue;
     if (!Premultiplied && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, kAlphaMask)) == 0xFFFF) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);  // opaque: colour = source, alpha = 255
       continue;
@@ -132,7 +141,7 @@ void BlendConstantLoop(std::uint32_t src, std::uint32_t* dst, int count) {
 
 void Fill(std::uint32_t* dst, std::uint32_t value, int count) {
   const __m128i v = _mm_set1_epi32(static_cast<int>(value));
-  int i = 0;
+  int i = Wide() ? avx2::Fill(dst, value, count) : 0;
   for (; i + 8 <= count; i += 8) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
@@ -182,11 +191,27 @@ std::uint32_t BlendPixel(const D3D11_RENDER_TARGET_BLEND_DESC& d, std::uint32_t 
   return Pack(out[0], out[1], out[2], out[3]);
 }
 
+KernelWidth ActiveKernelWidth() { return Wide() ? KernelWidth::Avx2 : KernelWidth::Sse2; }
+
+bool SetKernelWidth(KernelWidth width) {
+  if (width == KernelWidth::Avx2 && !avx2::Supported()) return false;
+  gWide.store(width == KernelWidth::Avx2, std::memory_order_relaxed);
+  return true;
+}
+
 void BlendSpan(const BlendSetup& setup, const std::uint32_t* src, std::uint32_t* dst, int count) {
   switch (setup.mode) {
     case BlendSetup::Mode::Copy: std::memcpy(dst, src, sizeof(std::uint32_t) * count); return;
-    case BlendSetup::Mode::Normal: BlendLoop<false>(src, dst, count); return;
-    case BlendSetup::Mode::NormalPremultiplied: BlendLoop<true>(src, dst, count); return;
+    case BlendSetup::Mode::Normal: {
+      const int done = Wide() ? avx2::BlendNormal(src, dst, count) : 0;
+      BlendLoop<false>(src + done, dst + done, count - done);
+      return;
+    }
+    case BlendSetup::Mode::NormalPremultiplied: {
+      const int done = Wide() ? avx2::BlendPremultiplied(src, dst, count) : 0;
+      BlendLoop<true>(src + done, dst + done, count - done);
+      return;
+    }
     case BlendSetup::Mode::General:
       for (int i = 0; i < count; ++i) dst[i] = ApplyMask(BlendPixel(setup.desc, src[i], dst[i]), dst[i], setup.keepMask);
       return;
@@ -196,15 +221,21 @@ void BlendSpan(const BlendSetup& setup, const std::uint32_t* src, std::uint32_t*
 void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t* dst, int count) {
   switch (setup.mode) {
     case BlendSetup::Mode::Copy: Fill(dst, src, count); return;
-    case BlendSetup::Mode::Normal:
+    case BlendSetup::Mode::Normal: {
       if (ChannelA(src) == 0) return;
       if (ChannelA(src) == 255) {
         Fill(dst, src, count);
         return;
       }
-      BlendConstantLoop<false>(src, dst, count);
+      const int done = Wide() ? avx2::BlendConstantNormal(src, dst, count) : 0;
+      BlendConstantLoop<false>(src, dst + done, count - done);
       return;
-    case BlendSetup::Mode::NormalPremultiplied: BlendConstantLoop<true>(src, dst, count); return;
+    }
+    case BlendSetup::Mode::NormalPremultiplied: {
+      const int done = Wide() ? avx2::BlendConstantPremultiplied(src, dst, count) : 0;
+      BlendConstantLoop<true>(src, dst + done, count - done);
+      return;
+    }
     case BlendSetup::Mode::General:
       for (int i = 0; i < count; ++i) dst[i] = ApplyMask(BlendPixel(setup.desc, src, dst[i]), dst[i], setup.keepMask);
       return;
@@ -226,7 +257,7 @@ inline __m128i Modulate4(__m128i p, __m128i c) {
 void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count) {
   if (color == 0xFFFFFFFFu) return;
   const __m128i c = _mm_set1_epi32(static_cast<int>(color));
-  int i = 0;
+  int i = Wide() ? avx2::Modulate(pixels, color, count) : 0;
   for (; i + 4 <= count; i += 4) {
     __m128i* p = reinterpret_cast<__m128i*>(pixels + i);
     _mm_storeu_si128(p, Modulate4(_mm_loadu_si128(p), c));
@@ -237,7 +268,7 @@ void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count) {
 }
 
 void ModulateSpanVarying(std::uint32_t* pixels, const std::uint32_t* colors, int count) {
-  int i = 0;
+  int i = Wide() ? avx2::ModulateVarying(pixels, colors, count) : 0;
   for (; i + 4 <= count; i += 4) {
     __m128i* p = reinterpret_cast<__m128i*>(pixels + i);
     _mm_storeu_si128(p, Modulate4(_mm_loadu_si128(p), _mm_loadu_si128(reinterpret_cast<const __m128i*>(colors + i))));

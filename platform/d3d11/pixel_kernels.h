@@ -31,6 +31,13 @@ struct BlendSetup {
   std::uint32_t keepMask = 0;  // bits of the destination kept by the write mask
 };
 
+// The vector width of the span kernels: the widest the processor runs, chosen once. Both
+// widths give the same bits; tests switch to compare them. SetKernelWidth is false (and
+// changes nothing) when the processor lacks the width; call it only while nothing draws.
+enum class KernelWidth { Sse2, Avx2 };
+KernelWidth ActiveKernelWidth();
+bool SetKernelWidth(KernelWidth width);
+
 // Null means the default state (blending off, all channels written).
 BlendSetup MakeBlendSetup(const D3D11_RENDER_TARGET_BLEND_DESC* desc);
 

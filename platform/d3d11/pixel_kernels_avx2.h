@@ -1,0 +1,23 @@
+#pragma once
+
+// 256-bit versions of the span kernels, compiled for AVX2 only through function
+// attributes and called only once the processor reports AVX2. Each handles whole groups of
+// eight pixels and returns how many it did; the caller finishes the rest with the 128-bit
+// code, so both give the same bits. Internal to the software layer.
+
+#include <cstdint>
+
+namespace nuvek::d3d11sw::avx2 {
+
+// Whether the processor runs these (asked once).
+bool Supported();
+
+int BlendNormal(const std::uint32_t* src, std::uint32_t* dst, int count);
+int BlendPremultiplied(const std::uint32_t* src, std::uint32_t* dst, int count);
+int BlendConstantNormal(std::uint32_t src, std::uint32_t* dst, int count);
+int BlendConstantPremultiplied(std::uint32_t src, std::uint32_t* dst, int count);
+int Fill(std::uint32_t* dst, std::uint32_t value, int count);
+int Modulate(std::uint32_t* pixels, std::uint32_t color, int count);
+int ModulateVarying(std::uint32_t* pixels, const std::uint32_t* colors, int count);
+
+}  // namespace nuvek::d3d11sw::avx2
