@@ -131,6 +131,7 @@ bool TDX11Canvas::CreateResources() {
 }
 
 void TDX11Canvas::ReleaseResources() {
+  TFloatExceptionMask mask;
   for (auto& pair : FBlendingStates)
     for (auto& s : pair) s = nullptr;
   FRasterState = nullptr;
@@ -168,7 +169,12 @@ void TDX11Canvas::DoneCanvas() {
   FContext = nullptr;
 }
 
-bool TDX11Canvas::DeviceRestore() { return FContext && CreateResources(); }
+bool TDX11Canvas::DeviceRestore() {
+  if (!FContext || !FVertexArray) return false;
+  if (CreateResources()) return true;
+  ReleaseResources();
+  return false;
+}
 void TDX11Canvas::DeviceRelease() { ReleaseResources(); }
 
 bool TDX11Canvas::BeginDraw() {
@@ -198,8 +204,8 @@ void TDX11Canvas::Reset() {
   } else {
     FNormalSize = {FViewport.Width / 2.0f, FViewport.Height / 2.0f};
   }
-  FScissorRect = TIntRect(static_cast<int>(std::lround(FViewport.TopLeftX)), static_cast<int>(std::lround(FViewport.TopLeftY)),
-                          static_cast<int>(std::lround(FViewport.Width)), static_cast<int>(std::lround(FViewport.Height)));
+  FScissorRect = TIntRect(RoundToInt(FViewport.TopLeftX), RoundToInt(FViewport.TopLeftY), RoundToInt(FViewport.Width),
+                          RoundToInt(FViewport.Height));
   c->RSSetState(FRasterState.Get());
   const D3D11_RECT r{FScissorRect.Left, FScissorRect.Top, FScissorRect.Right(), FScissorRect.Bottom()};
   c->RSSetScissorRects(1, &r);
@@ -319,11 +325,13 @@ void TDX11Canvas::DrawTexturedTriangles(TCustomBaseTexture* Texture, const TPoin
   if (VertexCount <= 0 || TriangleCount <= 0 || !Vertices || !Colors || !Indices) return;
   // Without a texture the geometry is drawn in its vertex colours.
   const bool textured = TexCoords && Texture;
+  // A triangle count too large for the batch must not wrap into a small index count.
+  const int indexCount = TriangleCount > kMaxIndices / 3 ? kMaxIndices + 1 : TriangleCount * 3;
   if (!RequestBatch(TTopology::Triangles, textured ? TProgram::Textured : TProgram::Solid, textured ? Texture : nullptr,
-                    BlendingEffect, TriangleCount * 3, VertexCount))
+                    BlendingEffect, indexCount, VertexCount))
     return;
   const int base = FCurrentVertexCount;
-  for (int i = 0; i < TriangleCount * 3; ++i) {
+  for (int i = 0; i < indexCount; ++i) {
     // An index outside the call's vertices would read another call's geometry: clamp it.
     const std::uint32_t index = Indices[i] < std::uint32_t(VertexCount) ? Indices[i] : 0;
     FIndexArray[FCurrentIndexCount++] = static_cast<std::uint16_t>(index + base);
@@ -353,7 +361,7 @@ void TDX11Canvas::Flush() {
       std::memcpy(m.pData, FVertexArray.get(), std::size_t(FCurrentVertexCount) * kVertexSize);
       c->Unmap(FVertexBuffer.Get(), 0);
     }
-    if (ok && FCurrentIndexCount > 0) {
+    if (ok) {
       ok = SUCCEEDED(c->Map(FIndexBuffer.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &m));
       if (ok) {
         std::memcpy(m.pData, FIndexArray.get(), std::size_t(FCurrentIndexCount) * 2);

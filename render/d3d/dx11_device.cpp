@@ -56,6 +56,7 @@ bool TFireDX11Device::InitDevice() {
 }
 
 void TFireDX11Device::DoneDevice() {
+  TFloatExceptionMask mask;
   FContextWriter->SetFactory(nullptr);
   FContextWriter->SetContext(nullptr);
   FContextWriter->SetDevice(nullptr);

@@ -66,6 +66,7 @@ bool TDX11ConstantBuffer::Initialize() {
 }
 
 void TDX11ConstantBuffer::Finalize() {
+  TFloatExceptionMask mask;
   FVideoBuffer = nullptr;
   FSystemBuffer.reset();
   FInitialized = false;
@@ -213,6 +214,7 @@ bool TDX11ShaderEffect::Initialize() {
 }
 
 void TDX11ShaderEffect::Finalize() {
+  TFloatExceptionMask mask;
   FPixelShader = nullptr;
   FInputLayout = nullptr;
   FVertexShader = nullptr;

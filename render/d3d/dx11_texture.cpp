@@ -15,16 +15,22 @@ TDX11DeviceContext* DX11ContextOf(TCustomDevice* Device) {
   return Device ? dynamic_cast<TDX11DeviceContext*>(Device->Context()) : nullptr;
 }
 
+// Whether a copy takes all of Source into all of Target: equal sizes, DestPos at the
+// origin and SourceRect covering the whole source.
+bool CopiesWholeTexture(const TCustomBaseTexture& Target, const TCustomBaseTexture& Source, const TIntRect& SourceRect,
+                        const TPoint2i& DestPos) {
+  return Target.Size() == Source.Size() && DestPos == ZeroPoint2i && SourceRect == IntRect(ZeroPoint2i, Source.Size());
+}
+
 // Copies SourceRect of Source level 0 to DestPos of Dest level 0 on the device: the whole
-// resource when the rectangle is all of a same-sized source, else the region.
+// resource for a whole-texture copy, else the region.
 void CopyOnDevice(ID3D11DeviceContext* Context, ID3D11Texture2D* Dest, ID3D11Texture2D* Source,
-                  const TIntRect& SourceRect, const TPoint2i& DestPos) {
+                  const TIntRect& SourceRect, const TPoint2i& DestPos, bool WholeTexture) {
   D3D11_TEXTURE2D_DESC d, s;
   Dest->GetDesc(&d);
   Source->GetDesc(&s);
   // CopyResource needs matching level counts too, or it would copy nothing.
-  if (d.Width == s.Width && d.Height == s.Height && d.MipLevels == s.MipLevels && DestPos == ZeroPoint2i &&
-      SourceRect == IntRect(0, 0, int(s.Width), int(s.Height))) {
+  if (WholeTexture && d.Width == s.Width && d.Height == s.Height && d.MipLevels == s.MipLevels) {
     Context->CopyResource(Dest, Source);
     return;
   }
@@ -77,6 +83,7 @@ void TDX11LockableTexture::DoFinalize() {
 }
 
 void TDX11LockableTexture::ReleaseTexture() {
+  TFloatExceptionMask mask;
   FResourceView = nullptr;
   FTexture = nullptr;
 }
@@ -173,7 +180,8 @@ bool TDX11LockableTexture::DoCopyRect(TCustomBaseTexture* Source, const TIntRect
   desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
   ComPtr<ID3D11Texture2D> staging;
   if (FAILED(device->CreateTexture2D(&desc, nullptr, staging.GetAddressOf()))) return false;
-  CopyOnDevice(context, staging.Get(), drawable->Texture(), SourceRect, ZeroPoint2i);
+  CopyOnDevice(context, staging.Get(), drawable->Texture(), SourceRect, ZeroPoint2i,
+               CopiesWholeTexture(*this, *Source, SourceRect, DestPos));
   D3D11_MAPPED_SUBRESOURCE mapped;
   if (FAILED(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped))) return false;
   // The read-back is in the source's format; the surface copy converts it to ours.
@@ -280,6 +288,7 @@ bool TDX11DrawableTexture::CreateResources() {
 }
 
 void TDX11DrawableTexture::ReleaseResources() {
+  TFloatExceptionMask mask;
   FDepthStencilView = nullptr;
   FDepthStencilTex = nullptr;
   FRenderTargetView = nullptr;
@@ -356,7 +365,8 @@ bool TDX11DrawableTexture::DoCopyRect(TCustomBaseTexture* Source, const TIntRect
       Source->PixelFormat() != PixelFormat())
     return TCustomDrawableTexture::DoCopyRect(Source, SourceRect, DestPos);
   TFloatExceptionMask mask;
-  CopyOnDevice(context, FTexture.Get(), sourceTexture, SourceRect, DestPos);
+  CopyOnDevice(context, FTexture.Get(), sourceTexture, SourceRect, DestPos,
+               CopiesWholeTexture(*this, *Source, SourceRect, DestPos));
   if (MipMapping()) context->GenerateMips(FResourceView.Get());
   return true;
 }

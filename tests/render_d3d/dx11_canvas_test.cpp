@@ -280,6 +280,20 @@ TEST(DX11Canvas, OversizedGeometryIsLoggedAndDroppedAlone) {
   }
 }
 
+TEST(DX11Canvas, TriangleCountBeyondTheBatchIsRefusedWithoutWrapping) {
+  LogCapture log;
+  DX11Rig rig(4, 4);
+  const TPoint2f vertices[3] = {Point2f(0, 0), Point2f(8, 0), Point2f(0, 8)};
+  const TIntColor colors[3] = {0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
+  const std::uint32_t indices[3] = {0, 1, 2};
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  // Three times this count wraps to 2 in 32 bits.
+  rig.Canvas->DrawIndexedTriangles(vertices, colors, indices, 3, 0x55555556, TBlendingEffect::None);
+  rig.Canvas->EndScene();
+  EXPECT_EQ(rig.CountPixels(0), 16);
+  EXPECT_NE(log.Text().find("Geometry passed to canvas is too big to be rendered."), std::string::npos);
+}
+
 TEST(DX11Canvas, ClipRectFlushesOnlyWhenItChanges) {
   DX11Rig rig(16, 16);
   ASSERT_TRUE(rig.Canvas->BeginScene());
@@ -316,6 +330,15 @@ TEST(DX11Canvas, SceneStartsWithTheViewportAsClipRect) {
   rig.Canvas->EndScene();
   EXPECT_EQ(rig.CountPixels(0xFF00FF00u), 8 * 6 - 1);
   EXPECT_EQ(rig.Pixel(4, 2), 0xFFFF0000u);
+  // A viewport between whole pixels rounds to the nearest, halves to even.
+  viewport.TopLeftX = 2.5f;
+  viewport.TopLeftY = 1.5f;
+  viewport.Width = 8.5f;
+  viewport.Height = 4.5f;
+  D3D11SharedContext()->RSSetViewports(1, &viewport);
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  EXPECT_EQ(rig.Canvas->ClipRect(), IntRect(2, 2, 8, 4));
+  rig.Canvas->EndScene();
 }
 
 TEST(DX11Canvas, SamplingFollowsTheAttributes) {
