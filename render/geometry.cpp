@@ -11,7 +11,7 @@ namespace {
 template <typename P, typename T>
 bool PointInTriangle(const P& Point, const P& A, const P& B, const P& C) {
   auto Side = [&Point](const P& From, const P& To) -> T {
-    return T(To.X - From.X) * T(Point.Y - From.Y) - T(To.Y - From.Y) * T(Point.X - From.X);
+    return (T(To.X) - T(From.X)) * (T(Point.Y) - T(From.Y)) - (T(To.Y) - T(From.Y)) * (T(Point.X) - T(From.X));
   };
   const T D1 = Side(A, B), D2 = Side(B, C), D3 = Side(C, A);
   const bool HasNegative = D1 < 0 || D2 < 0 || D3 < 0;

@@ -17,6 +17,18 @@ inline int RoundToInt(double Value) { return static_cast<int>(std::lrint(Value))
 
 inline bool SameValue(float A, float B) { return std::fabs(A - B) <= FloatEpsilon; }
 
+// Integer positions and sizes may be anything a 32-bit integer holds (they come from
+// files), so their sums and products wrap as 32-bit arithmetic instead of being undefined.
+constexpr std::int32_t WrapAdd(std::int32_t A, std::int32_t B) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) + static_cast<std::uint32_t>(B));
+}
+constexpr std::int32_t WrapSub(std::int32_t A, std::int32_t B) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) - static_cast<std::uint32_t>(B));
+}
+constexpr std::int32_t WrapMul(std::int32_t A, std::int32_t B) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) * static_cast<std::uint32_t>(B));
+}
+
 // Shared enumerations of image loading and drawable textures.
 enum class TAlphaFormatRequest { DontCare, NonPremultiplied, Premultiplied };
 enum class TDepthStencil { None, DepthOnly, Full };
@@ -70,12 +82,12 @@ struct TPoint2i {
   constexpr TPoint2i() = default;
   constexpr TPoint2i(std::int32_t AX, std::int32_t AY) : X(AX), Y(AY) {}
 
-  constexpr TPoint2i operator+(const TPoint2i& P) const { return {X + P.X, Y + P.Y}; }
-  constexpr TPoint2i operator-(const TPoint2i& P) const { return {X - P.X, Y - P.Y}; }
-  constexpr TPoint2i operator*(const TPoint2i& P) const { return {X * P.X, Y * P.Y}; }
+  constexpr TPoint2i operator+(const TPoint2i& P) const { return {WrapAdd(X, P.X), WrapAdd(Y, P.Y)}; }
+  constexpr TPoint2i operator-(const TPoint2i& P) const { return {WrapSub(X, P.X), WrapSub(Y, P.Y)}; }
+  constexpr TPoint2i operator*(const TPoint2i& P) const { return {WrapMul(X, P.X), WrapMul(Y, P.Y)}; }
   constexpr TPoint2i operator/(const TPoint2i& P) const { return {X / P.X, Y / P.Y}; }
-  constexpr TPoint2i operator-() const { return {-X, -Y}; }
-  constexpr TPoint2i operator*(std::int32_t S) const { return {X * S, Y * S}; }
+  constexpr TPoint2i operator-() const { return {WrapSub(0, X), WrapSub(0, Y)}; }
+  constexpr TPoint2i operator*(std::int32_t S) const { return {WrapMul(X, S), WrapMul(Y, S)}; }
   constexpr TPoint2i operator/(std::int32_t S) const { return {X / S, Y / S}; }
   // Scaling by a real number rounds each component to nearest.
   TPoint2i operator*(double S) const { return {RoundToInt(X * S), RoundToInt(Y * S)}; }
@@ -91,10 +103,10 @@ struct TPoint2i {
   float Length() const { return static_cast<float>(std::hypot(double(X), double(Y))); }
   float Distance(const TPoint2i& P) const { return (*this - P).Length(); }
   float Angle() const { return static_cast<float>(std::atan2(double(Y), double(X))); }
-  constexpr std::int32_t Dot(const TPoint2i& P) const { return X * P.X + Y * P.Y; }
-  constexpr std::int32_t Cross(const TPoint2i& P) const { return X * P.Y - Y * P.X; }
+  constexpr std::int32_t Dot(const TPoint2i& P) const { return WrapAdd(WrapMul(X, P.X), WrapMul(Y, P.Y)); }
+  constexpr std::int32_t Cross(const TPoint2i& P) const { return WrapSub(WrapMul(X, P.Y), WrapMul(Y, P.X)); }
   TPoint2i Lerp(const TPoint2i& P, float Theta) const {
-    return {X + RoundToInt(double(P.X - X) * Theta), Y + RoundToInt(double(P.Y - Y) * Theta)};
+    return {WrapAdd(X, RoundToInt((double(P.X) - X) * Theta)), WrapAdd(Y, RoundToInt((double(P.Y) - Y) * Theta))};
   }
   bool InsideTriangle(const TPoint2i& A, const TPoint2i& B, const TPoint2i& C) const;
 };
@@ -215,8 +227,8 @@ struct TIntRect {
   constexpr TIntRect(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight)
       : Left(ALeft), Top(ATop), Width(AWidth), Height(AHeight) {}
 
-  constexpr std::int32_t Right() const { return Left + Width; }
-  constexpr std::int32_t Bottom() const { return Top + Height; }
+  constexpr std::int32_t Right() const { return WrapAdd(Left, Width); }
+  constexpr std::int32_t Bottom() const { return WrapAdd(Top, Height); }
   constexpr TPoint2i TopLeft() const { return {Left, Top}; }
   constexpr TPoint2i Size() const { return {Width, Height}; }
   constexpr TPoint2i BottomRight() const { return {Right(), Bottom()}; }
@@ -232,15 +244,21 @@ struct TIntRect {
   constexpr bool Contains(const TIntRect& R) const {
     return R.Left >= Left && R.Top >= Top && R.Right() <= Right() && R.Bottom() <= Bottom();
   }
+  // The larger left lies before the smaller right, on both axes: a rectangle of no or
+  // negative size overlaps nothing.
   constexpr bool Overlaps(const TIntRect& R) const {
-    return R.Left < Right() && Left < R.Right() && R.Top < Bottom() && Top < R.Bottom();
+    return R.Left < Right() && Left < R.Right() && Left < Right() && R.Left < R.Right() && R.Top < Bottom() &&
+           Top < R.Bottom() && Top < Bottom() && R.Top < R.Bottom();
   }
   TIntRect Intersect(const TIntRect& R) const;
   TIntRect Union(const TIntRect& R) const;
-  constexpr TIntRect Offset(const TPoint2i& Delta) const { return {Left + Delta.X, Top + Delta.Y, Width, Height}; }
+  constexpr TIntRect Offset(const TPoint2i& Delta) const {
+    return {WrapAdd(Left, Delta.X), WrapAdd(Top, Delta.Y), Width, Height};
+  }
   constexpr TIntRect Offset(std::int32_t DX, std::int32_t DY) const { return Offset(TPoint2i(DX, DY)); }
   constexpr TIntRect Inflate(const TPoint2i& Delta) const {
-    return {Left - Delta.X, Top - Delta.Y, Width + 2 * Delta.X, Height + 2 * Delta.Y};
+    return {WrapSub(Left, Delta.X), WrapSub(Top, Delta.Y), WrapAdd(Width, WrapMul(2, Delta.X)),
+            WrapAdd(Height, WrapMul(2, Delta.Y))};
   }
   constexpr TIntRect Inflate(std::int32_t DX, std::int32_t DY) const { return Inflate(TPoint2i(DX, DY)); }
 
@@ -275,8 +293,10 @@ struct TFloatRect {
   bool Contains(const TFloatRect& R) const {
     return R.Left >= Left && R.Top >= Top && R.Right() <= Right() && R.Bottom() <= Bottom();
   }
+  // As for TIntRect: the larger left lies before the smaller right, on both axes.
   bool Overlaps(const TFloatRect& R) const {
-    return R.Left < Right() && Left < R.Right() && R.Top < Bottom() && Top < R.Bottom();
+    return R.Left < Right() && Left < R.Right() && Left < Right() && R.Left < R.Right() && R.Top < Bottom() &&
+           Top < R.Bottom() && Top < Bottom() && R.Top < R.Bottom();
   }
   TFloatRect Intersect(const TFloatRect& R) const;
   TFloatRect Union(const TFloatRect& R) const;
@@ -304,7 +324,7 @@ constexpr TIntRect IntRect(const TPoint2i& Origin, const TPoint2i& Size) {
   return {Origin.X, Origin.Y, Size.X, Size.Y};
 }
 constexpr TIntRect IntRectBDS(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
-  return {Left, Top, Right - Left, Bottom - Top};
+  return {Left, Top, WrapSub(Right, Left), WrapSub(Bottom, Top)};
 }
 constexpr TIntRect IntRectBDS(const TPoint2i& TopLeft, const TPoint2i& BottomRight) {
   return IntRectBDS(TopLeft.X, TopLeft.Y, BottomRight.X, BottomRight.Y);

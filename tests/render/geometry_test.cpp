@@ -62,6 +62,29 @@ TEST(IntRects, TouchingEdgesNeitherOverlapNorIntersect) {
   EXPECT_EQ(A.Inflate(1, 2), IntRect(-1, -2, 12, 14));
 }
 
+// Sizes from files may be anything: a rectangle of negative size shares no area, and sums
+// at the ends of the 32-bit range wrap instead of being undefined.
+TEST(IntRects, NegativeSizesAndExtremeEdgesShareNoArea) {
+  constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+  const TIntRect Area = IntRect(0, 0, 100, 100);
+  const TIntRect Disjoint[] = {IntRectBDS(50, 50, 40, 60), IntRectBDS(50, 50, 60, 40), IntRect(50, 50, 0, 10),
+                               IntRect(Max - 5, 0, 10, 10), IntRect(Min, 0, 10, 10)};
+  for (const TIntRect& R : Disjoint) {
+    EXPECT_FALSE(Area.Overlaps(R)) << R.Left << " " << R.Width;
+    EXPECT_FALSE(R.Overlaps(Area)) << R.Left << " " << R.Width;
+    EXPECT_EQ(Area.Intersect(R), ZeroIntRect) << R.Left << " " << R.Width;
+  }
+  EXPECT_EQ(IntRect(Max, 0, 1, 1).Right(), Min);
+  EXPECT_EQ(IntRectBDS(Min, 0, Max, 1).Width, -1);
+  EXPECT_EQ(IntRect(Max, Min, 1, 1).Offset(1, -1), IntRect(Min, Max, 1, 1));
+  EXPECT_EQ(IntRect(0, 0, Max, 1).Inflate(1, 0).Width, Min + 1);
+  EXPECT_EQ(TPoint2i(Max, Min) + TPoint2i(1, -1), TPoint2i(Min, Max));
+  EXPECT_EQ(TPoint2i(Min, 0).Lerp(TPoint2i(Max, 0), 0.5f), TPoint2i(0, 0));
+  EXPECT_TRUE(TPoint2i(0, 0).InsideTriangle({Min, Min}, {Max, Min}, {0, Max}));
+  EXPECT_FALSE(FloatRect(0, 0, 10, 10).Overlaps(FloatRectBDS(5, 5, 2, 8)));
+}
+
 struct TClipCase {
   TIntRect Source;
   TPoint2i DestPos;
