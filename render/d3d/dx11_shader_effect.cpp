@@ -52,7 +52,8 @@ TDX11ConstantBuffer::~TDX11ConstantBuffer() { Finalize(); }
 bool TDX11ConstantBuffer::Initialize() {
   if (!FContext || !FContext->Device() || FInitialized || FBufferSize <= 0) return false;
   D3D11_BUFFER_DESC desc;
-  desc.ByteWidth = static_cast<UINT>((FBufferSize + 15) / 16 * 16);
+  // Constant buffers come in whole 16-byte registers; the device refuses other widths.
+  desc.ByteWidth = (static_cast<UINT>(FBufferSize) + 15u) / 16u * 16u;
   desc.Usage = D3D11_USAGE_DYNAMIC;
   desc.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
   desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
