@@ -327,7 +327,7 @@ void TDX11DrawableTexture::EndDraw() {
   context->OMSetRenderTargets(FSavedTargetView ? 1 : 0, views, FSavedStencilView.Get());
   FSavedTargetView = nullptr;
   FSavedStencilView = nullptr;
-  if (FViewportSaved) context->RSSetViewports(1, &FSavedViewport);
+  context->RSSetViewports(FViewportSaved ? 1 : 0, &FSavedViewport);
   FViewportSaved = false;
   if (MipMapping()) context->GenerateMips(FResourceView.Get());
 }

@@ -132,6 +132,20 @@ TEST(DX11DrawableTexture, DrawingIntoItLeavesTheHostTargetAsItWas) {
   rig.Canvas->TexQuad(Quad(0, 0, 8, 8), ColorRectWhite, TBlendingEffect::None);
   rig.Canvas->EndScene();
   EXPECT_EQ(rig.CountPixels(0xFFFF0000u), 64);
+  // Nothing bound before means nothing bound after.
+  ID3D11DeviceContext* context = D3D11SharedContext();
+  context->OMSetRenderTargets(0, nullptr, nullptr);
+  context->RSSetViewports(0, nullptr);
+  ASSERT_TRUE(drawable->BeginDraw());
+  drawable->EndDraw();
+  UINT viewports = 1;
+  D3D11_VIEWPORT viewport;
+  context->RSGetViewports(&viewports, &viewport);
+  EXPECT_EQ(viewports, 0u);
+  ID3D11RenderTargetView* target = nullptr;
+  context->OMGetRenderTargets(1, &target, nullptr);
+  EXPECT_EQ(target, nullptr);
+  if (target) target->Release();
 }
 
 TEST(DX11DrawableTexture, CopiesBetweenDeviceTexturesStayOnTheDevice) {
