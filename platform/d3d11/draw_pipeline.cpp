@@ -24,6 +24,20 @@ constexpr std::uint8_t kVertexValid = 1;        // finite, W > 0: its primitives
 constexpr std::uint8_t kVertexPerspective = 2;  // W != 1
 constexpr std::uint8_t kVertexInGuardBand = 4;
 
+// How the set-up draws a primitive.
+enum PrimKind : std::uint8_t {
+  kPrimSkip,       // nothing to draw
+  kPrimConsumed,   // drawn with the primitive before it
+  kPrimPoint,
+  kPrimLine,
+  kPrimTriangle,
+  kPrimRectangle,  // with the next triangle, as one rectangle
+};
+
+// Work is cut into pieces of these sizes so a big draw spreads over the threads.
+constexpr std::size_t kVertexChunk = 2048;
+constexpr std::size_t kPrimChunk = 1024;
+
 // v / 255 for every 8-bit value, as the UNORM decoders compute it.
 const struct Unorm8Table {
   float v[256];
@@ -606,28 +620,52 @@ struct DrawState {
   bool frontCCW = false;
 };
 
-// One draw between its vertex stage and its rasterization, with references that keep
-// what the pixel stage reads alive until then.
+// Where one vertex element is read from: the bytes of the draw's first shaded vertex, and
+// the last shaded vertex (counted from it) whose bytes lie inside the buffer.
+struct ElementFetch {
+  const std::uint8_t* base = nullptr;  // immediate draws read the buffer itself
+  std::size_t copyOffset = 0;          // queued draws read their copy in the pipeline
+  bool copied = false;
+  std::uint64_t stride = 0;
+  std::int64_t last = -1;
+  DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
+  UINT reg = 0;
+};
+
+// The vertex stage of one draw, resolved when the draw is made and run later.
+struct VertexJob {
+  const shader::Program* vs = nullptr;
+  ElementFetch fetch[shader::kMaxInputs * 2];
+  int fetchCount = 0;
+  const std::uint8_t* constants[shader::kMaxConstantSlots] = {};
+  std::size_t constantSizes[shader::kMaxConstantSlots] = {};
+  int link[shader::kMaxInputs] = {};
+  int positionOutput = 0, positionRegister = 0;
+  bool passThrough = false;
+  bool range = true;           // vertex k is index firstIndex + k, else FIndices[k]
+  std::uint64_t firstIndex = 0;
+  std::size_t shaded = 0;      // vertices to shade
+  D3D11_VIEWPORT vp{};
+};
+
+// One draw between its recording and its rasterization. What the later stages read is
+// kept alive by the pipeline's references (DrawPipeline::Keep).
 struct DrawRecord {
   DrawState ds;
+  VertexJob vj;
   TextureBinding textures[shader::kMaxResourceSlots];
   SamplerBinding samplers[shader::kMaxResourceSlots];
-  ComPtr<ID3D11RenderTargetView> target;
-  ComPtr<ID3D11PixelShader> pixelShader;
-  ComPtr<ID3D11ShaderResourceView> views[shader::kMaxResourceSlots];
-  ComPtr<ID3D11Buffer> constants[shader::kMaxConstantSlots];
-  std::size_t firstSlot = 0, primitives = 0;
+  std::size_t firstSlot = 0, primitives = 0, firstPrim = 0;
   std::size_t firstVertex = 0, floatBase = 0, stride = 0;  // its vertices in the pipeline's store
   int perPrimitive = 0, attrCount = 0;
   int slotCount = 0;  // slots above this hold no binding
   float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
+};
 
-  void Release() {
-    target = nullptr;
-    pixelShader = nullptr;
-    for (auto& v : views) v = nullptr;
-    for (auto& c : constants) c = nullptr;
-  }
+// What the set-up found for one primitive: how to draw it and which bands it may touch.
+struct PrimInfo {
+  std::uint8_t kind;  // PrimKind
+  std::uint8_t bandLo, bandHi;
 };
 
 namespace {
@@ -954,24 +992,24 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   if (perPrimitive == 0) return false;
   const shader::Program& vs = *ctx.FVertexShader->FProgram;
   const shader::Program& ps = *ctx.FPixelShader->FProgram;
+  VertexJob& vj = rec.vj;
 
   // Linkage: every pixel-shader input comes from the vertex output of the same semantic.
-  int link[shader::kMaxInputs];
   int positionInput = -1;
   for (std::size_t i = 0; i < ps.inputs.size(); ++i) {
-    link[i] = -1;
+    vj.link[i] = -1;
     if (ps.inputs[i].semantic == shader::Semantic::SvPosition) {
       positionInput = static_cast<int>(i);
       continue;
     }
     for (std::size_t o = 0; o < vs.outputs.size(); ++o)
       if (vs.outputs[o].semantic == ps.inputs[i].semantic && vs.outputs[o].index == ps.inputs[i].index)
-        link[i] = static_cast<int>(o);
-    if (link[i] < 0) return false;
+        vj.link[i] = static_cast<int>(o);
+    if (vj.link[i] < 0) return false;
   }
-  int positionOutput = 0;
+  vj.positionOutput = 0;
   for (std::size_t o = 0; o < vs.outputs.size(); ++o)
-    if (vs.outputs[o].semantic == shader::Semantic::SvPosition) positionOutput = static_cast<int>(o);
+    if (vs.outputs[o].semantic == shader::Semantic::SvPosition) vj.positionOutput = static_cast<int>(o);
 
   // Indices.
   FIndices.resize(count);
@@ -998,53 +1036,81 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   } else {
     for (UINT i = 0; i < count; ++i) FIndices[i] = first + i;
   }
-  const std::size_t vertexBase = FScreenCount;
-  const std::uint32_t minIndex = *std::min_element(FIndices.begin(), FIndices.end());
-  const std::uint32_t maxIndex = *std::max_element(FIndices.begin(), FIndices.end());
+  std::uint32_t minIndex = FIndices[0], maxIndex = FIndices[0];
+  for (const std::uint32_t index : FIndices) {
+    minIndex = std::min(minIndex, index);
+    maxIndex = std::max(maxIndex, index);
+  }
   const bool range = std::uint64_t(maxIndex) - minIndex < std::uint64_t(count) * 2 + 64;
+  // A draw whose indices are scattered over a buffer is not worth copying: it runs at once.
+  const bool queued = FPool && range;
+  if (FPool && !range) Finish();
+  const std::size_t vertexBase = FScreenCount;
   const std::size_t shaded = range ? std::size_t(maxIndex - minIndex) + 1 : count;
-  // From here on FIndices holds the slot of each index's shaded vertex.
-  if (range)
-    for (std::uint32_t& index : FIndices) index -= minIndex;
+  vj.range = range;
+  vj.firstIndex = range ? minIndex : 0;
+  vj.shaded = shaded;
 
-  // Vertex stage, resolved once per draw: where each element's data starts, the last index
-  // whose data lies inside the buffer, and a decoder for the common formats.
-  struct ElementFetch {
-    const std::uint8_t* base = nullptr;
-    std::uint64_t stride = 0, last = 0;
-    bool bound = false;
-    DXGI_FORMAT format;
-    UINT reg;
-  };
-  ElementFetch fetch[shader::kMaxInputs * 2];
-  int fetchCount = 0;
+  // Where each element's data starts for the first shaded vertex and the last vertex
+  // whose data lies inside the buffer. Queued draws copy the bytes they read, since the
+  // buffers may be mapped again before the queue runs.
+  vj.fetchCount = 0;
+  std::size_t copyStart[ID3D11DeviceContext::kVertexSlots] = {};
+  bool slotCopied[ID3D11DeviceContext::kVertexSlots] = {};
+  std::uint64_t slotBytes[ID3D11DeviceContext::kVertexSlots] = {};  // per slot: the end of its furthest element
+  for (const auto& e : ctx.FInputLayout->FElements)
+    slotBytes[e.Slot] = std::max<std::uint64_t>(slotBytes[e.Slot], std::uint64_t(e.Offset) + FormatBytes(e.Format));
   for (const auto& e : ctx.FInputLayout->FElements) {
-    if (fetchCount == int(std::size(fetch))) break;
-    ElementFetch& f = fetch[fetchCount++];
+    if (vj.fetchCount == int(std::size(vj.fetch))) break;
+    ElementFetch& f = vj.fetch[vj.fetchCount++];
+    f = ElementFetch{};
     f.format = e.Format;
     f.reg = e.Register;
     const ID3D11Buffer* vb = ctx.FVertexBuffers[e.Slot].Get();
+    const std::uint64_t width = vb ? vb->FDesc.ByteWidth : 0;
+    const std::uint64_t stride = ctx.FStrides[e.Slot];
     const std::uint64_t start = std::uint64_t(ctx.FOffsets[e.Slot]) + e.Offset, end = start + FormatBytes(e.Format);
-    if (!vb || end > vb->FDesc.ByteWidth) continue;
-    f.bound = true;
-    f.base = vb->FData.get() + start;
-    f.stride = ctx.FStrides[e.Slot];
-    f.last = f.stride ? (vb->FDesc.ByteWidth - end) / f.stride : UINT64_MAX;
-  }
-  shader::ExecutionContext vsExec;
-  for (int s = 0; s < shader::kMaxConstantSlots; ++s)
-    if (const ID3D11Buffer* cb = ctx.FVSConstants[s].Get()) {
-      vsExec.constants[s] = cb->FData.get();
-      vsExec.constantSizes[s] = cb->FDesc.ByteWidth;
+    if (!vb || end > width) continue;
+    const std::uint64_t lastIndex = stride ? (width - end) / stride : UINT64_MAX;
+    if (lastIndex < vj.firstIndex) continue;  // no shaded vertex has its data inside
+    f.last = std::int64_t(std::min<std::uint64_t>(lastIndex - vj.firstIndex, INT64_MAX));
+    f.stride = stride;
+    const std::uint64_t first = start + vj.firstIndex * stride;
+    if (!queued) {
+      f.base = vb->FData.get() + first;
+      continue;
     }
-  const bool passThrough = ctx.FFastPaths && vs.recognised == Recognised::PassThroughVertex;
-  int positionRegister = 0;
+    // One copy per slot from the slot's first shaded vertex to the end of the last one's
+    // furthest element (bounded by the buffer), so every element keeps its offset in it.
+    const std::uint64_t slotFirst = std::uint64_t(ctx.FOffsets[e.Slot]) + vj.firstIndex * stride;
+    if (!slotCopied[e.Slot]) {
+      const std::uint64_t slotEnd =
+          std::min<std::uint64_t>(width, slotFirst + std::uint64_t(shaded - 1) * stride + slotBytes[e.Slot]);
+      const std::size_t bytes = slotEnd > slotFirst ? std::size_t(slotEnd - slotFirst) : 0;
+      if (FVertexCopy.size() < FCopyBytes + bytes) FVertexCopy.resize(FCopyBytes + bytes);
+      std::memcpy(FVertexCopy.data() + FCopyBytes, vb->FData.get() + slotFirst, bytes);
+      copyStart[e.Slot] = FCopyBytes;
+      FCopyBytes += bytes;
+      slotCopied[e.Slot] = true;
+    }
+    f.copied = true;
+    f.copyOffset = copyStart[e.Slot] + std::size_t(first - slotFirst);
+  }
+  for (int s = 0; s < shader::kMaxConstantSlots; ++s) {
+    const ID3D11Buffer* cb = ctx.FVSConstants[s].Get();
+    vj.constants[s] = cb ? cb->FData.get() : nullptr;
+    vj.constantSizes[s] = cb ? cb->FDesc.ByteWidth : 0;
+    if (cb && queued) Keep(ctx.FVSConstants[s].Get());
+  }
+  vj.vs = &vs;
+  if (queued) Keep(ctx.FVertexShader.Get());
+  vj.passThrough = ctx.FFastPaths && vs.recognised == Recognised::PassThroughVertex;
+  vj.positionRegister = 0;
   for (std::size_t r = 0; r < vs.inputs.size(); ++r)
-    if (vs.inputs[r].semantic == shader::Semantic::Position) positionRegister = static_cast<int>(r);
-  const int outCount = static_cast<int>(vs.outputs.size());
+    if (vs.inputs[r].semantic == shader::Semantic::Position) vj.positionRegister = static_cast<int>(r);
   const int attrCount = static_cast<int>(ps.inputs.size());
   const D3D11_VIEWPORT& vp = ctx.FViewports[0];
-  const float hw = vp.Width * 0.5f, hh = vp.Height * 0.5f;
+  vj.vp = vp;
   const float gx0 = -kGuardBand, gy0 = -kGuardBand;
   const ID3D11RenderTargetView* rtv = ctx.FRenderTargets[0].Get();
   const auto& targetLevel = rtv->FTexture->FLevels[rtv->FDesc.Texture2D.MipSlice];
@@ -1062,76 +1128,25 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   rec.firstVertex = vertexBase;
   rec.floatBase = floatBase;
   rec.stride = stride;
-  Float4 in[shader::kMaxInputs], out[shader::kMaxOutputs];
-  for (std::size_t k = 0; k < shaded; ++k) {
-    const std::uint64_t index = range ? std::uint64_t(minIndex) + k : FIndices[k];
-    for (std::size_t r = 0; r < vs.inputs.size(); ++r) in[r] = Float4{{0, 0, 0, 1}};
-    for (int e = 0; e < fetchCount; ++e) {
-      const ElementFetch& f = fetch[e];
-      float* v = in[f.reg].v;
-      if (!f.bound || index > f.last) {
-        v[0] = v[1] = v[2] = v[3] = 0.0f;
-        continue;
-      }
-      const std::uint8_t* p = f.base + index * f.stride;
-      switch (f.format) {
-        case DXGI_FORMAT_R32G32_FLOAT:
-          std::memcpy(v, p, 8);
-          v[2] = 0.0f;
-          v[3] = 1.0f;
-          break;
-        case DXGI_FORMAT_R32G32B32A32_FLOAT: std::memcpy(v, p, 16); break;
-        case DXGI_FORMAT_R8G8B8A8_UNORM:
-          for (int c = 0; c < 4; ++c) v[c] = kUnorm8[p[c]];
-          break;
-        default: DecodeTexel(f.format, p, v); break;
-      }
-    }
-    // The pass-through program's outputs are its inputs: read them in place (copying whole
-    // registers just written channel by channel stalls on store forwarding).
-    const Float4* outputs[shader::kMaxOutputs];
-    Float4 position;
-    if (passThrough) {
-      position = Float4{{in[positionRegister].v[0], in[positionRegister].v[1], 0.0f, 1.0f}};
-      for (int o = 0; o < outCount; ++o) outputs[o] = vs.copyFrom[o] >= 0 ? &in[vs.copyFrom[o]] : &position;
-    } else {
-      for (int o = 0; o < outCount; ++o) {
-        out[o] = Float4{};
-        outputs[o] = &out[o];
-      }
-      shader::Execute(vs, in, out, vsExec);
-    }
-    // Viewport transform and the values the pixel shader interpolates.
-    Vertex& v = *reinterpret_cast<Vertex*>(FScreen.data() + floatBase + k * stride);
-    std::uint8_t& flags = FFlags[vertexBase + k];
-    flags = 0;
-    const Float4& pos = *outputs[positionOutput];
-    const float w = pos.v[3];
-    if (!(w > 0.0f) || !std::isfinite(pos.v[0]) || !std::isfinite(pos.v[1]) || !std::isfinite(pos.v[2])) continue;
-    const float invW = 1.0f / w;
-    v.x = (pos.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
-    v.y = (1.0f - pos.v[1] * invW) * hh + vp.TopLeftY;
-    v.z = pos.v[2] * invW * (vp.MaxDepth - vp.MinDepth) + vp.MinDepth;
-    v.invW = invW;
-    if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
-    for (int i = 0; i < attrCount; ++i)
-      for (int c = 0; c < 4; ++c) v.attr[4 * i + c] = link[i] >= 0 ? outputs[link[i]]->v[c] * invW : 0.0f;
-    flags = kVertexValid;
-    if (w != 1.0f) flags |= kVertexPerspective;
-    if (v.x >= gx0 && v.x <= gx1 && v.y >= gy0 && v.y <= gy1) flags |= kVertexInGuardBand;
-  }
+  rec.attrCount = attrCount;
   rec.firstSlot = FSlotCount;
   FSlotCount += count;
   if (FSlots.size() < FSlotCount) FSlots.resize(FSlotCount);
   for (UINT i = 0; i < count; ++i)
-    FSlots[rec.firstSlot + i] = static_cast<std::uint32_t>(vertexBase + (range ? FIndices[i] : i));
+    FSlots[rec.firstSlot + i] = static_cast<std::uint32_t>(vertexBase + (range ? FIndices[i] - minIndex : i));
+  rec.primitives = count / perPrimitive;
+  rec.firstPrim = FPrimCount;
+  FPrimCount += rec.primitives;
+  if (FPrims.size() < FPrimCount) FPrims.resize(FPrimCount);
 
   // Pixel stage state.
   rec.ds = DrawState{};
   DrawState& ds = rec.ds;
   PixelStage& st = ds.stage;
-  rec.target = ctx.FRenderTargets[0];
-  rec.pixelShader = ctx.FPixelShader;
+  if (queued) {
+    Keep(ctx.FRenderTargets[0].Get());
+    Keep(ctx.FPixelShader.Get());
+  }
   st.ps = &ps;
   st.fast = ctx.FFastPaths && ps.recognised != Recognised::None;
   st.inputCount = static_cast<int>(ps.inputs.size());
@@ -1149,7 +1164,7 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
     if (rec.textures[s].valid) rec.textures[s] = TextureBinding{};
     rec.samplers[s] = SamplerBinding{};
     if (const ID3D11ShaderResourceView* srv = ctx.FPSResources[s].Get()) {
-      rec.views[s] = ctx.FPSResources[s];
+      if (queued) Keep(ctx.FPSResources[s].Get());
       TextureBinding& t = rec.textures[s];
       const ID3D11Texture2D* tex = srv->FTexture.Get();
       t.valid = true;
@@ -1166,7 +1181,7 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   }
   for (int s = 0; s < shader::kMaxConstantSlots; ++s)
     if (const ID3D11Buffer* cb = ctx.FPSConstants[s].Get()) {
-      rec.constants[s] = ctx.FPSConstants[s];
+      if (queued) Keep(ctx.FPSConstants[s].Get());
       st.exec.constants[s] = cb->FData.get();
       st.exec.constantSizes[s] = cb->FDesc.ByteWidth;
     }
@@ -1204,9 +1219,176 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   return true;
 }
 
-// Rasterizes a recorded draw into rows [bandTop, bandBottom) of its target.
-void DrawPipeline::Execute(const DrawRecord& rec, int bandTop, int bandBottom,
+// The vertex stage for shaded vertices [begin, end) of a record.
+void DrawPipeline::ShadeVertices(DrawRecord& rec, std::size_t begin, std::size_t end) {
+  const VertexJob& vj = rec.vj;
+  const shader::Program& vs = *vj.vs;
+  const std::uint8_t* bases[shader::kMaxInputs * 2];
+  for (int e = 0; e < vj.fetchCount; ++e) {
+    const ElementFetch& f = vj.fetch[e];
+    bases[e] = f.copied ? FVertexCopy.data() + f.copyOffset : f.base;
+  }
+  shader::ExecutionContext vsExec;
+  std::memcpy(vsExec.constants, vj.constants, sizeof vsExec.constants);
+  std::memcpy(vsExec.constantSizes, vj.constantSizes, sizeof vsExec.constantSizes);
+  const int outCount = static_cast<int>(vs.outputs.size());
+  const int attrCount = rec.attrCount;
+  const int inCount = static_cast<int>(vs.inputs.size());
+  const D3D11_VIEWPORT& vp = vj.vp;
+  const float hw = vp.Width * 0.5f, hh = vp.Height * 0.5f;
+  const float gx0 = rec.gx0, gy0 = rec.gy0, gx1 = rec.gx1, gy1 = rec.gy1;
+  const std::size_t stride = rec.stride, floatBase = rec.floatBase, vertexBase = rec.firstVertex;
+  // For each pixel-shader input, the output it reads: position, an input register, or
+  // nothing (zeros).
+  const Float4* sources[shader::kMaxInputs];
+  Float4 in[shader::kMaxInputs], out[shader::kMaxOutputs];
+  Float4 position;
+  const Float4* outputs[shader::kMaxOutputs];
+  if (vj.passThrough) {
+    for (int o = 0; o < outCount; ++o) outputs[o] = vs.copyFrom[o] >= 0 ? &in[vs.copyFrom[o]] : &position;
+  } else {
+    for (int o = 0; o < outCount; ++o) outputs[o] = &out[o];
+  }
+  static const Float4 kZero{};
+  for (int i = 0; i < attrCount; ++i) sources[i] = vj.link[i] >= 0 ? outputs[vj.link[i]] : &kZero;
+  const Float4& pos = *outputs[vj.positionOutput];
+  for (std::size_t k = begin; k < end; ++k) {
+    for (int r = 0; r < inCount; ++r) in[r] = Float4{{0, 0, 0, 1}};
+    const std::int64_t rel = vj.range ? std::int64_t(k) : std::int64_t(FIndices[k]) - std::int64_t(vj.firstIndex);
+    for (int e = 0; e < vj.fetchCount; ++e) {
+      const ElementFetch& f = vj.fetch[e];
+      float* v = in[f.reg].v;
+      if (rel > f.last || rel < 0) {
+        v[0] = v[1] = v[2] = v[3] = 0.0f;
+        continue;
+      }
+      const std::uint8_t* p = bases[e] + std::uint64_t(rel) * f.stride;
+      switch (f.format) {
+        case DXGI_FORMAT_R32G32_FLOAT:
+          std::memcpy(v, p, 8);
+          v[2] = 0.0f;
+          v[3] = 1.0f;
+          break;
+        case DXGI_FORMAT_R32G32B32A32_FLOAT: std::memcpy(v, p, 16); break;
+        case DXGI_FORMAT_R8G8B8A8_UNORM:
+          for (int c = 0; c < 4; ++c) v[c] = kUnorm8[p[c]];
+          break;
+        default: DecodeTexel(f.format, p, v); break;
+      }
+    }
+    // The pass-through program's outputs are its inputs: they are read in place.
+    if (vj.passThrough) {
+      position = Float4{{in[vj.positionRegister].v[0], in[vj.positionRegister].v[1], 0.0f, 1.0f}};
+    } else {
+      for (int o = 0; o < outCount; ++o) out[o] = Float4{};
+      shader::Execute(vs, in, out, vsExec);
+    }
+    // Viewport transform and the values the pixel shader interpolates.
+    Vertex& v = *reinterpret_cast<Vertex*>(FScreen.data() + floatBase + k * stride);
+    std::uint8_t& flags = FFlags[vertexBase + k];
+    flags = 0;
+    const float w = pos.v[3];
+    if (!(w > 0.0f) || !std::isfinite(pos.v[0]) || !std::isfinite(pos.v[1]) || !std::isfinite(pos.v[2])) continue;
+    const float invW = 1.0f / w;
+    v.x = (pos.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
+    v.y = (1.0f - pos.v[1] * invW) * hh + vp.TopLeftY;
+    v.z = pos.v[2] * invW * (vp.MaxDepth - vp.MinDepth) + vp.MinDepth;
+    v.invW = invW;
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
+    if (w == 1.0f) {
+      for (int i = 0; i < attrCount; ++i) std::memcpy(v.attr + 4 * i, sources[i]->v, sizeof(Float4));
+    } else {
+      for (int i = 0; i < attrCount; ++i)
+        for (int c = 0; c < 4; ++c) v.attr[4 * i + c] = sources[i]->v[c] * invW;
+    }
+    flags = kVertexValid;
+    if (w != 1.0f) flags |= kVertexPerspective;
+    if (v.x >= gx0 && v.x <= gx1 && v.y >= gy0 && v.y <= gy1) flags |= kVertexInGuardBand;
+  }
+}
+
+// Set-up of primitives [begin, end) of a record: which are drawn, how, and which bands
+// they may touch (a pixel to spare on either side). The two triangles of a rectangle are
+// paired in order, exactly as drawing the whole record at once pairs them.
+bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t end, bool firstConsumed,
+                         BandRange* ranges) {
+  const int perPrimitive = rec.perPrimitive, attrCount = rec.attrCount;
+  const float* const floats = FScreen.data() + rec.floatBase;
+  const std::size_t firstVertex = rec.firstVertex, stride = rec.stride;
+  auto vertex = [&](std::uint32_t k) {
+    return reinterpret_cast<const Vertex*>(floats + (k - firstVertex) * stride);
+  };
+  const std::uint8_t* const flags = FFlags.data();
+  const std::uint32_t* const slots = FSlots.data() + rec.firstSlot;
+  const std::size_t primitives = rec.primitives;
+  PrimInfo* const info = FPrims.data() + rec.firstPrim;
+  const int bands = FBandCount;
+  const float bandHeight = static_cast<float>(FBandHeight);
+  for (int b = 0; b < bands; ++b) ranges[b] = {1, 0};
+  auto band = [&](float y) {
+    const float b = std::floor(std::clamp(y, -1.0f, 1.0e9f) / bandHeight);
+    return static_cast<std::uint8_t>(std::clamp(b, 0.0f, static_cast<float>(bands - 1)));
+  };
+  auto note = [&](std::size_t p, float lo, float hi) {
+    PrimInfo& i = info[p];
+    i.bandLo = band(lo - 1.0f);
+    i.bandHi = band(hi + 1.0f);
+    for (int b = i.bandLo; b <= i.bandHi; ++b) {
+      if (ranges[b].first > ranges[b].last) ranges[b].first = static_cast<std::uint32_t>(p);
+      ranges[b].last = static_cast<std::uint32_t>(p);
+    }
+  };
+  bool consumesNext = false;
+  std::size_t p = begin;
+  if (firstConsumed && p < end) info[p++].kind = kPrimConsumed;
+  for (; p < end; ++p) {
+    const std::uint32_t* slot = slots + p * perPrimitive;
+    std::uint8_t all = kVertexValid | kVertexInGuardBand, any = 0;
+    const Vertex* prim[3] = {};
+    float lo = 0, hi = 0;
+    for (int i = 0; i < perPrimitive; ++i) {
+      all &= flags[slot[i]];
+      any |= flags[slot[i]];
+      prim[i] = vertex(slot[i]);
+    }
+    if (!(all & kVertexValid)) {
+      info[p].kind = kPrimSkip;
+      continue;
+    }
+    lo = hi = prim[0]->y;
+    for (int i = 1; i < perPrimitive; ++i) {
+      lo = std::min(lo, prim[i]->y);
+      hi = std::max(hi, prim[i]->y);
+    }
+    if (perPrimitive == 3 && rec.ds.cull == D3D11_CULL_NONE && !(any & kVertexPerspective) && p + 1 < primitives &&
+        (all & kVertexInGuardBand)) {
+      const std::uint32_t* nextSlot = slot + 3;
+      const std::uint8_t nextAll = flags[nextSlot[0]] & flags[nextSlot[1]] & flags[nextSlot[2]];
+      const std::uint8_t nextAny = flags[nextSlot[0]] | flags[nextSlot[1]] | flags[nextSlot[2]];
+      const Vertex* next[3] = {vertex(nextSlot[0]), vertex(nextSlot[1]), vertex(nextSlot[2])};
+      if ((nextAll & kVertexValid) && (nextAll & kVertexInGuardBand) && !(nextAny & kVertexPerspective) &&
+          IsPlanarRectangle(prim, next, attrCount)) {
+        info[p].kind = kPrimRectangle;
+        note(p, std::min(lo, next[1]->y), std::max(hi, next[1]->y));
+        if (p + 1 == end) {
+          consumesNext = true;
+        } else {
+          info[p + 1].kind = kPrimConsumed;
+        }
+        ++p;
+        continue;
+      }
+    }
+    info[p].kind = perPrimitive == 1 ? kPrimPoint : perPrimitive == 2 ? kPrimLine : kPrimTriangle;
+    note(p, lo, hi);
+  }
+  return consumesNext;
+}
+
+// Rasterizes primitives [first, last] of a recorded draw into the rows of a band.
+void DrawPipeline::Execute(const DrawRecord& rec, int band, std::size_t first, std::size_t last,
                            std::vector<std::uint32_t>& scratch) const {
+  const int bandTop = band * FBandHeight, bandBottom = bandTop + FBandHeight;
   DrawState ds = rec.ds;
   ds.clip.top = std::max(ds.clip.top, bandTop);
   ds.clip.bottom = std::min(ds.clip.bottom, bandBottom);
@@ -1223,8 +1405,6 @@ void DrawPipeline::Execute(const DrawRecord& rec, int bandTop, int bandBottom,
   st.spanColors = scratch.data() + st.target.width;
   const int perPrimitive = rec.perPrimitive, attrCount = rec.attrCount;
   const float gx0 = rec.gx0, gy0 = rec.gy0, gx1 = rec.gx1, gy1 = rec.gy1;
-
-  // Primitive assembly.
   const float* const floats = FScreen.data() + rec.floatBase;
   const std::size_t firstVertex = rec.firstVertex, stride = rec.stride;
   auto vertex = [&](std::uint32_t k) {
@@ -1232,51 +1412,32 @@ void DrawPipeline::Execute(const DrawRecord& rec, int bandTop, int bandBottom,
   };
   const std::uint8_t* const flags = FFlags.data();
   const std::uint32_t* const slots = FSlots.data() + rec.firstSlot;
-  const std::size_t primitives = rec.primitives;
-  for (std::size_t p = 0; p < primitives; ++p) {
+  const PrimInfo* const info = FPrims.data() + rec.firstPrim;
+  for (std::size_t p = first; p <= last; ++p) {
+    const PrimInfo i = info[p];
+    if (i.kind <= kPrimConsumed || band < i.bandLo || band > i.bandHi) continue;
     const std::uint32_t* slot = slots + p * perPrimitive;
-    std::uint8_t all = kVertexValid | kVertexInGuardBand, any = 0;
-    const Vertex* prim[3];
-    for (int i = 0; i < perPrimitive; ++i) {
-      all &= flags[slot[i]];
-      any |= flags[slot[i]];
-      prim[i] = vertex(slot[i]);
+    if (i.kind == kPrimRectangle) {
+      st.perspective = false;
+      const Vertex* corners[4] = {vertex(slot[0]), vertex(slot[1]), vertex(slot[2]), vertex(slot[4])};
+      RasterRectangle(ds, corners, attrCount);
+      continue;
     }
-    if (!(all & kVertexValid)) continue;
-    // Outside this band's rows (with a pixel to spare). The two triangles of a rectangle
-    // share their rows, so this never splits a pair the whole target would merge.
-    if (perPrimitive > 1) {
-      float lo = prim[0]->y, hi = prim[0]->y;
-      for (int i = 1; i < perPrimitive; ++i) {
-        lo = std::min(lo, prim[i]->y);
-        hi = std::max(hi, prim[i]->y);
-      }
-      if (hi + 1.0f < static_cast<float>(ds.clip.top) || lo - 1.0f > static_cast<float>(ds.clip.bottom)) continue;
+    std::uint8_t any = 0;
+    const Vertex* prim[3];
+    for (int k = 0; k < perPrimitive; ++k) {
+      any |= flags[slot[k]];
+      prim[k] = vertex(slot[k]);
     }
     const bool perspective = any & kVertexPerspective;
-    if (perPrimitive == 3 && ds.cull == D3D11_CULL_NONE && !perspective && p + 1 < primitives &&
-        (all & kVertexInGuardBand)) {
-      const std::uint32_t* nextSlot = slot + 3;
-      const std::uint8_t nextAll = flags[nextSlot[0]] & flags[nextSlot[1]] & flags[nextSlot[2]];
-      const std::uint8_t nextAny = flags[nextSlot[0]] | flags[nextSlot[1]] | flags[nextSlot[2]];
-      const Vertex* next[3] = {vertex(nextSlot[0]), vertex(nextSlot[1]), vertex(nextSlot[2])};
-      if ((nextAll & kVertexValid) && (nextAll & kVertexInGuardBand) && !(nextAny & kVertexPerspective) &&
-          IsPlanarRectangle(prim, next, attrCount)) {
-        st.perspective = false;
-        const Vertex* corners[4] = {prim[0], prim[1], prim[2], next[1]};
-        RasterRectangle(ds, corners, attrCount);
-        ++p;
-        continue;
-      }
-    }
     st.perspective = perspective;
     const bool fastBefore = st.fast;
     if (perspective) st.fast = false;
-    switch (perPrimitive) {
-      case 1:
+    switch (i.kind) {
+      case kPrimPoint:
         if (std::fabs(prim[0]->x) < 1e9f && std::fabs(prim[0]->y) < 1e9f) RasterPoint(ds, *prim[0], attrCount);
         break;
-      case 2: RasterLine(ds, *prim[0], *prim[1], attrCount, gx0, gy0, gx1, gy1); break;
+      case kPrimLine: RasterLine(ds, *prim[0], *prim[1], attrCount, gx0, gy0, gx1, gy1); break;
       default: ClipAndRaster(ds, prim, attrCount, gx0, gy0, gx1, gy1); break;
     }
     st.fast = fastBefore;
@@ -1284,6 +1445,16 @@ void DrawPipeline::Execute(const DrawRecord& rec, int bandTop, int bandBottom,
 }
 
 DrawPipeline::DrawPipeline() : FScratch(1) {}
+
+// Queued draws hold raw pointers; one reference per object for the whole queue keeps them
+// alive. Consecutive draws mostly use the same objects, so only the last few are looked at.
+void DrawPipeline::Keep(IUnknown* object) {
+  const std::size_t n = FKept.size(), from = n > 8 ? n - 8 : 0;
+  for (std::size_t i = from; i < n; ++i)
+    if (FKept[i] == object) return;
+  object->AddRef();
+  FKept.push_back(object);
+}
 
 DrawPipeline::~DrawPipeline() { Finish(); }
 
@@ -1301,36 +1472,102 @@ void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool i
   if (FRecordCount == FRecords.size()) FRecords.push_back(std::make_unique<DrawRecord>());
   DrawRecord& rec = *FRecords[FRecordCount];
   if (!Record(ctx, rec, count, first, indexed, baseVertex)) {
-    rec.Release();
-    if (FRecordCount == 0) FScreenCount = FScreenFloats = FSlotCount = 0;
+    // Whatever the failed draw took at the end of the stores is free again.
+    if (FRecordCount == 0) FScreenCount = FScreenFloats = FSlotCount = FCopyBytes = FPrimCount = 0;
     return;
   }
   ++FRecordCount;
-  // Without workers every draw is drawn at once; with them the queue is bounded so its
-  // memory stays small.
-  if (!FPool || FRecordCount >= 1024 || FScreenCount >= (std::size_t(1) << 18)) Finish();
+  // Without workers every draw is drawn at once (as is a draw that could not be queued);
+  // with them the queue is bounded so its memory stays small.
+  if (!FPool || !rec.vj.range || FRecordCount >= 1024 || FScreenCount >= (std::size_t(1) << 18)) Finish();
+}
+
+void DrawPipeline::RunVertexPieces(void* self, int group, int) {
+  auto& p = *static_cast<DrawPipeline*>(self);
+  const Group g = p.FVertexGroups[group];
+  for (std::uint32_t i = g.first; i < g.last; ++i) {
+    const Piece& v = p.FVertexPieces[i];
+    p.ShadeVertices(*p.FRecords[v.record], v.begin, v.end);
+  }
+}
+
+void DrawPipeline::RunSetUpPieces(void* self, int group, int) {
+  auto& p = *static_cast<DrawPipeline*>(self);
+  const Group g = p.FSetUpGroups[group];
+  for (std::uint32_t i = g.first; i < g.last; ++i) {
+    Piece& s = p.FSetUpPieces[i];
+    s.consumesNext =
+        p.SetUp(*p.FRecords[s.record], s.begin, s.end, false, p.FBandRanges.data() + std::size_t(i) * p.FBandCount);
+  }
+}
+
+// Consecutive pieces of about size items per job: a job of tiny draws would have the
+// threads write neighbouring bytes of the stores at once.
+void DrawPipeline::GroupPieces(const std::vector<Piece>& pieces, std::size_t size, std::vector<Group>& groups) {
+  groups.clear();
+  std::size_t items = 0;
+  std::uint32_t first = 0;
+  for (std::uint32_t i = 0; i < pieces.size(); ++i) {
+    items += pieces[i].end - pieces[i].begin;
+    if (items >= size || i + 1 == pieces.size()) {
+      groups.push_back({first, i + 1});
+      first = i + 1;
+      items = 0;
+    }
+  }
 }
 
 void DrawPipeline::RunBand(void* self, int band, int worker) {
   auto& p = *static_cast<DrawPipeline*>(self);
-  const int top = band * p.FBandHeight, bottom = top + p.FBandHeight;
-  for (std::size_t r = 0; r < p.FRecordCount; ++r) p.Execute(*p.FRecords[r], top, bottom, p.FScratch[worker]);
+  for (std::size_t s = 0; s < p.FSetUpPieces.size(); ++s) {
+    const BandRange& r = p.FBandRanges[s * p.FBandCount + band];
+    if (r.first <= r.last) p.Execute(*p.FRecords[p.FSetUpPieces[s].record], band, r.first, r.last, p.FScratch[worker]);
+  }
 }
 
 void DrawPipeline::Finish() {
   if (FRecordCount == 0) return;
   int height = 0;
   for (std::size_t r = 0; r < FRecordCount; ++r) height = std::max(height, FRecords[r]->ds.clip.bottom);
-  // One band per thread: every band walks every primitive, so more bands cost set-up.
-  FBandCount = FPool && FRecordCount > 0 ? std::min(FPool->Threads() + 1, std::max(1, height / 16)) : 1;
+  // One band per thread: fewer, taller bands keep the per-band set-up of draws small.
+  FBandCount = FPool ? std::clamp(height / 16, 1, FPool->Threads() + 1) : 1;
   FBandHeight = (height + FBandCount - 1) / FBandCount;
+  FVertexPieces.clear();
+  FSetUpPieces.clear();
+  for (std::size_t r = 0; r < FRecordCount; ++r) {
+    const DrawRecord& rec = *FRecords[r];
+    for (std::size_t k = 0; k < rec.vj.shaded; k += kVertexChunk)
+      FVertexPieces.push_back({std::uint32_t(r), k, std::min(rec.vj.shaded, k + kVertexChunk), false});
+    for (std::size_t p = 0; p < rec.primitives; p += kPrimChunk)
+      FSetUpPieces.push_back({std::uint32_t(r), p, std::min(rec.primitives, p + kPrimChunk), false});
+  }
+  if (FBandRanges.size() < FSetUpPieces.size() * FBandCount) FBandRanges.resize(FSetUpPieces.size() * FBandCount);
+  if (FPool) {
+    GroupPieces(FVertexPieces, kVertexChunk, FVertexGroups);
+    GroupPieces(FSetUpPieces, kPrimChunk, FSetUpGroups);
+    FPool->Run(static_cast<int>(FVertexGroups.size()), &DrawPipeline::RunVertexPieces, this);
+    FPool->Run(static_cast<int>(FSetUpGroups.size()), &DrawPipeline::RunSetUpPieces, this);
+  } else {
+    FVertexGroups.assign(1, Group{0, std::uint32_t(FVertexPieces.size())});
+    FSetUpGroups.assign(1, Group{0, std::uint32_t(FSetUpPieces.size())});
+    RunVertexPieces(this, 0, 0);
+    RunSetUpPieces(this, 0, 0);
+  }
+  // A rectangle across two set-up pieces of a draw: the later piece starts one primitive on.
+  for (std::size_t s = 0; s + 1 < FSetUpPieces.size(); ++s) {
+    Piece& next = FSetUpPieces[s + 1];
+    if (FSetUpPieces[s].consumesNext && next.record == FSetUpPieces[s].record)
+      next.consumesNext = SetUp(*FRecords[next.record], next.begin, next.end, true,
+                                FBandRanges.data() + (s + 1) * FBandCount);
+  }
   if (FBandCount > 1)
     FPool->Run(FBandCount, &DrawPipeline::RunBand, this);
   else
-    for (std::size_t r = 0; r < FRecordCount; ++r) Execute(*FRecords[r], 0, height, FScratch[0]);
-  for (std::size_t r = 0; r < FRecordCount; ++r) FRecords[r]->Release();
+    RunBand(this, 0, 0);
+  for (IUnknown* object : FKept) object->Release();
+  FKept.clear();
   FRecordCount = 0;
-  FScreenCount = FScreenFloats = FSlotCount = 0;
+  FScreenCount = FScreenFloats = FSlotCount = FCopyBytes = FPrimCount = 0;
 }
 
 }  // namespace nuvek::d3d11sw

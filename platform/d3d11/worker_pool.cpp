@@ -1,6 +1,18 @@
 #include "platform/d3d11/worker_pool.h"
 
+#include <chrono>
+
+#include <emmintrin.h>
+
 namespace nuvek::d3d11sw {
+
+namespace {
+
+constexpr auto kWatch = std::chrono::microseconds(1000);  // how long idle threads watch
+
+std::uint32_t RoundOf(std::uint64_t next) { return static_cast<std::uint32_t>(next >> 32); }
+
+}  // namespace
 
 WorkerPool::WorkerPool(int threads) {
   for (int i = 0; i < threads; ++i) FThreads.emplace_back([this, i] { Loop(i + 1); });
@@ -10,14 +22,20 @@ WorkerPool::~WorkerPool() {
   {
     std::lock_guard<std::mutex> lock(FMutex);
     FStop = true;
+    FStopping.store(true, std::memory_order_release);
   }
-  FStart.notify_all();
+  FWake.notify_all();
   for (std::thread& t : FThreads) t.join();
 }
 
-void WorkerPool::Work(int worker) {
-  for (int j = FNext.fetch_add(1, std::memory_order_relaxed); j < FCount; j = FNext.fetch_add(1, std::memory_order_relaxed))
-    FJob(FContext, j, worker);
+std::uint32_t WorkerPool::Work(int worker) {
+  for (;;) {
+    const std::uint64_t claim = FNext.fetch_add(1, std::memory_order_acq_rel);
+    const int job = static_cast<int>(static_cast<std::uint32_t>(claim));
+    if (job >= FCount.load(std::memory_order_relaxed)) return RoundOf(claim);
+    FJob.load(std::memory_order_relaxed)(FContext.load(std::memory_order_relaxed), job, worker);
+    FDone.fetch_add(1, std::memory_order_release);
+  }
 }
 
 void WorkerPool::Run(int count, Job job, void* context) {
@@ -26,33 +44,49 @@ void WorkerPool::Run(int count, Job job, void* context) {
     for (int j = 0; j < count; ++j) job(context, j, 0);
     return;
   }
+  FJob.store(job, std::memory_order_relaxed);
+  FContext.store(context, std::memory_order_relaxed);
+  FCount.store(count, std::memory_order_relaxed);
+  FDone.store(0, std::memory_order_relaxed);
+  FNext.store(std::uint64_t(++FRound) << 32, std::memory_order_release);  // publishes the round
   {
     std::lock_guard<std::mutex> lock(FMutex);
-    FJob = job;
-    FContext = context;
-    FCount = count;
-    FNext.store(0, std::memory_order_relaxed);
-    FBusy = static_cast<int>(FThreads.size());
-    ++FGeneration;
+    if (FSleepers > 0) FWake.notify_all();
   }
-  FStart.notify_all();
   Work(0);
-  std::unique_lock<std::mutex> lock(FMutex);
-  FDone.wait(lock, [this] { return FBusy == 0; });
+  // The last jobs are running on threads that are awake: wait for them.
+  for (int spins = 0; FDone.load(std::memory_order_acquire) != count; ++spins) {
+    if (spins < 4096)
+      _mm_pause();
+    else
+      std::this_thread::yield();
+  }
 }
 
 void WorkerPool::Loop(int worker) {
-  std::uint64_t seen = 0;
+  std::uint32_t seen = 0;
+  auto fresh = [&] { return RoundOf(FNext.load(std::memory_order_acquire)) != seen; };
   for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(FMutex);
-      FStart.wait(lock, [&] { return FStop || FGeneration != seen; });
-      if (FStop) return;
-      seen = FGeneration;
+    // Watch for the next round, then sleep until it comes.
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    bool started = false;
+    for (int spins = 0;; ++spins) {
+      if (fresh()) {
+        started = true;
+        break;
+      }
+      if (FStopping.load(std::memory_order_acquire)) return;
+      _mm_pause();
+      if ((spins & 255) == 255 && std::chrono::steady_clock::now() > until) break;
     }
-    Work(worker);
-    std::lock_guard<std::mutex> lock(FMutex);
-    if (--FBusy == 0) FDone.notify_one();
+    if (!started) {
+      std::unique_lock<std::mutex> lock(FMutex);
+      ++FSleepers;
+      FWake.wait(lock, [&] { return FStop || fresh(); });
+      --FSleepers;
+      if (FStop) return;
+    }
+    seen = Work(worker);
   }
 }
 

@@ -2,9 +2,16 @@
 
 // A small pool of threads that run numbered jobs together with the caller. Internal to the
 // software layer.
+//
+// A frame runs a few short rounds back to back, so threads keep watching for the next
+// round for a while (about a millisecond) before they sleep: waking sleeping threads costs
+// more than a round. A round ends when its jobs are done, whichever threads did them, so a
+// thread that is asleep or descheduled never holds the caller up. The counters the
+// threads write sit on cache lines of their own.
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,18 +34,25 @@ class WorkerPool {
 
  private:
   void Loop(int worker);
-  void Work(int worker);
+  // Claims and runs jobs of the newest round until it has none left; returns that round.
+  std::uint32_t Work(int worker);
 
   std::vector<std::thread> FThreads;
+  // Round parameters, written by Run before it publishes the round. A thread that claims
+  // a job of a round reads them after the claim, and the round cannot end (nor the next
+  // begin) before that job is done, so they are that round's.
+  std::atomic<Job> FJob{nullptr};
+  std::atomic<void*> FContext{nullptr};
+  std::atomic<int> FCount{0};
+  std::uint32_t FRound = 0;  // the caller's count of rounds
   std::mutex FMutex;
-  std::condition_variable FStart, FDone;
-  std::uint64_t FGeneration = 0;  // guarded by FMutex
-  int FBusy = 0;                  // threads still working on this generation
-  bool FStop = false;
-  Job FJob = nullptr;
-  void* FContext = nullptr;
-  int FCount = 0;
-  std::atomic<int> FNext{0};
+  std::condition_variable FWake;
+  int FSleepers = 0;  // guarded by FMutex
+  bool FStop = false;  // guarded by FMutex
+  // Round number in the high half, next job in the low half: a claim is one addition.
+  alignas(64) std::atomic<std::uint64_t> FNext{0};
+  alignas(64) std::atomic<int> FDone{0};  // jobs of this round finished
+  alignas(64) std::atomic<bool> FStopping{false};
 };
 
 }  // namespace nuvek::d3d11sw
