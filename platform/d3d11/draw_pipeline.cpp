@@ -1044,7 +1044,12 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   const bool range = std::uint64_t(maxIndex) - minIndex < std::uint64_t(count) * 2 + 64;
   // A draw whose indices are scattered over a buffer is not worth copying: it runs at once.
   const bool queued = FPool && range;
-  if (FPool && !range) Finish();
+  if (FPool && !range && FRecordCount > 0) {
+    // This record is the one after the queue: once the queue has run it is the first.
+    const std::size_t at = FRecordCount;
+    Finish();
+    std::swap(FRecords[0], FRecords[at]);
+  }
   const std::size_t vertexBase = FScreenCount;
   const std::size_t shaded = range ? std::size_t(maxIndex - minIndex) + 1 : count;
   vj.range = range;

@@ -56,6 +56,50 @@ TEST(DX11Threads, WorkerBandsDrawExactlyWhatOneThreadDraws) {
   context->SetWorkerThreads(workers);
 }
 
+// One draw of a lone triangle and then 700 overlapping rectangles: its rectangles pair
+// across the pieces the workers split a draw into. Then a draw whose few indices reach
+// over thousands of vertices, which the context draws at once instead of queuing.
+void DrawBigDraws(DX11Rig& Rig) {
+  TCustomCanvas& c = *Rig.Canvas;
+  c.BeginScene();
+  const TPoint2f tri[3] = {Point2f(1.2f, 1.7f), Point2f(60.4f, 5.1f), Point2f(7.5f, 70.3f)};
+  const TIntColor colours[3] = {0x80FF0000, 0xFF00FF00, 0x400000FF};
+  const std::uint32_t indices[3] = {0, 1, 2};
+  c.DrawIndexedTriangles(tri, colours, indices, 3, 1, TBlendingEffect::Normal);
+  for (int i = 0; i < 700; ++i) {
+    const float x = float((i * 37) % 180) + 0.25f * float(i % 4), y = float((i * 53) % 130) + 0.5f * float(i % 3);
+    c.FillRect(FloatRect(x, y, 9.5f, 7.25f), TColorRect(0x30FF8040u + TIntColor(i), 0x60408020, 0x902040FF, 0x20FFFFFF));
+  }
+  std::vector<TPoint2f> spread(4000, Point2f(0, 0));
+  std::vector<TIntColor> spreadColours(4000, 0xC000FF80u);
+  spread[0] = Point2f(150, 10);
+  spread[1999] = Point2f(199, 140);
+  spread[3999] = Point2f(120, 149);
+  const std::uint32_t far[3] = {0, 1999, 3999};
+  c.DrawIndexedTriangles(spread.data(), spreadColours.data(), far, 4000, 1, TBlendingEffect::Add);
+  c.EndScene();
+}
+
+TEST(DX11Threads, BigAndScatteredDrawsMatchOneThread) {
+  DX11Rig rig(200, 150);
+  ID3D11DeviceContext* context = D3D11SharedContext();
+  const UINT workers = context->WorkerThreads();
+  std::vector<TIntColor> single;
+  for (UINT threads : {0u, 3u, 6u}) {
+    context->SetWorkerThreads(threads);
+    rig.Fill(0xFF102030u);
+    DrawBigDraws(rig);
+    rig.Sync();
+    if (threads == 0)
+      single = rig.Pixels;
+    else
+      ASSERT_EQ(rig.Pixels, single) << threads << " workers";
+  }
+  EXPECT_GT(rig.CountPixels(0xFF102030u), 0);
+  EXPECT_LT(rig.CountPixels(0xFF102030u), 200 * 150);
+  context->SetWorkerThreads(workers);
+}
+
 TEST(DX11Threads, ResourceCallsWaitForQueuedDraws) {
   DX11Rig rig(16, 16);
   ID3D11DeviceContext* context = D3D11SharedContext();
