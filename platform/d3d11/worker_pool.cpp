@@ -32,7 +32,11 @@ std::uint32_t WorkerPool::Work(int worker) {
   for (;;) {
     const std::uint64_t claim = FNext.fetch_add(1, std::memory_order_acq_rel);
     const int job = static_cast<int>(static_cast<std::uint32_t>(claim));
-    if (job >= FCount.load(std::memory_order_relaxed)) return RoundOf(claim);
+    // A claim past the end of an old round may be read after the next round has begun:
+    // it is that old round's, whatever the newer count says.
+    const std::uint64_t round = FRoundCount.load(std::memory_order_relaxed);
+    if (RoundOf(round) != RoundOf(claim) || job >= static_cast<int>(static_cast<std::uint32_t>(round)))
+      return RoundOf(claim);
     FJob.load(std::memory_order_relaxed)(FContext.load(std::memory_order_relaxed), job, worker);
     FDone.fetch_add(1, std::memory_order_release);
   }
@@ -46,9 +50,10 @@ void WorkerPool::Run(int count, Job job, void* context) {
   }
   FJob.store(job, std::memory_order_relaxed);
   FContext.store(context, std::memory_order_relaxed);
-  FCount.store(count, std::memory_order_relaxed);
+  ++FRound;
+  FRoundCount.store(std::uint64_t(FRound) << 32 | std::uint32_t(count), std::memory_order_relaxed);
   FDone.store(0, std::memory_order_relaxed);
-  FNext.store(std::uint64_t(++FRound) << 32, std::memory_order_release);  // publishes the round
+  FNext.store(std::uint64_t(FRound) << 32, std::memory_order_release);  // publishes the round
   {
     std::lock_guard<std::mutex> lock(FMutex);
     if (FSleepers > 0) FWake.notify_all();

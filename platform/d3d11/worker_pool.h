@@ -43,7 +43,7 @@ class WorkerPool {
   // begin) before that job is done, so they are that round's.
   std::atomic<Job> FJob{nullptr};
   std::atomic<void*> FContext{nullptr};
-  std::atomic<int> FCount{0};
+  std::atomic<std::uint64_t> FRoundCount{0};  // round number high, job count low
   std::uint32_t FRound = 0;  // the caller's count of rounds
   std::mutex FMutex;
   std::condition_variable FWake;

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "platform/d3d11/worker_pool.h"
+
+namespace nuvek::d3d11sw {
+namespace {
+
+struct Tally {
+  std::vector<std::atomic<int>> runs = std::vector<std::atomic<int>>(16);
+};
+
+void Count(void* context, int job, int) { static_cast<Tally*>(context)->runs[job].fetch_add(1); }
+
+// Rounds of different sizes back to back, as a frame runs them: every job of every round
+// runs exactly once, also when threads come late to a round that has already ended.
+TEST(D3D11WorkerPool, EveryJobOfEveryRoundRunsOnce) {
+  WorkerPool pool(5);
+  Tally tally;
+  for (int round = 0; round < 20000; ++round) {
+    const int count = 2 + round % 9;
+    pool.Run(count, &Count, &tally);
+    for (int j = 0; j < count; ++j) ASSERT_EQ(tally.runs[j].exchange(0), 1) << "round " << round << " job " << j;
+    for (int j = count; j < 16; ++j) ASSERT_EQ(tally.runs[j].load(), 0) << "round " << round << " job " << j;
+  }
+}
+
+}  // namespace
+}  // namespace nuvek::d3d11sw
