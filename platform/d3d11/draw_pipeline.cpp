@@ -979,6 +979,13 @@ void RasterLine(DrawState& ds, const Vertex& a, const Vertex& b, int attrCount, 
 
 // ---------------------------------------------------------------------------------------
 
+// Stores a value into a record only where it differs: a frame that repeats the last one's
+// draws then leaves the records' memory shared with the threads that read it.
+template <class T>
+void StoreIfChanged(T& field, const T& value) {
+  if (std::memcmp(static_cast<const void*>(&field), static_cast<const void*>(&value), sizeof(T)) != 0) field = value;
+}
+
 bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count, UINT first, bool indexed,
                           int baseVertex) {
   if (count == 0 || !ctx.FVertexShader || !ctx.FPixelShader || !ctx.FInputLayout || !ctx.FRenderTargets[0] ||
@@ -992,7 +999,7 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   if (perPrimitive == 0) return false;
   const shader::Program& vs = *ctx.FVertexShader->FProgram;
   const shader::Program& ps = *ctx.FPixelShader->FProgram;
-  VertexJob& vj = rec.vj;
+  VertexJob vj{};
 
   // Linkage: every pixel-shader input comes from the vertex output of the same semantic.
   int positionInput = -1;
@@ -1144,9 +1151,8 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   FPrimCount += rec.primitives;
   if (FPrims.size() < FPrimCount) FPrims.resize(FPrimCount);
 
-  // Pixel stage state.
-  rec.ds = DrawState{};
-  DrawState& ds = rec.ds;
+  // Pixel stage state, built aside and stored where it changed.
+  DrawState ds{};
   PixelStage& st = ds.stage;
   if (queued) {
     Keep(ctx.FRenderTargets[0].Get());
@@ -1166,11 +1172,9 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   rec.slotCount = 0;
   for (int s = 0; s < slotCount; ++s) {
     if (ctx.FPSResources[s] || ctx.FPSSamplers[s]) rec.slotCount = s + 1;
-    if (rec.textures[s].valid) rec.textures[s] = TextureBinding{};
-    rec.samplers[s] = SamplerBinding{};
     if (const ID3D11ShaderResourceView* srv = ctx.FPSResources[s].Get()) {
       if (queued) Keep(ctx.FPSResources[s].Get());
-      TextureBinding& t = rec.textures[s];
+      TextureBinding t{};
       const ID3D11Texture2D* tex = srv->FTexture.Get();
       t.valid = true;
       t.format = srv->FFormat;
@@ -1181,8 +1185,13 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
         const auto& level = tex->FLevels[srv->FDesc.Texture2D.MostDetailedMip + l];
         t.levels[l] = {level.Bits, static_cast<int>(level.Width), static_cast<int>(level.Height), level.RowPitch};
       }
+      StoreIfChanged(rec.textures[s], t);
+    } else if (rec.textures[s].valid) {
+      rec.textures[s] = TextureBinding{};
     }
-    if (const ID3D11SamplerState* smp = ctx.FPSSamplers[s].Get()) rec.samplers[s].desc = smp->FDesc;
+    SamplerBinding sampler{};
+    if (const ID3D11SamplerState* smp = ctx.FPSSamplers[s].Get()) sampler.desc = smp->FDesc;
+    StoreIfChanged(rec.samplers[s], sampler);
   }
   for (int s = 0; s < shader::kMaxConstantSlots; ++s)
     if (const ID3D11Buffer* cb = ctx.FPSConstants[s].Get()) {
@@ -1221,6 +1230,8 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   rec.gy0 = gy0;
   rec.gx1 = gx1;
   rec.gy1 = gy1;
+  StoreIfChanged(rec.ds, ds);
+  StoreIfChanged(rec.vj, vj);
   return true;
 }
 
