@@ -1164,7 +1164,18 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   st.positionInput = positionInput;
   st.target = {targetLevel.Bits,   static_cast<int>(targetLevel.Width), static_cast<int>(targetLevel.Height),
                targetLevel.RowPitch, rtv->FFormat, FormatBytes(rtv->FFormat), IsUnorm8Format(rtv->FFormat)};
-  st.blend = MakeBlendSetup(ctx.FBlendState ? &ctx.FBlendState->FDesc.RenderTarget[0] : nullptr);
+  // Draws mostly repeat the last blend state; its set-up is decoded again only when the
+  // description differs (compared by value, so a new state at a freed one's address is seen).
+  const D3D11_RENDER_TARGET_BLEND_DESC* blend = ctx.FBlendState ? &ctx.FBlendState->FDesc.RenderTarget[0] : nullptr;
+  const bool blendSame = FBlendKnown && (blend ? !FBlendDefault && std::memcmp(blend, &FBlendDesc, sizeof *blend) == 0
+                                               : FBlendDefault);
+  if (!blendSame) {
+    FBlend = MakeBlendSetup(blend);
+    FBlendKnown = true;
+    FBlendDefault = blend == nullptr;
+    if (blend) FBlendDesc = *blend;
+  }
+  st.blend = FBlend;
   // Only the slots bound now or by the record's last draw need touching.
   int slotCount = rec.slotCount;
   for (int s = 0; s < shader::kMaxResourceSlots; ++s)
@@ -1236,6 +1247,98 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
 }
 
 // The vertex stage for shaded vertices [begin, end) of a record.
+namespace {
+
+// One input element of vertex rel; data outside its buffer reads as zeros.
+inline void FetchElement(const ElementFetch& f, const std::uint8_t* base, std::int64_t rel, float* v) {
+  if (rel > f.last || rel < 0) {
+    v[0] = v[1] = v[2] = v[3] = 0.0f;
+    return;
+  }
+  const std::uint8_t* p = base + std::uint64_t(rel) * f.stride;
+  switch (f.format) {
+    case DXGI_FORMAT_R32G32_FLOAT:
+      std::memcpy(v, p, 8);
+      v[2] = 0.0f;
+      v[3] = 1.0f;
+      break;
+    case DXGI_FORMAT_R32G32B32A32_FLOAT: std::memcpy(v, p, 16); break;
+    case DXGI_FORMAT_R8G8B8A8_UNORM:
+      for (int c = 0; c < 4; ++c) v[c] = kUnorm8[p[c]];
+      break;
+    default: DecodeTexel(f.format, p, v); break;
+  }
+}
+
+}  // namespace
+
+// The pass-through program: its position is (x, y, 0, 1) of one input register, so w is 1
+// and every pixel-shader input is one fetched element, the position or a constant. Each
+// is decoded straight into the stored vertex, with the same arithmetic as the general
+// loop below.
+void DrawPipeline::ShadePassThrough(DrawRecord& rec, const std::uint8_t* const* bases, std::size_t begin,
+                                    std::size_t end) {
+  const VertexJob& vj = rec.vj;
+  const shader::Program& vs = *vj.vs;
+  // Per register, the element that fills it last (as the general loop's order leaves it).
+  int elementOf[shader::kMaxInputs];
+  for (int& e : elementOf) e = -1;
+  for (int e = 0; e < vj.fetchCount; ++e)
+    if (vj.fetch[e].reg < shader::kMaxInputs) elementOf[vj.fetch[e].reg] = e;
+  enum Kind : int { kZeros = -3, kDefault = -2, kPosition = -1 };  // else an element
+  const int attrCount = rec.attrCount;
+  int kinds[shader::kMaxInputs];
+  for (int i = 0; i < attrCount; ++i) {
+    const int o = vj.link[i];
+    if (o < 0) {
+      kinds[i] = kZeros;
+    } else if (vs.copyFrom[o] < 0) {
+      kinds[i] = kPosition;
+    } else {
+      const int r = vs.copyFrom[o];
+      kinds[i] = r < shader::kMaxInputs && elementOf[r] >= 0 ? elementOf[r] : kDefault;
+    }
+  }
+  const int positionElement = vj.positionRegister < shader::kMaxInputs ? elementOf[vj.positionRegister] : -1;
+  const D3D11_VIEWPORT& vp = vj.vp;
+  const float hw = vp.Width * 0.5f, hh = vp.Height * 0.5f;
+  const float invW = 1.0f, zero = 0.0f;
+  const float z = zero * invW * (vp.MaxDepth - vp.MinDepth) + vp.MinDepth;
+  const float gx0 = rec.gx0, gy0 = rec.gy0, gx1 = rec.gx1, gy1 = rec.gy1;
+  const std::size_t stride = rec.stride;
+  float* screen = FScreen.data() + rec.floatBase;
+  std::uint8_t* flags = FFlags.data() + rec.firstVertex;
+  const std::uint32_t* indices = FIndices.data();
+  for (std::size_t k = begin; k < end; ++k) {
+    const std::int64_t rel = vj.range ? std::int64_t(k) : std::int64_t(indices[k]) - std::int64_t(vj.firstIndex);
+    Float4 position{{0, 0, 0, 1}};
+    if (positionElement >= 0) FetchElement(vj.fetch[positionElement], bases[positionElement], rel, position.v);
+    position.v[2] = 0.0f;
+    position.v[3] = 1.0f;
+    flags[k] = 0;
+    if (!std::isfinite(position.v[0]) || !std::isfinite(position.v[1])) continue;
+    Vertex& v = *reinterpret_cast<Vertex*>(screen + k * stride);
+    v.x = (position.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
+    v.y = (1.0f - position.v[1] * invW) * hh + vp.TopLeftY;
+    v.z = z;
+    v.invW = invW;
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
+    for (int i = 0; i < attrCount; ++i) {
+      float* a = v.attr + 4 * i;
+      switch (kinds[i]) {
+        case kZeros: a[0] = a[1] = a[2] = a[3] = 0.0f; break;
+        case kDefault:
+          a[0] = a[1] = a[2] = 0.0f;
+          a[3] = 1.0f;
+          break;
+        case kPosition: std::memcpy(a, position.v, sizeof position.v); break;
+        default: FetchElement(vj.fetch[kinds[i]], bases[kinds[i]], rel, a); break;
+      }
+    }
+    flags[k] = v.x >= gx0 && v.x <= gx1 && v.y >= gy0 && v.y <= gy1 ? kVertexValid | kVertexInGuardBand : kVertexValid;
+  }
+}
+
 void DrawPipeline::ShadeVertices(DrawRecord& rec, std::size_t begin, std::size_t end) {
   const VertexJob& vj = rec.vj;
   const shader::Program& vs = *vj.vs;
@@ -1243,6 +1346,10 @@ void DrawPipeline::ShadeVertices(DrawRecord& rec, std::size_t begin, std::size_t
   for (int e = 0; e < vj.fetchCount; ++e) {
     const ElementFetch& f = vj.fetch[e];
     bases[e] = f.copied ? FVertexCopy.data() + f.copyOffset : f.base;
+  }
+  if (vj.passThrough) {
+    ShadePassThrough(rec, bases, begin, end);
+    return;
   }
   shader::ExecutionContext vsExec;
   std::memcpy(vsExec.constants, vj.constants, sizeof vsExec.constants);
@@ -1271,27 +1378,7 @@ void DrawPipeline::ShadeVertices(DrawRecord& rec, std::size_t begin, std::size_t
   for (std::size_t k = begin; k < end; ++k) {
     for (int r = 0; r < inCount; ++r) in[r] = Float4{{0, 0, 0, 1}};
     const std::int64_t rel = vj.range ? std::int64_t(k) : std::int64_t(FIndices[k]) - std::int64_t(vj.firstIndex);
-    for (int e = 0; e < vj.fetchCount; ++e) {
-      const ElementFetch& f = vj.fetch[e];
-      float* v = in[f.reg].v;
-      if (rel > f.last || rel < 0) {
-        v[0] = v[1] = v[2] = v[3] = 0.0f;
-        continue;
-      }
-      const std::uint8_t* p = bases[e] + std::uint64_t(rel) * f.stride;
-      switch (f.format) {
-        case DXGI_FORMAT_R32G32_FLOAT:
-          std::memcpy(v, p, 8);
-          v[2] = 0.0f;
-          v[3] = 1.0f;
-          break;
-        case DXGI_FORMAT_R32G32B32A32_FLOAT: std::memcpy(v, p, 16); break;
-        case DXGI_FORMAT_R8G8B8A8_UNORM:
-          for (int c = 0; c < 4; ++c) v[c] = kUnorm8[p[c]];
-          break;
-        default: DecodeTexel(f.format, p, v); break;
-      }
-    }
+    for (int e = 0; e < vj.fetchCount; ++e) FetchElement(vj.fetch[e], bases[e], rel, in[vj.fetch[e].reg].v);
     // The pass-through program's outputs are its inputs: they are read in place.
     if (vj.passThrough) {
       position = Float4{{in[vj.positionRegister].v[0], in[vj.positionRegister].v[1], 0.0f, 1.0f}};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/d3d11/d3d11.h"
+#include "platform/d3d11/pixel_kernels.h"
 #include "platform/d3d11/shader_code.h"
 
 namespace nuvek::d3d11sw {
@@ -62,6 +63,7 @@ class DrawPipeline {
   bool Record(ID3D11DeviceContext& context, DrawRecord& record, UINT count, UINT first, bool indexed,
               int baseVertex);
   void ShadeVertices(DrawRecord& record, std::size_t begin, std::size_t end);
+  void ShadePassThrough(DrawRecord& record, const std::uint8_t* const* bases, std::size_t begin, std::size_t end);
   // Set-up of primitives [begin, end) of a record; the first is already drawn with the one
   // before it when firstConsumed. Notes the bands each may touch in ranges (one per band).
   bool SetUp(const DrawRecord& record, std::size_t begin, std::size_t end, bool firstConsumed, BandRange* ranges);
@@ -89,6 +91,10 @@ class DrawPipeline {
   std::vector<BandRange> FBandRanges;  // per set-up piece, per band
   std::vector<std::vector<std::uint32_t>> FScratch;  // per worker (and the caller) span memory
   std::unique_ptr<WorkerPool> FPool;
+  // The last blend description seen and its decoded set-up.
+  BlendSetup FBlend;
+  D3D11_RENDER_TARGET_BLEND_DESC FBlendDesc{};
+  bool FBlendKnown = false, FBlendDefault = false;
   int FBandCount = 1, FBandHeight = 0;
 };
 
