@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "platform/d3d11/pixel_kernels.h"
@@ -273,6 +274,46 @@ TEST(D3D11Sample, FastPathsAgreeWithTheInterpreter) {
     for (std::size_t i = 0; i < fastPixels.size(); ++i)
       for (int shift = 0; shift < 32; shift += 8)
         ASSERT_NEAR(int((fastPixels[i] >> shift) & 255), int((rig.FPixels[i] >> shift) & 255), 1) << i;
+  }
+}
+
+// The pass-through vertex program has a path of its own; with a pixel program that only
+// the interpreter runs, both must give the same bits, including vertices whose data lies
+// past the end of the buffer (zeros) and non-finite positions.
+TEST(D3D11Shader, PassThroughVertexStageMatchesTheInterpreter) {
+  static constexpr std::uint32_t kSumPS[] = {
+      kMagic, kVersion, kPixel, 3, 1, Sig(Semantic::SvPosition), Sig(Semantic::Color), Sig(Semantic::TexCoord),
+      Sig(Semantic::SvTarget), Op(Opcode::Add), Out(0), In(1), In(2)};
+  std::vector<std::uint32_t> fastPixels;
+  for (bool fast : {true, false}) {
+    Rig rig(40, 40);
+    rig.FContext->SetFastPathsEnabled(fast);
+    rig.Use(kSumPS, sizeof kSumPS);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-5, 45), uv(0, 0.5f);
+    std::vector<TestVertex> tris;
+    for (int i = 0; i < 30; ++i) tris.push_back({pos(rng), pos(rng), static_cast<std::uint32_t>(rng()), uv(rng), uv(rng)});
+    tris[4].x = NAN;
+    tris[10].y = INFINITY;
+    rig.Draw(tris, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    // Only the first two vertices of the last triangles lie inside the buffer.
+    D3D11_BUFFER_DESC bd;
+    rig.FVertices->GetDesc(&bd);
+    D3D11_MAPPED_SUBRESOURCE m;
+    ASSERT_TRUE(SUCCEEDED(rig.FContext->Map(rig.FVertices.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &m)));
+    const TestVertex tail[2] = {{-0.9f, 0.9f, 0xFF4080C0u, 0.25f, 0.5f}, {0.9f, 0.7f, 0x80FF2000u, 0.5f, 0.125f}};
+    std::memcpy(static_cast<std::uint8_t*>(m.pData) + bd.ByteWidth - sizeof tail, tail, sizeof tail);
+    rig.FContext->Unmap(rig.FVertices.Get(), 0);
+    ID3D11Buffer* buffers[] = {rig.FVertices.Get()};
+    const UINT stride = 20, offset = bd.ByteWidth - 2 * 20;
+    rig.FContext->IASetVertexBuffers(0, 1, buffers, &stride, &offset);
+    rig.FContext->Draw(6, 0);
+    rig.FContext->Flush();
+    EXPECT_GT(rig.Covered(0), 100);
+    if (fast)
+      fastPixels = rig.FPixels;
+    else
+      EXPECT_EQ(fastPixels, rig.FPixels);
   }
 }
 
