@@ -336,7 +336,18 @@ void TDX11Canvas::DrawTexturedTriangles(TCustomBaseTexture* Texture, const TPoin
     const std::uint32_t index = Indices[i] < std::uint32_t(VertexCount) ? Indices[i] : 0;
     FIndexArray[FCurrentIndexCount++] = static_cast<std::uint16_t>(index + base);
   }
-  for (int i = 0; i < VertexCount; ++i) AddVertex(Vertices[i], Colors[i], textured ? TexCoords[i] : ZeroPoint2f);
+  // The vertices are written in one loop with the conversion in locals: this runs for every
+  // primitive of a frame.
+  const float nx = FNormalSize.X, ny = FNormalSize.Y;
+  std::uint8_t* out = FVertexArray.get() + std::size_t(FCurrentVertexCount) * kVertexSize;
+  for (int i = 0; i < VertexCount; ++i, out += kVertexSize) {
+    const TPoint2f t = textured ? TexCoords[i] : ZeroPoint2f;
+    const TIntColor rgba = SwapRedBlue(Colors[i]);
+    float v[5] = {(Vertices[i].X - nx) / nx, (ny - Vertices[i].Y) / ny, 0.0f, t.X, t.Y};
+    std::memcpy(&v[2], &rgba, 4);
+    std::memcpy(out, v, kVertexSize);
+  }
+  FCurrentVertexCount += VertexCount;
 }
 
 void TDX11Canvas::PutPixel(const TPoint2f& Point, TIntColor Color) {
