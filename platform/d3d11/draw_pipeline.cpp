@@ -1664,7 +1664,7 @@ void DrawPipeline::Finish() {
                                 FBandRanges.data() + (s + 1) * FBandCount);
   }
   if (FBandCount > 1)
-    FPool->Run(FBandCount, &DrawPipeline::RunBand, this);
+    FPool->Run(FBandCount, &DrawPipeline::RunBand, this, WorkerPool::Affinity::PerWorker);
   else
     RunBand(this, 0, 0);
   for (IUnknown* object : FKept) object->Release();

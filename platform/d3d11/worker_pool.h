@@ -30,12 +30,20 @@ class WorkerPool {
   int Threads() const { return static_cast<int>(FThreads.size()); }
   // Runs job(context, j, worker) for j in [0, count) and returns when all have run. The
   // caller is worker 0, the pool's threads 1 to Threads(). Not reentrant.
-  void Run(int count, Job job, void* context);
+  //
+  // With Affinity::PerWorker (and at most kMaxAffine jobs) each worker takes job
+  // worker % count first and then any other one not yet taken: rounds that touch the same
+  // memory per job number each time keep it in the same core's cache, and a thread that
+  // comes late still holds nobody up.
+  enum class Affinity { Any, PerWorker };
+  static constexpr int kMaxAffine = 72;
+  void Run(int count, Job job, void* context, Affinity affinity = Affinity::Any);
 
  private:
   void Loop(int worker);
   // Claims and runs jobs of the newest round until it has none left; returns that round.
   std::uint32_t Work(int worker);
+  std::uint32_t WorkAffine(int worker, std::uint64_t roundCount);
 
   std::vector<std::thread> FThreads;
   // Round parameters, written by Run before it publishes the round. A thread that claims
@@ -43,7 +51,7 @@ class WorkerPool {
   // begin) before that job is done, so they are that round's.
   std::atomic<Job> FJob{nullptr};
   std::atomic<void*> FContext{nullptr};
-  std::atomic<std::uint64_t> FRoundCount{0};  // round number high, job count low
+  std::atomic<std::uint64_t> FRoundCount{0};  // round number high, kAffineBit and job count low
   std::uint32_t FRound = 0;  // the caller's count of rounds
   std::mutex FMutex;
   std::condition_variable FWake;
@@ -52,6 +60,8 @@ class WorkerPool {
   // Round number in the high half, next job in the low half: a claim is one addition.
   alignas(64) std::atomic<std::uint64_t> FNext{0};
   alignas(64) std::atomic<int> FDone{0};  // jobs of this round finished
+  // Per job of a per-worker round: the last round that took it.
+  alignas(64) std::atomic<std::uint32_t> FTaken[kMaxAffine] = {};
   alignas(64) std::atomic<bool> FStopping{false};
 };
 
