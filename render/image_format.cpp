@@ -1,26 +1,12 @@
 #include "render/image_format.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
 #include "render/pixel_surface.h"
+#include "render/text_compare.h"
 
 namespace nuvek {
-
-namespace {
-
-int CompareText(const std::string& A, const std::string& B) {
-  const std::size_t N = std::min(A.size(), B.size());
-  for (std::size_t I = 0; I < N; ++I) {
-    const int CA = std::tolower(static_cast<unsigned char>(A[I]));
-    const int CB = std::tolower(static_cast<unsigned char>(B[I]));
-    if (CA != CB) return CA < CB ? -1 : 1;
-  }
-  return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
-}
-
-}  // namespace
 
 std::string ExtractFileExtension(const std::string& FileName) {
   const std::size_t Slash = FileName.find_last_of('/');
@@ -73,14 +59,14 @@ int TImageFormatManager::FindExtension(THandlerRegistry& Entry, const std::strin
   auto& List = Entry.Extensions;
   if (Entry.ExtensionsDirty) {
     std::sort(List.begin(), List.end(), [](const THandlerExtension& A, const THandlerExtension& B) {
-      return CompareText(A.Extension, B.Extension) < 0;
+      return CompareTextNoCase(A.Extension, B.Extension) < 0;
     });
     Entry.ExtensionsDirty = false;
   }
   auto It = std::lower_bound(List.begin(), List.end(), Extension, [](const THandlerExtension& A, const std::string& E) {
-    return CompareText(A.Extension, E) < 0;
+    return CompareTextNoCase(A.Extension, E) < 0;
   });
-  if (It == List.end() || CompareText(It->Extension, Extension) != 0) return -1;
+  if (It == List.end() || CompareTextNoCase(It->Extension, Extension) != 0) return -1;
   return static_cast<int>(It - List.begin());
 }
 

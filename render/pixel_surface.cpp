@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include "render/text_compare.h"
+
 namespace nuvek {
 
 namespace {
@@ -362,22 +364,6 @@ void TPixelMipMapSurface::GenerateMipMaps() {
 // =======================================================================================
 // TPixelSurfaces
 
-namespace {
-
-char LowerAscii(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
-
-int CompareNoCase(const std::string& A, const std::string& B) {
-  const std::size_t N = std::min(A.size(), B.size());
-  for (std::size_t I = 0; I < N; ++I) {
-    const auto CA = static_cast<unsigned char>(LowerAscii(A[I]));
-    const auto CB = static_cast<unsigned char>(LowerAscii(B[I]));
-    if (CA != CB) return CA < CB ? -1 : 1;
-  }
-  return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
-}
-
-}  // namespace
-
 std::unique_ptr<TPixelSurface> TPixelSurfaces::CreateSurface(const std::string& SurfaceName) {
   return std::make_unique<TPixelSurface>(SurfaceName);
 }
@@ -423,7 +409,7 @@ void TPixelSurfaces::RebuildSearchList() const {
   for (std::size_t I = 0; I < FData.size(); ++I)
     if (FData[I]) FSearchList.push_back(static_cast<int>(I));
   std::stable_sort(FSearchList.begin(), FSearchList.end(), [this](int A, int B) {
-    return CompareNoCase(FData[std::size_t(A)]->Name(), FData[std::size_t(B)]->Name()) < 0;
+    return CompareTextNoCase(FData[std::size_t(A)]->Name(), FData[std::size_t(B)]->Name()) < 0;
   });
   FSearchListDirty = false;
 }
@@ -432,9 +418,9 @@ int TPixelSurfaces::IndexOf(const std::string& SurfaceName) const {
   if (FSearchListDirty) RebuildSearchList();
   const auto It = std::lower_bound(FSearchList.begin(), FSearchList.end(), SurfaceName,
                                    [this](int Index, const std::string& Name) {
-                                     return CompareNoCase(FData[std::size_t(Index)]->Name(), Name) < 0;
+                                     return CompareTextNoCase(FData[std::size_t(Index)]->Name(), Name) < 0;
                                    });
-  if (It == FSearchList.end() || CompareNoCase(FData[std::size_t(*It)]->Name(), SurfaceName) != 0) return -1;
+  if (It == FSearchList.end() || CompareTextNoCase(FData[std::size_t(*It)]->Name(), SurfaceName) != 0) return -1;
   return *It;
 }
 

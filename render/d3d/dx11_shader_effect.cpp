@@ -2,30 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "render/float_exceptions.h"
+#include "render/text_compare.h"
 
 namespace nuvek {
-
-namespace {
-
-int CompareNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()); }
-
-}  // namespace
 
 // --- variables -----------------------------------------------------------------------------
 
 void TDX11BufferVariables::Sort() {
   std::sort(Data.begin(), Data.end(), [](const TDX11BufferVariable& a, const TDX11BufferVariable& b) {
-    return CompareNoCase(a.VariableName, b.VariableName) < 0;
+    return CompareTextNoCase(a.VariableName, b.VariableName) < 0;
   });
   DataDirty = false;
 }
 
 void TDX11BufferVariables::Declare(const std::string& Name, int ByteAddress, int SizeInBytes) {
   for (auto& v : Data)
-    if (CompareNoCase(v.VariableName, Name) == 0) {
+    if (CompareTextNoCase(v.VariableName, Name) == 0) {
       v.ByteAddress = ByteAddress;
       v.SizeInBytes = SizeInBytes;
       return;
@@ -37,9 +31,9 @@ void TDX11BufferVariables::Declare(const std::string& Name, int ByteAddress, int
 const TDX11BufferVariable* TDX11BufferVariables::GetVariable(const std::string& Name) {
   if (DataDirty) Sort();
   auto it = std::lower_bound(Data.begin(), Data.end(), Name, [](const TDX11BufferVariable& v, const std::string& n) {
-    return CompareNoCase(v.VariableName, n) < 0;
+    return CompareTextNoCase(v.VariableName, n) < 0;
   });
-  return it != Data.end() && CompareNoCase(it->VariableName, Name) == 0 ? &*it : nullptr;
+  return it != Data.end() && CompareTextNoCase(it->VariableName, Name) == 0 ? &*it : nullptr;
 }
 
 // --- constant buffer -----------------------------------------------------------------------
@@ -156,14 +150,14 @@ void TDX11ShaderEffect::SetShaderCodes(const void* AVertexShader, int VertexShad
 
 void TDX11ShaderEffect::SortBuffers() {
   std::sort(ConstantBuffers.begin(), ConstantBuffers.end(),
-            [](const auto& a, const auto& b) { return CompareNoCase(a->Name(), b->Name()) < 0; });
+            [](const auto& a, const auto& b) { return CompareTextNoCase(a->Name(), b->Name()) < 0; });
   ConstantBuffersDirty = false;
 }
 
 TDX11ConstantBuffer* TDX11ShaderEffect::GetConstantBuffer(const std::string& Name) {
   if (ConstantBuffersDirty) SortBuffers();
   for (const auto& b : ConstantBuffers)
-    if (CompareNoCase(b->Name(), Name) == 0) return b.get();
+    if (CompareTextNoCase(b->Name(), Name) == 0) return b.get();
   return nullptr;
 }
 
