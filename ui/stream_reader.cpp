@@ -1,6 +1,5 @@
 #include "ui/stream_reader.h"
 
-
 #include "ui/class_registry.h"
 #include "ui/component.h"
 #include "ui/errors.h"
@@ -45,16 +44,20 @@ std::unique_ptr<TComponent> TReader::ReadRootComponent() {
   const TClassInfo& cls = FindComponentClass(FIn.ReadShortString());
   std::unique_ptr<TComponent> root(cls.Create(nullptr));
   FRoot = root.get();
-  root->SetName(Utf8ToUtf16(FIn.ReadShortString()));
-  root->SetComponentStateFlag(csLoading, true);
-  root->SetComponentStateFlag(csReading, true);
-  FLoaded.push_back(root.get());
-  root->ReadState(*this);
-  root->SetComponentStateFlag(csReading, false);
+  ReadInstance(*root, FIn.ReadShortString());
   for (TComponent* c : FLoaded) c->Loaded();
   FLoaded.clear();
   FRoot = nullptr;
   return root;
+}
+
+void TReader::ReadInstance(TComponent& Instance, std::string_view Name) {
+  Instance.SetName(Utf8ToUtf16(Name));
+  Instance.SetComponentStateFlag(csLoading, true);
+  Instance.SetComponentStateFlag(csReading, true);
+  FLoaded.push_back(&Instance);
+  Instance.ReadState(*this);
+  Instance.SetComponentStateFlag(csReading, false);
 }
 
 void TReader::ReadData(TComponent* Instance) {
@@ -84,12 +87,7 @@ void TReader::ReadChild(TComponent* Parent, TComponent* Owner) {
   // Owned from the start, so an error later destroys it with the rest of the tree.
   TComponent* child = cls.Create(Owner);
   child->SetParentComponent(Parent);
-  child->SetName(Utf8ToUtf16(name));
-  child->SetComponentStateFlag(csLoading, true);
-  child->SetComponentStateFlag(csReading, true);
-  FLoaded.push_back(child);
-  child->ReadState(*this);
-  child->SetComponentStateFlag(csReading, false);
+  ReadInstance(*child, name);
   if (flags & ffChildPos) Parent->SetChildOrder(child, childPos);
 }
 

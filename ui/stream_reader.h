@@ -36,6 +36,9 @@ class TReader {
   void ReadPrefix(std::uint8_t& Flags, std::int32_t& ChildPos);
   void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop);
   void ReadChild(TComponent* Parent, TComponent* Owner);
+  // A record's name, properties and children; the instance is loaded at the end of the
+  // whole read.
+  void ReadInstance(TComponent& Instance, std::string_view Name);
 
   // Controls of one class list mostly the same paths in the same order, so the paths
   // of the first one read are remembered, resolved, and matched in sequence by the
