@@ -66,7 +66,7 @@ void PaintTrackBar(const TCustomATrackBar& Bar) {
   const TActiveBorder& thumbBorder = *thumb.GetBorder();
 
   const TTrackBarGeometry g = Bar.Geometry();
-  const TEdgeRect thumbRect{g.Thumb.Left, g.Thumb.Top, g.Thumb.Right, g.Thumb.Bottom};
+  const TEdgeRect thumbRect = EdgeRect(g.Thumb);
   if (const TAtlasImage* image = ctx.Image(*look.Image, true)) {
     DrawImage(canvas, *image, *look.Image, thumbRect);
   } else {

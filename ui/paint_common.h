@@ -10,6 +10,7 @@
 
 #include "render/canvas.h"
 #include "render/font.h"
+#include "ui/input_types.h"
 #include "ui/style_enums.h"
 
 namespace nuvek {
@@ -51,9 +52,8 @@ struct TEdgeRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-inline TEdgeRect EdgeRect(int Left, int Top, int Right, int Bottom) {
-  return {Left, Top, Right, Bottom};
-}
+// A geometry rectangle (the boxes of a track bar or list box) as painting edges.
+inline TEdgeRect EdgeRect(const TRect& R) { return {R.Left, R.Top, R.Right, R.Bottom}; }
 // The control's whole area (CL, CT, CL + W, CT + H).
 TEdgeRect ControlRect(const TAControl& Control);
 

@@ -58,11 +58,9 @@ void PaintListBox(TCustomAListBox& List) {
   if (!ctx.Image(background, false))
     FillEdges(canvas, {g.ScrollBarX, g.Y0, r.Right - List.GetMargin() - List.GetBorder()->GetSize(), g.Y1},
               0x20000000);
-  PaintPushBox(ctx, *List.GetUpButton(), {g.Up.Left, g.Up.Top, g.Up.Right, g.Up.Bottom}, TArrow::Up);
-  PaintPushBox(ctx, *List.GetDownButton(), {g.Down.Left, g.Down.Top, g.Down.Right, g.Down.Bottom},
-               TArrow::Down);
-  PaintPushBox(ctx, *List.GetScrollButton(),
-               {g.Thumb.Left, g.Thumb.Top, g.Thumb.Right, g.Thumb.Bottom}, TArrow::None);
+  PaintPushBox(ctx, *List.GetUpButton(), EdgeRect(g.Up), TArrow::Up);
+  PaintPushBox(ctx, *List.GetDownButton(), EdgeRect(g.Down), TArrow::Down);
+  PaintPushBox(ctx, *List.GetScrollButton(), EdgeRect(g.Thumb), TArrow::None);
 
   TClipScope clip(canvas, IntRectBDS(g.X0, g.Y0, g.X0 + g.ItemWidth, g.Y0 + g.VisibleHeight));
   if (g.VisibleHeight >= g.Content) List.SetVirtualPos(0);
