@@ -226,19 +226,16 @@ TAControl* TEditorButton::CreateAButton(TComponent* AOwner) {
 void TEditorButton::SetCaption(const QString& AValue) { SetTextRow("Caption", FCaption, AValue); }
 
 void TEditorButton::SetImage(const QString& AValue) {
-  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+  SetRtImageRow("Image", FImage, AValue, BGImage());
 }
 void TEditorButton::SetImageHover(const QString& AValue) {
-  SetImageRow("ImageHover", FImageHover, AValue,
-              RtObject<TFormatedImage>(NuvekControl(), "ImageHover"), nullptr);
+  SetRtImageRow("ImageHover", FImageHover, AValue, nullptr);
 }
 void TEditorButton::SetImagePressed(const QString& AValue) {
-  SetImageRow("ImagePressed", FImagePressed, AValue,
-              RtObject<TFormatedImage>(NuvekControl(), "ImagePressed"), nullptr);
+  SetRtImageRow("ImagePressed", FImagePressed, AValue, nullptr);
 }
 void TEditorButton::SetImageDisabled(const QString& AValue) {
-  SetImageRow("ImageDisabled", FImageDisabled, AValue,
-              RtObject<TFormatedImage>(NuvekControl(), "ImageDisabled"), nullptr);
+  SetRtImageRow("ImageDisabled", FImageDisabled, AValue, nullptr);
 }
 
 // --- TEditorLabel ------------------------------------------------------------------------
@@ -280,7 +277,7 @@ TAControl* TEditorLabel::CreateALabel(TComponent* AOwner) {
 void TEditorLabel::SetCaption(const QString& AValue) { SetTextRow("Caption", FCaption, AValue); }
 
 void TEditorLabel::SetImage(const QString& AValue) {
-  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+  SetRtImageRow("Image", FImage, AValue, BGImage());
 }
 
 // --- TEditorEditBox ----------------------------------------------------------------------
@@ -322,7 +319,7 @@ TAControl* TEditorEditBox::CreateAEditBox(TComponent* AOwner) {
 void TEditorEditBox::SetText(const QString& AValue) { SetTextRow("Text", FText, AValue); }
 
 void TEditorEditBox::SetImage(const QString& AValue) {
-  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+  SetRtImageRow("Image", FImage, AValue, BGImage());
 }
 
 // --- TEditorImage ------------------------------------------------------------------------
@@ -349,7 +346,7 @@ TAControl* TEditorImage::CreateAImage(TComponent* AOwner) {
 }
 
 void TEditorImage::SetImage(const QString& AValue) {
-  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+  SetRtImageRow("Image", FImage, AValue, BGImage());
 }
 
 // --- TEditorListBox ----------------------------------------------------------------------
@@ -407,7 +404,7 @@ TAControl* TEditorListBox::CreateAListBox(TComponent* AOwner) {
 }
 
 void TEditorListBox::SetImage(const QString& AValue) {
-  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+  SetRtImageRow("Image", FImage, AValue, BGImage());
 }
 void TEditorListBox::SetImageDownButton(const QString& AValue) {
   SetImageRow("ImageDownButton", FImageDownButton, AValue, ButtonImage("DownButton"),
@@ -470,7 +467,7 @@ TAControl* TEditorCheckBox::CreateACheckBox(TComponent* AOwner) {
 void TEditorCheckBox::SetCaption(const QString& AValue) { SetTextRow("Caption", FCaption, AValue); }
 
 void TEditorCheckBox::SetImage(const QString& AValue) {
-  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+  SetRtImageRow("Image", FImage, AValue, BGImage());
 }
 
 void TEditorCheckBox::SetImageBox(const QString& AValue) {
@@ -585,12 +582,11 @@ TAControl* TEditorProgressBar::CreateAProgressBar(TComponent* AOwner) {
 void TEditorProgressBar::SetCaption(const QString& AValue) { SetTextRow("Caption", FCaption, AValue); }
 
 void TEditorProgressBar::SetImage(const QString& AValue) {
-  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+  SetRtImageRow("Image", FImage, AValue, BGImage());
 }
 
 void TEditorProgressBar::SetImagePosition(const QString& AValue) {
-  SetImageRow("ImagePosition", FImagePosition, AValue,
-              RtObject<TFormatedImage>(NuvekControl(), "ImagePosition"), PositionImage());
+  SetRtImageRow("ImagePosition", FImagePosition, AValue, PositionImage());
 }
 
 void TEditorProgressBar::SetDisplay(const QString& AValue) {

@@ -220,6 +220,11 @@ void TEditorControl::SetImageRow(const char* AName, QString& AField, const QStri
   if (APicture) LoadImage(APicture, *ARuntimeImage);
 }
 
+void TEditorControl::SetRtImageRow(const char* AName, QString& AField, const QString& AValue,
+                                   TStretchImage* APicture) {
+  SetImageRow(AName, AField, AValue, RtObject<TFormatedImage>(NuvekControl(), AName), APicture);
+}
+
 // --- TEditorForm -------------------------------------------------------------------------
 
 TEditorForm::TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap)
@@ -251,7 +256,7 @@ TAForm* TEditorForm::CreateAForm(TComponent* AOwner) {
 }
 
 void TEditorForm::SetImage(const QString& AValue) {
-  SetImageRow("Image", FImage, AValue, RtObject<TFormatedImage>(NuvekControl(), "Image"), BGImage());
+  SetRtImageRow("Image", FImage, AValue, BGImage());
 }
 
 void TEditorForm::SetCanMove(bool AValue) { SetPlainBool("CanMove", FCanMove, AValue); }

@@ -136,6 +136,9 @@ class TEditorControl : public QObject {
   // picture (when given) from the parsed reference.
   void SetImageRow(const char* AName, QString& AField, const QString& AValue,
                    TFormatedImage* ARuntimeImage, TStretchImage* APicture);
+  // The same for a row named like the runtime control's image property it edits.
+  void SetRtImageRow(const char* AName, QString& AField, const QString& AValue,
+                     TStretchImage* APicture);
   // The frame, or null when the surface has destroyed it (and the parts with it).
   TOneSelection* Frame() const { return FSelection.data(); }
   void SetControlType(TEditorControlType AType) { FControlType = AType; }
