@@ -27,15 +27,19 @@ TAtlasImage* TPaintContext::Image(const TFormatedImage& Ref, bool UseDefault) co
   return Images->GetImage(name.empty() ? std::string() : Utf16ToUtf8(name), UseDefault);
 }
 
-TAFTFont* TPaintContext::Font(const TFormatedFont& Font) const {
-  if (!Fonts) return nullptr;
-  return Fonts->GetFont(Utf16ToUtf8(Font.GetName()), Font.GetSize());
+namespace {
+
+TAFTFont* FindFont(TFontManager* Fonts, const TFormatedFont& Font) {
+  return Fonts ? Fonts->GetFont(Utf16ToUtf8(Font.GetName()), Font.GetSize()) : nullptr;
 }
+
+}  // namespace
+
+TAFTFont* TPaintContext::Font(const TFormatedFont& Font) const { return FindFont(Fonts, Font); }
 
 TAFTFont* FontFor(const TAControl& Control, const TFormatedFont& Font) {
   const TCustomManager* manager = Control.GetControlManager();
-  if (!manager || !manager->GetFontManager()) return nullptr;
-  return manager->GetFontManager()->GetFont(Utf16ToUtf8(Font.GetName()), Font.GetSize());
+  return manager ? FindFont(manager->GetFontManager(), Font) : nullptr;
 }
 
 bool TPaintContext::IsActive(const TAControl& Control) const {
