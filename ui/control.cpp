@@ -170,18 +170,19 @@ void TAControl::SetZOrder(bool TopMost) {
   }
 }
 
-void TAControl::Click() {
+bool TAControl::PointerInside() const {
   const float x = static_cast<float>(GetClientLeft());
   const float y = static_cast<float>(GetClientTop());
   const TRectF r{x, y, x + static_cast<float>(FWidth), y + static_cast<float>(FHeight)};
-  if (r.Contains(LastPointerPos) && OnClick) OnClick(this);
+  return r.Contains(LastPointerPos);
+}
+
+void TAControl::Click() {
+  if (PointerInside() && OnClick) OnClick(this);
 }
 
 void TAControl::DblClick() {
-  const float x = static_cast<float>(GetClientLeft());
-  const float y = static_cast<float>(GetClientTop());
-  const TRectF r{x, y, x + static_cast<float>(FWidth), y + static_cast<float>(FHeight)};
-  if (r.Contains(LastPointerPos) && OnDblClick) OnDblClick(this);
+  if (PointerInside() && OnDblClick) OnDblClick(this);
 }
 
 void TAControl::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {

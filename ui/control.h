@@ -124,6 +124,9 @@ class TAControl : public TComponent {
  private:
   friend class TWControl;
 
+  // Whether LastPointerPos lies on this control: a click counts only there.
+  bool PointerInside() const;
+
   const TKind FKind;
   TCustomManager* FControlManager = nullptr;  // not owned
   mutable TControlState FControlState;  // transient; also marked on a copy's source
