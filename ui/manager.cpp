@@ -160,28 +160,21 @@ void TAControlManager::HostDblClick(TObject* Sender) {
   if (GetActive() && IsUsable(GetPreviousControl())) GetPreviousControl()->DblClick();
 }
 
+TWControl* TAControlManager::KeyTarget() const {
+  if (!GetActive()) return nullptr;
+  if (TWControl* active = GetActiveControl()) return IsUsable(active) ? active : nullptr;
+  if (const auto* forms = GetRoot()->GetWControls()) return forms->back();
+  return GetRoot();
+}
+
 void TAControlManager::HostKeyDown(TObject* Sender, std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
   if (FOwnerHandlers.OnKeyDown) FOwnerHandlers.OnKeyDown(Sender, Key, KeyChar, Shift);
-  if (!GetActive()) return;
-  if (TWControl* active = GetActiveControl()) {
-    if (IsUsable(active)) active->KeyDown(Key, KeyChar, Shift);
-  } else if (const auto* forms = GetRoot()->GetWControls()) {
-    forms->back()->KeyDown(Key, KeyChar, Shift);
-  } else {
-    GetRoot()->KeyDown(Key, KeyChar, Shift);
-  }
+  if (TWControl* target = KeyTarget()) target->KeyDown(Key, KeyChar, Shift);
 }
 
 void TAControlManager::HostKeyUp(TObject* Sender, std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
   if (FOwnerHandlers.OnKeyUp) FOwnerHandlers.OnKeyUp(Sender, Key, KeyChar, Shift);
-  if (!GetActive()) return;
-  if (TWControl* active = GetActiveControl()) {
-    if (IsUsable(active)) active->KeyUp(Key, KeyChar, Shift);
-  } else if (const auto* forms = GetRoot()->GetWControls()) {
-    forms->back()->KeyUp(Key, KeyChar, Shift);
-  } else {
-    GetRoot()->KeyUp(Key, KeyChar, Shift);
-  }
+  if (TWControl* target = KeyTarget()) target->KeyUp(Key, KeyChar, Shift);
 }
 
 void TAControlManager::HostMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y) {

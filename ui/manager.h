@@ -133,6 +133,9 @@ class TAControlManager : public TCustomManager {
   // False when a modal top-level window of the focused control rejects Target.
   bool PassesModalFilter(const TAControl* Target) const;
   static bool IsUsable(const TAControl* C);
+  // Where a key goes: the focused control if usable, else the front top-level window,
+  // else the root; null while inactive.
+  TWControl* KeyTarget() const;
   static bool IsForm(const TAControl* C);
 
   bool FHooked = false;
