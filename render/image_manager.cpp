@@ -7,6 +7,7 @@
 
 #include "render/atlas_image.h"
 #include "render/log.h"
+#include "render/text_compare.h"
 
 namespace nuvek {
 
@@ -18,9 +19,7 @@ TImageManager* GManagerInstance = nullptr;
 std::unique_ptr<TImageManager> GManagerOwner;
 
 bool HasPngExtension(const fs::path& Path) {
-  std::string Ext = Path.extension().string();
-  std::transform(Ext.begin(), Ext.end(), Ext.begin(), [](unsigned char C) { return char(std::tolower(C)); });
-  return Ext == ".png";
+  return CompareTextNoCase(Path.extension().string(), ".png") == 0;
 }
 
 // Every PNG below Root, in a fixed order (sorted by path) so the choice of substitute is
