@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -7,6 +6,7 @@
 #include "platform/d3d11/draw_pipeline.h"
 #include "platform/d3d11/format_info.h"
 #include "platform/d3d11/shader_code.h"
+#include "render/text_compare.h"
 
 namespace nuvek {
 
@@ -428,13 +428,18 @@ namespace {
 
 bool SemanticFromName(const char* name, shader::Semantic& s) {
   if (!name) return false;
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper == "POSITION") s = shader::Semantic::Position;
-  else if (upper == "COLOR") s = shader::Semantic::Color;
-  else if (upper == "TEXCOORD") s = shader::Semantic::TexCoord;
-  else return false;
-  return true;
+  static constexpr struct {
+    const char* Name;
+    shader::Semantic Value;
+  } Names[] = {{"POSITION", shader::Semantic::Position},
+               {"COLOR", shader::Semantic::Color},
+               {"TEXCOORD", shader::Semantic::TexCoord}};
+  for (const auto& n : Names)
+    if (CompareTextNoCase(name, n.Name) == 0) {
+      s = n.Value;
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
