@@ -12,15 +12,6 @@ namespace {
 
 using json = nlohmann::json;
 
-QString FormatReference(const QString& ASource, const TAtlasChunkRect& R) {
-  return QStringLiteral("%1(%2,%3,%4,%5)")
-      .arg(ASource)
-      .arg(R.Left)
-      .arg(R.Top)
-      .arg(R.Right)
-      .arg(R.Bottom);
-}
-
 QString TextOf(const json& AObject, const char* AKey) {
   auto it = AObject.find(AKey);
   if (it == AObject.end()) return {};
@@ -43,7 +34,7 @@ const json::array_t* ArrayOf(const json& AObject, const char* AKey) {
 }  // namespace
 
 TAtlasChunkMap::TAtlasChunkMap()
-    : FDefImageFormatting(FormatReference(QStringLiteral("editor_miss.png"), {0, 0, 16, 16})) {}
+    : FDefImageFormatting(ImageReference(QStringLiteral("editor_miss.png"), {0, 0, 16, 16})) {}
 
 void TAtlasChunkMap::Load(const std::string& AAtlasConfigFile) {
   std::ifstream in(AAtlasConfigFile, std::ios::binary);
@@ -82,7 +73,7 @@ QString TAtlasChunkMap::ImageFormatting(const QString& ASourceName,
   auto it = FMap.constFind(ASourceName);
   if (it == FMap.constEnd()) return FDefImageFormatting;
   for (const TAtlasChunk& chunk : *it)
-    if (chunk.Name == AChunkName) return FormatReference(ASourceName, chunk.Rect);
+    if (chunk.Name == AChunkName) return ImageReference(ASourceName, chunk.Rect);
   return FDefImageFormatting;
 }
 

@@ -275,12 +275,7 @@ TPropEditor::TEditButtonGroup TPropEditor::AddEditButton_GetImage(const QString&
     QString name;
     TAtlasChunkRect rect;
     if (!FSelectImageForm->SelectImage(name, rect)) return;
-    const QString reference = QStringLiteral("%1(%2,%3,%4,%5)")
-                                  .arg(name)
-                                  .arg(rect.Left)
-                                  .arg(rect.Top)
-                                  .arg(rect.Right)
-                                  .arg(rect.Bottom);
+    const QString reference = ImageReference(name, rect);
     // A picked reference is committed at once, even when it equals the old one.
     edit->setText(reference);
     edit->setProperty(kCommittedText, reference);

@@ -6,6 +6,15 @@ namespace nuvek {
 
 QString BoolToText(bool AValue) { return AValue ? QStringLiteral("True") : QStringLiteral("False"); }
 
+QString ImageReference(const QString& AFileName, const TAtlasChunkRect& ARect) {
+  return QStringLiteral("%1(%2,%3,%4,%5)")
+      .arg(AFileName)
+      .arg(ARect.Left)
+      .arg(ARect.Top)
+      .arg(ARect.Right)
+      .arg(ARect.Bottom);
+}
+
 int TPropertyList::Add(const QString& AName, const QString& AValue, TPropertyType AType) {
   return Add(AName, AValue, AType, {});
 }

@@ -91,6 +91,9 @@ struct TAtlasChunk {
 
 using TAtlasChunkArray = QVector<TAtlasChunk>;
 
+// The image reference text "file(l,t,r,b)" of a rectangle of an atlas file.
+QString ImageReference(const QString& AFileName, const TAtlasChunkRect& ARect);
+
 // Kinds of design-time control; ectMemo has none.
 enum TEditorControlType : std::uint8_t {
   ectForm,
