@@ -1,5 +1,7 @@
 #include "editor/configs.h"
 
+#include "editor/types.h"
+
 #include <QSettings>
 
 #include <filesystem>
@@ -43,10 +45,7 @@ TConfigs::TConfigs(const std::string& AProgramPath) {
                     : defaultWorkDir;
 }
 
-std::string TConfigs::WorkDir() const {
-  if (!FWorkDir.empty() && FWorkDir.back() == '/') return FWorkDir;
-  return FWorkDir + '/';
-}
+std::string TConfigs::WorkDir() const { return WithTrailingSlash(FWorkDir); }
 
 void TConfigs::SetWorkDir(const std::string& AValue) {
   if (AValue == FWorkDir) return;

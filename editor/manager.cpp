@@ -119,11 +119,6 @@ constexpr TDefaultPicture kDefaultPictures[] = {
     {ectProgressBar, "ImagePosition", "progressbar_position"},
 };
 
-std::string WithSlash(const std::string& APath) {
-  if (!APath.empty() && APath.back() == '/') return APath;
-  return APath + '/';
-}
-
 }  // namespace
 
 // --- Life ----------------------------------------------------------------------------------
@@ -156,7 +151,7 @@ TEditorControl* TEditorManager::Control(int AControlID) const {
 
 void TEditorManager::SetWorkDir(const std::string& AValue) {
   if (AValue == FWorkDir) return;
-  FWorkDir = WithSlash(AValue);
+  FWorkDir = WithTrailingSlash(AValue);
   FAssetRoot = FWorkDir + "data/ui/";
   FFontDir = FWorkDir + "font/";
   FSaveDir = FWorkDir + "config/ui/";

@@ -6,6 +6,11 @@ namespace nuvek {
 
 QString BoolToText(bool AValue) { return AValue ? QStringLiteral("True") : QStringLiteral("False"); }
 
+std::string WithTrailingSlash(const std::string& APath) {
+  if (!APath.empty() && APath.back() == '/') return APath;
+  return APath + '/';
+}
+
 QString ImageReference(const QString& AFileName, const TAtlasChunkRect& ARect) {
   return QStringLiteral("%1(%2,%3,%4,%5)")
       .arg(AFileName)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace nuvek {
 
@@ -118,5 +119,8 @@ class EEditorError : public std::runtime_error {
 
 // The text forms of row values.
 QString BoolToText(bool AValue);  // "True" / "False"
+
+// A folder path ending in exactly the one "/" it may already have.
+std::string WithTrailingSlash(const std::string& APath);
 
 }  // namespace nuvek
