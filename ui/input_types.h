@@ -58,6 +58,7 @@ struct TRect {
   std::int32_t Top = 0;
   std::int32_t Right = 0;
   std::int32_t Bottom = 0;
+  bool Contains(float X, float Y) const { return Left <= X && X < Right && Top <= Y && Y < Bottom; }
   bool operator==(const TRect&) const = default;
 };
 

@@ -221,16 +221,16 @@ void TCustomAListBox::MouseDown(TMouseButton Button, TShiftState Shift, float X,
   const TListBoxGeometry g = Geometry();
   if (g.InItemArea(X, Y))
     SetItemIndex(ClampToInt(TruncToInt(double{Y} - g.Y0 - FVirtualPos) / LineStep()));
-  if (TListBoxGeometry::Inside(g.Up, X, Y)) SetBoxState(FUpButton, csClicked, true);
-  if (TListBoxGeometry::Inside(g.Down, X, Y)) SetBoxState(FDownButton, csClicked, true);
-  if (TListBoxGeometry::Inside(g.Thumb, X, Y)) SetBoxState(FScrollButton, csClicked, true);
+  if (g.Up.Contains(X, Y)) SetBoxState(FUpButton, csClicked, true);
+  if (g.Down.Contains(X, Y)) SetBoxState(FDownButton, csClicked, true);
+  if (g.Thumb.Contains(X, Y)) SetBoxState(FScrollButton, csClicked, true);
   TWControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomAListBox::MouseMove(TShiftState Shift, float X, float Y) {
   TListBoxGeometry g = Geometry();
-  SetBoxState(FUpButton, csMouseHover, TListBoxGeometry::Inside(g.Up, X, Y));
-  SetBoxState(FDownButton, csMouseHover, TListBoxGeometry::Inside(g.Down, X, Y));
+  SetBoxState(FUpButton, csMouseHover, g.Up.Contains(X, Y));
+  SetBoxState(FDownButton, csMouseHover, g.Down.Contains(X, Y));
   if (BoxPressed(FScrollButton) && g.MaxScroll > 0) {
     // The pointer places the thumb's centre.
     const double centre = static_cast<double>(g.Y0) + FUpButton.GetHeight() + FScrollButton.GetHeight() / 2;
@@ -244,7 +244,7 @@ void TCustomAListBox::MouseMove(TShiftState Shift, float X, float Y) {
     ScrollTo(vp);
     g = Geometry();
   }
-  SetBoxState(FScrollButton, csMouseHover, TListBoxGeometry::Inside(g.Thumb, X, Y));
+  SetBoxState(FScrollButton, csMouseHover, g.Thumb.Contains(X, Y));
   TWControl::MouseMove(Shift, X, Y);
 }
 

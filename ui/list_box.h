@@ -28,12 +28,7 @@ struct TListBoxGeometry {
   std::int32_t ThumbOffset = 0;  // at the top of its travel while not scrolled
   TRect Up, Down, Thumb;
 
-  static bool Inside(const TRect& R, float X, float Y) {
-    return R.Left <= X && X < R.Right && R.Top <= Y && Y < R.Bottom;
-  }
-  bool InItemArea(float X, float Y) const {
-    return Inside({X0, Y0, X0 + ItemWidth, Y1}, X, Y);
-  }
+  bool InItemArea(float X, float Y) const { return TRect{X0, Y0, X0 + ItemWidth, Y1}.Contains(X, Y); }
 };
 
 // One-line items with one selection and a vertical scroll bar of three push boxes (up,

@@ -19,9 +19,7 @@ struct TTrackBarGeometry {
   std::int32_t CenterX = 0;  // the thumb centre at the current position
   TRect Thumb;
 
-  bool OnThumb(float X, float Y) const {
-    return Thumb.Left <= X && X < Thumb.Right && Thumb.Top <= Y && Y < Thumb.Bottom;
-  }
+  bool OnThumb(float X, float Y) const { return Thumb.Contains(X, Y); }
 };
 
 // A thumb on a horizontal groove, moved by dragging, by the arrow, Home and End keys,
