@@ -38,13 +38,6 @@ void SizeScrollBox(TBtBox& Box) {
   Box.SetWidth(21);
 }
 
-void SetBoxState(TBtBox& Box, TControlStateFlag Flag, bool On) {
-  TControlState state = Box.GetControlState();
-  if (On) state.Include(Flag);
-  else state.Exclude(Flag);
-  Box.SetControlState(state);
-}
-
 bool BoxPressed(const TBtBox& Box) { return Box.GetControlState().Contains(csClicked); }
 
 bool IsBlank(const std::u16string& Text) {
@@ -221,16 +214,16 @@ void TCustomAListBox::MouseDown(TMouseButton Button, TShiftState Shift, float X,
   const TListBoxGeometry g = Geometry();
   if (g.InItemArea(X, Y))
     SetItemIndex(ClampToInt(TruncToInt(double{Y} - g.Y0 - FVirtualPos) / LineStep()));
-  if (g.Up.Contains(X, Y)) SetBoxState(FUpButton, csClicked, true);
-  if (g.Down.Contains(X, Y)) SetBoxState(FDownButton, csClicked, true);
-  if (g.Thumb.Contains(X, Y)) SetBoxState(FScrollButton, csClicked, true);
+  if (g.Up.Contains(X, Y)) FUpButton.SetControlStateFlag(csClicked, true);
+  if (g.Down.Contains(X, Y)) FDownButton.SetControlStateFlag(csClicked, true);
+  if (g.Thumb.Contains(X, Y)) FScrollButton.SetControlStateFlag(csClicked, true);
   TWControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomAListBox::MouseMove(TShiftState Shift, float X, float Y) {
   TListBoxGeometry g = Geometry();
-  SetBoxState(FUpButton, csMouseHover, g.Up.Contains(X, Y));
-  SetBoxState(FDownButton, csMouseHover, g.Down.Contains(X, Y));
+  FUpButton.SetControlStateFlag(csMouseHover, g.Up.Contains(X, Y));
+  FDownButton.SetControlStateFlag(csMouseHover, g.Down.Contains(X, Y));
   if (BoxPressed(FScrollButton) && g.MaxScroll > 0) {
     // The pointer places the thumb's centre.
     const double centre = static_cast<double>(g.Y0) + FUpButton.GetHeight() + FScrollButton.GetHeight() / 2;
@@ -244,7 +237,7 @@ void TCustomAListBox::MouseMove(TShiftState Shift, float X, float Y) {
     ScrollTo(vp);
     g = Geometry();
   }
-  SetBoxState(FScrollButton, csMouseHover, g.Thumb.Contains(X, Y));
+  FScrollButton.SetControlStateFlag(csMouseHover, g.Thumb.Contains(X, Y));
   TWControl::MouseMove(Shift, X, Y);
 }
 
@@ -253,7 +246,7 @@ void TCustomAListBox::MouseUp(TMouseButton Button, TShiftState Shift, float X, f
   const std::int64_t lh = LineStep();
   if (BoxPressed(FUpButton)) {
     if (FVirtualPos < 0) ScrollTo(std::min<std::int64_t>(FVirtualPos + lh, 0));
-    SetBoxState(FUpButton, csClicked, false);
+    FUpButton.SetControlStateFlag(csClicked, false);
   }
   if (BoxPressed(FDownButton)) {
     if (g.Content + FVirtualPos - g.Rows * lh > 0) {
@@ -261,9 +254,9 @@ void TCustomAListBox::MouseUp(TMouseButton Button, TShiftState Shift, float X, f
       if (g.MaxScroll < -vp) vp = -g.MaxScroll;
       ScrollTo(vp);
     }
-    SetBoxState(FDownButton, csClicked, false);
+    FDownButton.SetControlStateFlag(csClicked, false);
   }
-  SetBoxState(FScrollButton, csClicked, false);
+  FScrollButton.SetControlStateFlag(csClicked, false);
   TWControl::MouseUp(Button, Shift, X, Y);
 }
 

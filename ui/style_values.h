@@ -216,6 +216,10 @@ class TBtBox : public TPersistent {
   void SetColorPressed(const TFillColor* Value);
   TControlState GetControlState() const { return FControlState; }
   void SetControlState(TControlState Value) { FControlState = Value; }
+  void SetControlStateFlag(TControlStateFlag Flag, bool On) {
+    if (On) FControlState.Include(Flag);
+    else FControlState.Exclude(Flag);
+  }
   bool GetEnabled() const { return FEnabled; }
   void SetEnabled(bool Value) { FEnabled = Value; }
   TFormatedImage* GetImage() const { return &FImage; }

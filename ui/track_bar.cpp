@@ -123,13 +123,6 @@ TTrackBarGeometry TCustomATrackBar::Geometry() const {
   return g;
 }
 
-void TCustomATrackBar::SetThumbState(TControlStateFlag Flag, bool On) {
-  TControlState state = FButton.GetControlState();
-  if (On) state.Include(Flag);
-  else state.Exclude(Flag);
-  FButton.SetControlState(state);
-}
-
 void TCustomATrackBar::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
   switch (Key) {
     case vk::Right: SetPosition(ClampToInt(std::int64_t{FPosition} + FIncrement)); break;
@@ -142,7 +135,7 @@ void TCustomATrackBar::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftStat
 }
 
 void TCustomATrackBar::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
-  if (Geometry().OnThumb(X, Y)) SetThumbState(csClicked, true);
+  if (Geometry().OnThumb(X, Y)) FButton.SetControlStateFlag(csClicked, true);
   SetFocus();
   TWControl::MouseDown(Button, Shift, X, Y);
 }
@@ -157,7 +150,7 @@ void TCustomATrackBar::MouseMove(TShiftState Shift, float X, float Y) {
       SetPosition(X > g.X0 ? FMax : FMin);
     }
   }
-  SetThumbState(csMouseHover, Geometry().OnThumb(X, Y));
+  FButton.SetControlStateFlag(csMouseHover, Geometry().OnThumb(X, Y));
   TWControl::MouseMove(Shift, X, Y);
 }
 
@@ -173,7 +166,7 @@ void TCustomATrackBar::MouseUp(TMouseButton Button, TShiftState Shift, float X, 
     else if (X <= b + 3 * q) FPosition = (FMax / 4) * 3;
     else FPosition = FMax;
   }
-  SetThumbState(csClicked, false);
+  FButton.SetControlStateFlag(csClicked, false);
   TWControl::MouseUp(Button, Shift, X, Y);
 }
 

@@ -76,7 +76,6 @@ class TCustomATrackBar : public TWControl {
 
  private:
   std::int64_t Inset() const;  // 2 * Border.Size + 2 * Margin
-  void SetThumbState(TControlStateFlag Flag, bool On);
 
   bool FAntialiased = true;
   // Style values are members: the getters hand out writable pointers, hence mutable.
