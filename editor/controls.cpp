@@ -10,14 +10,10 @@
 #include <QGraphicsScene>
 #include <QTreeWidget>
 
-#include <cmath>
-
 namespace nuvek {
 
 QString ToQString(const std::u16string& AText) { return QString::fromStdU16String(AText); }
 std::u16string ToU16(const QString& AText) { return AText.toStdU16String(); }
-
-int RoundToPixel(qreal AValue) { return static_cast<int>(std::lrint(AValue)); }
 
 // --- TEditorControl ----------------------------------------------------------------------
 

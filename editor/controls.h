@@ -201,7 +201,4 @@ class TEditorForm : public TEditorControl {
   QString FImage;
 };
 
-// Rounds a toolkit coordinate to whole pixels, halves to even.
-int RoundToPixel(qreal AValue);
-
 }  // namespace nuvek

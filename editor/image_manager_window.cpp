@@ -35,11 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Toolkit positions are real numbers; pixels are their nearest integers, halves to even.
-int RoundPixel(double AValue) { return static_cast<int>(std::nearbyint(AValue)); }
-
 // A length in picture pixels as shown at AZoom percent.
-int Scaled(int APixels, int AZoom) { return RoundPixel(APixels * AZoom / 100.0); }
+int Scaled(int APixels, int AZoom) { return RoundToPixel(APixels * AZoom / 100.0); }
 
 bool IsPng(const fs::path& APath) {
   return QString::fromStdString(APath.extension().string()).compare(QStringLiteral(".png"),
@@ -358,7 +355,7 @@ bool TImageManagerFrm::LoadPicture(const QTreeWidgetItem* AImageItem) {
 void TImageManagerFrm::ZoomChange(int APercent) {
   // The slider stops on whole steps only.
   const int snapped =
-      std::clamp(RoundPixel(APercent / double(ZoomStep)) * ZoomStep, MinZoom, MaxZoom);
+      std::clamp(RoundToPixel(APercent / double(ZoomStep)) * ZoomStep, MinZoom, MaxZoom);
   if (FtrkZoom->value() != snapped) {
     FtrkZoom->setValue(snapped);  // comes back here with the snapped value
     return;
@@ -382,7 +379,7 @@ void TImageManagerFrm::LayoutPicture() {
 QPoint TImageManagerFrm::PixelAt(const QPointF& APos) const {
   // The screen pixel under the pointer, then the picture pixel drawn at its centre.
   auto map = [](double APos, int APicture, int AShown) {
-    const int screen = RoundPixel(APos);
+    const int screen = RoundToPixel(APos);
     if (AShown <= 0 || APicture == AShown) return screen;
     return static_cast<int>(std::floor((screen + 0.5) * APicture / AShown));
   };

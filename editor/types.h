@@ -120,6 +120,9 @@ class EEditorError : public std::runtime_error {
 // The text forms of row values.
 QString BoolToText(bool AValue);  // "True" / "False"
 
+// Rounds a toolkit coordinate to whole pixels, halves to even.
+int RoundToPixel(qreal AValue);
+
 // A folder path ending in exactly the one "/" it may already have.
 std::string WithTrailingSlash(const std::string& APath);
 
