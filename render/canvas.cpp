@@ -59,15 +59,6 @@ void QuadColors(const TColorRect& Colors, TIntColor* Out) {
   Out[3] = Colors.BottomLeft;
 }
 
-TColorRect CornerColors(TIntColor TopLeft, TIntColor TopRight, TIntColor BottomRight, TIntColor BottomLeft) {
-  TColorRect R;
-  R.TopLeft = TopLeft;
-  R.TopRight = TopRight;
-  R.BottomRight = BottomRight;
-  R.BottomLeft = BottomLeft;
-  return R;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -318,13 +309,13 @@ void TCustomCanvas::FrameRect(const TFloatRect& Rect, const TColorRect& Colors, 
 
 void TCustomCanvas::HorizLine(float Left, float Top, float Width, const TColorPair& Colors,
                               TBlendingEffect BlendingEffect) {
-  FillQuad(Quad(Left, Top, Width, 1.0f), CornerColors(Colors.First, Colors.Second, Colors.Second, Colors.First),
+  FillQuad(Quad(Left, Top, Width, 1.0f), TColorRect(Colors.First, Colors.Second, Colors.Second, Colors.First),
            BlendingEffect);
 }
 
 void TCustomCanvas::VertLine(float Left, float Top, float Height, const TColorPair& Colors,
                              TBlendingEffect BlendingEffect) {
-  FillQuad(Quad(Left, Top, 1.0f, Height), CornerColors(Colors.First, Colors.First, Colors.Second, Colors.Second),
+  FillQuad(Quad(Left, Top, 1.0f, Height), TColorRect(Colors.First, Colors.First, Colors.Second, Colors.Second),
            BlendingEffect);
 }
 
