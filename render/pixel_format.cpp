@@ -86,14 +86,6 @@ void WritePixel(void* Pixel, std::uint64_t Value, int Bytes) {
   std::memcpy(Pixel, Raw, static_cast<std::size_t>(std::min(Bytes, 8)));
 }
 
-std::uint32_t Load32(const void* P) {
-  std::uint32_t V;
-  std::memcpy(&V, P, 4);
-  return V;
-}
-
-void Store32(void* P, std::uint32_t V) { std::memcpy(P, &V, 4); }
-
 constexpr std::uint32_t ByteSwap32(std::uint32_t V) {
   return (V >> 24) | ((V >> 8) & 0xFF00u) | ((V << 8) & 0xFF0000u) | (V << 24);
 }

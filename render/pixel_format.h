@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "render/color.h"
@@ -68,6 +69,14 @@ const TPixelFormatDescriptor& PixelFormatDescriptor(TPixelFormat Format);
 // Bits per pixel (0 for Unknown and values above 32) and whole bytes per pixel.
 int PixelFormatBits(TPixelFormat Format);
 int PixelFormatBytes(TPixelFormat Format);
+
+// A 32-bit pixel at any alignment, in native byte order.
+inline std::uint32_t Load32(const void* P) {
+  std::uint32_t V;
+  std::memcpy(&V, P, 4);
+  return V;
+}
+inline void Store32(void* P, std::uint32_t V) { std::memcpy(P, &V, 4); }
 
 // Decodes one pixel at Pixel (PixelFormatBytes bytes, any alignment). Formats below 8 bits
 // per pixel and floating-point formats decode to 0.

@@ -19,14 +19,6 @@ bool IsAlphaTop32(TPixelFormat Format) {
   return Format == TPixelFormat::A8R8G8B8 || Format == TPixelFormat::A8B8G8R8;
 }
 
-std::uint32_t Load32(const std::uint8_t* P) {
-  std::uint32_t V;
-  std::memcpy(&V, P, 4);
-  return V;
-}
-
-void Store32(std::uint8_t* P, std::uint32_t V) { std::memcpy(P, &V, 4); }
-
 }  // namespace
 
 // =======================================================================================
