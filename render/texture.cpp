@@ -1,6 +1,5 @@
 #include "render/texture.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "render/device.h"
@@ -8,32 +7,6 @@
 #include "render/log.h"
 
 namespace nuvek {
-
-namespace {
-
-// Clips a copy of SourceRect from a SourceSize image to DestPos in a DestSize image the way
-// TIntRect::ClipCoords does, but in 64-bit arithmetic so that no rectangle or position a
-// caller passes can overflow into an in-bounds looking result.
-bool ClipCopy(const TPoint2i& SourceSize, const TPoint2i& DestSize, TIntRect& SourceRect, TPoint2i& DestPos) {
-  std::int64_t L = SourceRect.Left, T = SourceRect.Top, W = SourceRect.Width, H = SourceRect.Height;
-  std::int64_t X = DestPos.X, Y = DestPos.Y;
-  if (L < 0) { W += L; X -= L; L = 0; }
-  if (T < 0) { H += T; Y -= T; T = 0; }
-  W = std::min<std::int64_t>(W, SourceSize.X - L);
-  H = std::min<std::int64_t>(H, SourceSize.Y - T);
-  if (X < 0) { L -= X; W += X; X = 0; }
-  if (Y < 0) { T -= Y; H += Y; Y = 0; }
-  W = std::min<std::int64_t>(W, DestSize.X - X);
-  H = std::min<std::int64_t>(H, DestSize.Y - Y);
-  if (W <= 0 || H <= 0) return false;
-  SourceRect = IntRect(int(L), int(T), int(W), int(H));
-  DestPos = Point2i(int(X), int(Y));
-  return true;
-}
-
-bool IsEmptyRect(const TIntRect& Rect) { return Rect.Width < 1 || Rect.Height < 1; }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // TCustomBaseTexture
@@ -77,9 +50,9 @@ void TCustomBaseTexture::Finalize() {
 bool TCustomBaseTexture::CopyRect(const TPoint2i& DestPos, TCustomBaseTexture* Source, const TIntRect& SourceRect) {
   if (!Source || FState != TTextureState::Initialized || Source->State() != TTextureState::Initialized)
     return false;
-  TIntRect Rect = IsEmptyRect(SourceRect) ? IntRect(ZeroPoint2i, Source->Size()) : SourceRect;
+  TIntRect Rect = SourceRect.Empty() ? IntRect(ZeroPoint2i, Source->Size()) : SourceRect;
   TPoint2i Pos = DestPos;
-  if (!ClipCopy(Source->Size(), Size(), Rect, Pos)) return false;
+  if (!TIntRect::ClipCoords(Source->Size(), Size(), Rect, Pos)) return false;
   return DoCopyRect(Source, Rect, Pos);
 }
 
@@ -168,7 +141,7 @@ TCustomLockableTexture::~TCustomLockableTexture() {
 }
 
 TIntRect TCustomLockableTexture::EffectiveRect(const TIntRect& Rect) const {
-  return IsEmptyRect(Rect) ? IntRect(ZeroPoint2i, Size()) : Rect;
+  return Rect.Empty() ? IntRect(ZeroPoint2i, Size()) : Rect;
 }
 
 bool TCustomLockableTexture::Lock(const TIntRect& Rect, TLockedPixels& LockedPixels) {
@@ -176,7 +149,7 @@ bool TCustomLockableTexture::Lock(const TIntRect& Rect, TLockedPixels& LockedPix
   if (FLocked || FLockSurface) return false;
   const TIntRect R = EffectiveRect(Rect);
   if (R.Left < 0 || R.Top < 0 || std::int64_t(R.Left) + R.Width > Width() ||
-      std::int64_t(R.Top) + R.Height > Height() || IsEmptyRect(R))
+      std::int64_t(R.Top) + R.Height > Height() || R.Empty())
     return false;
   if (!DoLock(R, LockedPixels)) {
     LockedPixels.Reset();
@@ -215,9 +188,9 @@ bool TCustomLockableTexture::Unlock() {
 bool TCustomLockableTexture::CopyFromSurfaceRect(const TPoint2i& DestPos, TPixelSurface* Source,
                                                  const TIntRect& SourceRect) {
   if (!Source || State() != TTextureState::Initialized) return false;
-  TIntRect Rect = IsEmptyRect(SourceRect) ? IntRect(ZeroPoint2i, Source->Size()) : SourceRect;
+  TIntRect Rect = SourceRect.Empty() ? IntRect(ZeroPoint2i, Source->Size()) : SourceRect;
   TPoint2i Pos = DestPos;
-  if (!ClipCopy(Source->Size(), Size(), Rect, Pos)) return false;
+  if (!TIntRect::ClipCoords(Source->Size(), Size(), Rect, Pos)) return false;
   std::unique_ptr<TPixelSurface> Surface;
   if (!Lock(IntRect(Pos, Rect.Size()), Surface)) return false;
   const bool Result = Surface->CopyRect(ZeroPoint2i, Source, Rect);
@@ -237,7 +210,7 @@ bool TCustomLockableTexture::CopyToSurfaceRect(const TPoint2i& DestPos, TPixelSu
   if (!Dest || State() != TTextureState::Initialized) return false;
   TIntRect Rect = EffectiveRect(SourceRect);
   TPoint2i Pos = DestPos;
-  if (!ClipCopy(Size(), Dest->Size(), Rect, Pos)) return false;
+  if (!TIntRect::ClipCoords(Size(), Dest->Size(), Rect, Pos)) return false;
   std::unique_ptr<TPixelSurface> Surface;
   if (!Lock(Rect, Surface)) return false;
   return Dest->CopyRect(Pos, Surface.get(), ZeroIntRect);
@@ -273,10 +246,10 @@ bool TCustomLockableTexture::LockSurfacePixels(TPixelSurface* Surface, const TIn
                                                TLockedPixels& LockedPixels) {
   LockedPixels.Reset();
   if (!Surface || Surface->IsEmpty()) return false;
-  const TIntRect R = (IsEmptyRect(Rect) || Rect == IntRect(ZeroPoint2i, Size())) ? IntRect(ZeroPoint2i, Size()) : Rect;
+  const TIntRect R = (Rect.Empty() || Rect == IntRect(ZeroPoint2i, Size())) ? IntRect(ZeroPoint2i, Size()) : Rect;
   // The rectangle must lie in the surface and a texel must be a surface pixel, or writes
   // through the locked pixels would run past the surface's memory.
-  if (IsEmptyRect(R) || R.Left < 0 || R.Top < 0 || std::int64_t(R.Left) + R.Width > Surface->Width() ||
+  if (R.Empty() || R.Left < 0 || R.Top < 0 || std::int64_t(R.Left) + R.Width > Surface->Width() ||
       std::int64_t(R.Top) + R.Height > Surface->Height())
     return false;
   const int Bpp = FBytesPerPixel > 0 ? FBytesPerPixel : int(Surface->BytesPerPixel());
