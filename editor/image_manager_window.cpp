@@ -21,6 +21,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -197,9 +198,12 @@ void TImageManagerFrm::Initialize(const std::string& AAssetRoot) {
   FPreLocatedIndex = -1;
   FtvImages->clear();
   FtvImages->setUpdatesEnabled(false);
+  // Rendered once here rather than once per item: an atlas may list thousands of chunks.
+  std::array<QIcon, PickerIconCount> icons;
+  for (int i = 0; i < PickerIconCount; ++i) icons[std::size_t(i)] = PickerIcon(i);
   auto* root = new QTreeWidgetItem(FtvImages, {QString::fromStdString(AAssetRoot)});
   root->setData(0, TagRole, ikFolder);
-  root->setIcon(0, PickerIcon(0));
+  root->setIcon(0, icons[0]);
 
   std::error_code error;
   const fs::path assetRoot = fs::path(AAssetRoot);
@@ -215,7 +219,7 @@ void TImageManagerFrm::Initialize(const std::string& AAssetRoot) {
     const QString folderText = QString::fromStdString(folder.string());
     auto* folderItem = new QTreeWidgetItem(root, {folderText});
     folderItem->setData(0, TagRole, ikFolder);
-    folderItem->setIcon(0, PickerIcon(1));
+    folderItem->setIcon(0, icons[1]);
 
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(folder, error);
@@ -226,11 +230,12 @@ void TImageManagerFrm::Initialize(const std::string& AAssetRoot) {
           QString::fromStdString(file.lexically_relative(folder).generic_string());
       auto* imageItem = new QTreeWidgetItem(folderItem, {relative});
       imageItem->setData(0, TagRole, ikImage);
-      imageItem->setIcon(0, PickerIcon(std::min(2 + static_cast<int>(relative.count('/')), 4)));
+      const int depthIcon = std::min(2 + static_cast<int>(relative.count('/')), 4);
+      imageItem->setIcon(0, icons[std::size_t(depthIcon)]);
       for (const TAtlasChunk& chunk : ChunksOf(imageItem)) {
         auto* chunkItem = new QTreeWidgetItem(imageItem, {chunk.Name});
         chunkItem->setData(0, TagRole, ikChunk);
-        chunkItem->setIcon(0, PickerIcon(5));
+        chunkItem->setIcon(0, icons[5]);
       }
     }
   }
