@@ -23,6 +23,14 @@ NUVEK_DEFINE_CLASS(TAForm, TCustomAForm, [](auto& t) {
 namespace {
 // One form drag at a time: the pointer's offset from the form's corner.
 TPointF DragOffset;
+
+// A bound form's position or size on one axis: not below 0, and not so large that
+// Value + Other passes Limit, the parent's extent.
+std::int32_t KeepOnParent(std::int32_t Value, std::int32_t Other, std::int32_t Limit) {
+  if (Value < 0) Value = 0;
+  if (std::int64_t{Value} + Other > Limit) Value = Limit - Other;
+  return Value;
+}
 }  // namespace
 
 TCustomAForm::TCustomAForm(TComponent* AOwner)
@@ -70,38 +78,22 @@ void TCustomAForm::Close() {
 }
 
 void TCustomAForm::SetLeft(std::int32_t Value) {
-  if (FBoundToScreen && GetParent()) {
-    if (Value < 0) Value = 0;
-    if (std::int64_t{Value} + GetWidth() > GetParent()->GetWidth())
-      Value = GetParent()->GetWidth() - GetWidth();
-  }
+  if (FBoundToScreen && GetParent()) Value = KeepOnParent(Value, GetWidth(), GetParent()->GetWidth());
   TWControl::SetLeft(Value);
 }
 
 void TCustomAForm::SetTop(std::int32_t Value) {
-  if (FBoundToScreen && GetParent()) {
-    if (Value < 0) Value = 0;
-    if (std::int64_t{Value} + GetHeight() > GetParent()->GetHeight())
-      Value = GetParent()->GetHeight() - GetHeight();
-  }
+  if (FBoundToScreen && GetParent()) Value = KeepOnParent(Value, GetHeight(), GetParent()->GetHeight());
   TWControl::SetTop(Value);
 }
 
 void TCustomAForm::SetWidth(std::int32_t Value) {
-  if (FBoundToScreen && GetParent()) {
-    if (Value < 0) Value = 0;
-    if (std::int64_t{Value} + GetLeft() > GetParent()->GetWidth())
-      Value = GetParent()->GetWidth() - GetLeft();
-  }
+  if (FBoundToScreen && GetParent()) Value = KeepOnParent(Value, GetLeft(), GetParent()->GetWidth());
   TWControl::SetWidth(Value);
 }
 
 void TCustomAForm::SetHeight(std::int32_t Value) {
-  if (FBoundToScreen && GetParent()) {
-    if (Value < 0) Value = 0;
-    if (std::int64_t{Value} + GetTop() > GetParent()->GetHeight())
-      Value = GetParent()->GetHeight() - GetTop();
-  }
+  if (FBoundToScreen && GetParent()) Value = KeepOnParent(Value, GetTop(), GetParent()->GetHeight());
   TWControl::SetHeight(Value);
 }
 
