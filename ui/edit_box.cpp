@@ -167,7 +167,11 @@ void TCustomAEditBox::ReplaceSelection(const std::u16string& Insert, std::int32_
   std::u16string text = FText;
   auto lo = static_cast<std::size_t>(FSelection.Lo());
   text.replace(lo, static_cast<std::size_t>(FSelection.Hi()) - lo, Insert);
-  SetText(text);
+  CommitEdit(text, Caret);
+}
+
+void TCustomAEditBox::CommitEdit(const std::u16string& Text, std::int32_t Caret) {
+  SetText(Text);
   Change();
   Caret = std::min(Caret, Length());
   FSelection = {Caret, Caret};
@@ -238,10 +242,7 @@ void TCustomAEditBox::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState
           } else if (lo < length) {
             text.erase(static_cast<std::size_t>(lo), 1);
           }
-          SetText(text);
-          Change();
-          caret = std::min(caret, Length());
-          FSelection = {caret, caret};
+          CommitEdit(text, caret);
         }
         break;
       case vk::Home: sel = {0, 0}; break;

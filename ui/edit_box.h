@@ -121,8 +121,11 @@ class TCustomAEditBox : public TWControl {
   std::int32_t Length() const { return static_cast<std::int32_t>(FText.size()); }
   // Pulls positions beyond the text (left by an outside change) back to its end.
   void LimitSelection();
-  // Puts Insert in place of the selection, then SetText, Change and the caret.
+  // Puts Insert in place of the selection, then commits the edit.
   void ReplaceSelection(const std::u16string& Insert, std::int32_t Caret);
+  // Takes an edited text (SetText), reports the change and leaves the caret at Caret,
+  // kept within the text.
+  void CommitEdit(const std::u16string& Text, std::int32_t Caret);
 
   bool FAntialiased = true;
   bool FAutoSelect = true;
