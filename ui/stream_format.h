@@ -178,6 +178,15 @@ class TBinaryReader {
   TValueType ReadValueType() { return static_cast<TValueType>(ReadByte()); }
   // The four signature bytes; anything else raises "Invalid stream format".
   void ReadSignature();
+  // The optional prefix of a record: its TFilerFlag bits and child position, both 0
+  // when the record has none.
+  void ReadRecordPrefix(std::uint8_t& Flags, std::int32_t& ChildPos) {
+    Flags = 0;
+    ChildPos = 0;
+    if ((PeekByte() & 0xF0) != 0xF0) return;
+    Flags = ReadByte() & 0x0F;
+    if (Flags & ffChildPos) ChildPos = ReadIntegerData(ReadValueType());
+  }
 
   // Data of an integer value whose tag was read; other tags raise the value error.
   std::int32_t ReadIntegerData(TValueType Tag) {

@@ -28,19 +28,11 @@ std::string InstanceName(const TPersistent& Instance) {
 TReader::TReader(std::span<const std::uint8_t> Data) : FIn(Data) {}
 TReader::~TReader() = default;
 
-void TReader::ReadPrefix(std::uint8_t& Flags, std::int32_t& ChildPos) {
-  Flags = 0;
-  ChildPos = 0;
-  if ((FIn.PeekByte() & 0xF0) != 0xF0) return;
-  Flags = FIn.ReadByte() & 0x0F;
-  if (Flags & ffChildPos) ChildPos = FIn.ReadIntegerData(FIn.ReadValueType());
-}
-
 std::unique_ptr<TComponent> TReader::ReadRootComponent() {
   FIn.ReadSignature();
   std::uint8_t flags;
   std::int32_t childPos;
-  ReadPrefix(flags, childPos);
+  FIn.ReadRecordPrefix(flags, childPos);
   const TClassInfo& cls = FindComponentClass(FIn.ReadShortString());
   std::unique_ptr<TComponent> root(cls.Create(nullptr));
   FRoot = root.get();
@@ -80,7 +72,7 @@ void TReader::ReadChild(TComponent* Parent, TComponent* Owner) {
 
   std::uint8_t flags;
   std::int32_t childPos;
-  ReadPrefix(flags, childPos);
+  FIn.ReadRecordPrefix(flags, childPos);
   const std::string_view className = FIn.ReadShortString();
   const std::string_view name = FIn.ReadShortString();
   const TClassInfo& cls = FindComponentClass(className);

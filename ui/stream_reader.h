@@ -33,7 +33,6 @@ class TReader {
   void ReadData(TComponent* Instance);
 
  private:
-  void ReadPrefix(std::uint8_t& Flags, std::int32_t& ChildPos);
   void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop);
   void ReadChild(TComponent* Parent, TComponent* Owner);
   // A record's name, properties and children; the instance is loaded at the end of the

@@ -15,10 +15,7 @@ namespace {
 
 void ParseRecord(TBinaryReader& In, TStoredRecord& R, int Depth) {
   if (Depth > TReader::kMaxDepth) throw EReadError(std::string(SNestingTooDeep));
-  if ((In.PeekByte() & 0xF0) == 0xF0) {
-    R.Flags = In.ReadByte() & 0x0F;
-    if (R.Flags & ffChildPos) R.ChildPos = In.ReadIntegerData(In.ReadValueType());
-  }
+  In.ReadRecordPrefix(R.Flags, R.ChildPos);
   R.ClassName = std::string(In.ReadShortString());
   R.Name = std::string(In.ReadShortString());
   while (In.PeekByte() != 0) {
