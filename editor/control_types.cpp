@@ -40,10 +40,6 @@ const QStringList& ProgressDisplayNames() {
   return names;
 }
 
-QString ImageText(const TFormatedImage* AImage) {
-  return AImage ? ToQString(AImage->Formatting()) : QString();
-}
-
 void SetBorderSize(TAControl* AControl, const char* AProp, int ASize) {
   if (auto* border = RtObject<TBorder>(AControl, AProp)) border->SetSize(ASize);
   if (auto* border = RtObject<TActiveBorder>(AControl, AProp)) border->SetSize(ASize);

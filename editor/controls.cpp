@@ -15,6 +15,10 @@ namespace nuvek {
 QString ToQString(const std::u16string& AText) { return QString::fromStdU16String(AText); }
 std::u16string ToU16(const QString& AText) { return AText.toStdU16String(); }
 
+QString ImageText(const TFormatedImage* AImage) {
+  return AImage ? ToQString(AImage->Formatting()) : QString();
+}
+
 // --- TEditorControl ----------------------------------------------------------------------
 
 TEditorControl::TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap)
@@ -235,8 +239,7 @@ TEditorForm::TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap)
 TAForm* TEditorForm::AForm() const { return dynamic_cast<TAForm*>(NuvekControl()); }
 
 void TEditorForm::ReadOwnProperties(TAControl* AAControl) {
-  const auto* image = RtObject<TFormatedImage>(AAControl, "Image");
-  SetImage(image ? ToQString(image->Formatting()) : QString());
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
   SetCanMove(RtBool(AAControl, "CanMove"));
 }
 

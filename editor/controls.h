@@ -39,6 +39,8 @@ class TEditorForm;
 
 QString ToQString(const std::u16string& AText);
 std::u16string ToU16(const QString& AText);
+// The reference text of a runtime image, empty without one.
+QString ImageText(const TFormatedImage* AImage);
 
 class TEditorControl : public QObject {
   Q_OBJECT
