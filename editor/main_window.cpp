@@ -121,6 +121,12 @@ std::string Extension(const std::string& AFileName) {
   return fs::path(AFileName).extension().string();
 }
 
+// The document's name as the title and the save question show it.
+QString DocumentName(const std::string& AFileName) {
+  return AFileName.empty() ? QStringLiteral("Untitled")
+                           : QFileInfo(QString::fromStdString(AFileName)).fileName();
+}
+
 // A name typed without extension is a .ui file.
 std::string WithDefaultExt(const std::string& AFileName) {
   return Extension(AFileName).empty() ? AFileName + ".ui" : AFileName;
@@ -541,9 +547,7 @@ bool TMainFrm::WriteDocument(std::string AFileName, bool AMarksClean) {
 bool TMainFrm::MaybeSave() {
   UpdateModified();
   if (!FModified) return true;
-  const QString name = FUIFile.empty() ? QStringLiteral("Untitled")
-                                       : QFileInfo(QString::fromStdString(FUIFile)).fileName();
-  switch (FileDialogs().AskSaveChanges(this, name)) {
+  switch (FileDialogs().AskSaveChanges(this, DocumentName(FUIFile))) {
     case TSaveChangesAnswer::Discard: return true;
     case TSaveChangesAnswer::Cancel: return false;
     case TSaveChangesAnswer::Save: break;
@@ -588,9 +592,8 @@ void TMainFrm::UpdateModified() {
 bool TMainFrm::Modified() const { return FModified; }
 
 void TMainFrm::UpdateTitle() {
-  const QString name = FUIFile.empty() ? QStringLiteral("Untitled")
-                                       : QFileInfo(QString::fromStdString(FUIFile)).fileName();
-  setWindowTitle(QStringLiteral("%1%2 - Nuvek-UI Editor").arg(name, FModified ? "*" : ""));
+  setWindowTitle(
+      QStringLiteral("%1%2 - Nuvek-UI Editor").arg(DocumentName(FUIFile), FModified ? "*" : ""));
 }
 
 void TMainFrm::ShowOptions() {
