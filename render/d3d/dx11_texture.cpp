@@ -42,6 +42,15 @@ void CopyOnDevice(ID3D11DeviceContext* Context, ID3D11Texture2D* Dest, ID3D11Tex
   Context->CopySubresourceRegion(Dest, 0, UINT(DestPos.X), UINT(DestPos.Y), 0, Source, 0, &box);
 }
 
+// Binds a texture's view to pixel shader slot Channel.
+bool BindResourceView(TDX11DeviceContext* Context, ID3D11ShaderResourceView* View, int Channel) {
+  if (!View || !Context || !Context->Context() || Channel < 0) return false;
+  TFloatExceptionMask mask;
+  ID3D11ShaderResourceView* views[] = {View};
+  Context->Context()->PSSetShaderResources(UINT(Channel), 1, views);
+  return true;
+}
+
 }  // namespace
 
 // =======================================================================================
@@ -200,11 +209,7 @@ bool TDX11LockableTexture::DoCopyRect(TCustomBaseTexture* Source, const TIntRect
 }
 
 bool TDX11LockableTexture::Bind(int Channel) {
-  if (!FResourceView || !FContext || !FContext->Context() || Channel < 0) return false;
-  TFloatExceptionMask mask;
-  ID3D11ShaderResourceView* views[] = {FResourceView.Get()};
-  FContext->Context()->PSSetShaderResources(UINT(Channel), 1, views);
-  return true;
+  return BindResourceView(FContext, FResourceView.Get(), Channel);
 }
 
 void TDX11LockableTexture::DeviceRelease() {
@@ -333,11 +338,7 @@ void TDX11DrawableTexture::EndDraw() {
 }
 
 bool TDX11DrawableTexture::Bind(int Channel) {
-  if (!FResourceView || !FContext || !FContext->Context() || Channel < 0) return false;
-  TFloatExceptionMask mask;
-  ID3D11ShaderResourceView* views[] = {FResourceView.Get()};
-  FContext->Context()->PSSetShaderResources(UINT(Channel), 1, views);
-  return true;
+  return BindResourceView(FContext, FResourceView.Get(), Channel);
 }
 
 bool TDX11DrawableTexture::Clear() {
