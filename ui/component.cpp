@@ -83,12 +83,7 @@ TComponent* TComponent::FindComponent(std::u16string_view AName) const {
   return nullptr;
 }
 
-bool TComponent::IsValidIdent(std::u16string_view Name) {
-  auto alpha = [](char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-  if (Name.empty() || !alpha(Name[0])) return false;
-  return std::all_of(Name.begin() + 1, Name.end(),
-                     [&](char16_t c) { return alpha(c) || (c >= '0' && c <= '9'); });
-}
+bool TComponent::IsValidIdent(std::u16string_view Name) { return IsIdentifier(Name); }
 
 void TComponent::SetName(const std::u16string& NewName) {
   if (NewName == FName) return;

@@ -175,15 +175,7 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool IsIdent(std::string_view s) {
-  if (s.empty()) return false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    const bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    if (!alpha && !(i > 0 && c >= '0' && c <= '9')) return false;
-  }
-  return true;
-}
+bool IsIdent(std::string_view s) { return IsIdentifier(s); }
 
 class TTextParser {
  public:

@@ -23,4 +23,14 @@ inline bool SameText(std::basic_string_view<C> A, std::basic_string_view<C> B) {
 inline bool SameText(std::string_view A, std::string_view B) { return SameText<char>(A, B); }
 inline bool SameText(std::u16string_view A, std::u16string_view B) { return SameText<char16_t>(A, B); }
 
+// A Pascal-style identifier: an ASCII letter or '_', then letters, digits or '_'.
+template <class C>
+inline bool IsIdentifier(std::basic_string_view<C> S) {
+  auto alpha = [](C c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (S.empty() || !alpha(S[0])) return false;
+  for (std::size_t i = 1; i < S.size(); ++i)
+    if (!alpha(S[i]) && !(S[i] >= '0' && S[i] <= '9')) return false;
+  return true;
+}
+
 }  // namespace nuvek
