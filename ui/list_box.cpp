@@ -7,6 +7,7 @@
 #include "ui/control_math.h"
 #include "ui/control_names.h"
 #include "ui/manager.h"
+#include "ui/text.h"
 
 namespace nuvek {
 
@@ -39,10 +40,6 @@ void SizeScrollBox(TBtBox& Box) {
 }
 
 bool BoxPressed(const TBtBox& Box) { return Box.GetControlState().Contains(csClicked); }
-
-bool IsBlank(const std::u16string& Text) {
-  return std::all_of(Text.begin(), Text.end(), [](char16_t c) { return c <= u' '; });
-}
 
 }  // namespace
 

@@ -197,12 +197,6 @@ void TFormatedFont::SetSelectionColor(const TTextColor* Value) {
 
 namespace {
 
-bool IsBlank(std::u16string_view s) {
-  for (char16_t c : s)
-    if (c > u' ') return false;
-  return true;
-}
-
 std::u16string ToU16(std::int32_t v) { return Utf8ToUtf16(std::to_string(v)); }
 
 // Leading spaces, an optional sign, then decimal digits or "$", "x", "X", "0x" and hex

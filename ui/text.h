@@ -23,6 +23,13 @@ inline bool SameText(std::basic_string_view<C> A, std::basic_string_view<C> B) {
 inline bool SameText(std::string_view A, std::string_view B) { return SameText<char>(A, B); }
 inline bool SameText(std::u16string_view A, std::u16string_view B) { return SameText<char16_t>(A, B); }
 
+// Empty, or only spaces and control characters: what trimming would leave empty.
+inline bool IsBlank(std::u16string_view S) {
+  for (char16_t c : S)
+    if (c > u' ') return false;
+  return true;
+}
+
 // A Pascal-style identifier: an ASCII letter or '_', then letters, digits or '_'.
 template <class C>
 inline bool IsIdentifier(std::basic_string_view<C> S) {
