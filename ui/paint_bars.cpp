@@ -59,7 +59,7 @@ void PaintTrackBar(const TCustomATrackBar& Bar) {
 
   if (!Bar.GetTransparent()) PaintImageOrFill(ctx, *Bar.GetImage(), true, *Bar.GetColor(), r);
   PaintBorder(canvas, r, *Bar.GetBorder());
-  if (ctx.IsActive(Bar)) PaintFocusFrame(canvas, Bar.GetFocusRect(), r, 0x40FFFFFF, 0x30000000);
+  if (ctx.IsActive(Bar)) PaintFocusFrame(canvas, Bar.GetFocusRect(), r);
 
   const TBtBox& thumb = *Bar.GetButton();
   const TPushBoxLook look = PushBoxLook(thumb);

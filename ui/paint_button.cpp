@@ -51,7 +51,7 @@ void PaintButton(const TCustomAButton& Button) {
     FillEdges(canvas, {r.Left + 1, r.Bottom, r.Right + 1, r.Bottom + 1}, 0x40000000,
               TBlendingEffect::Shadow);
   }
-  if (ctx.IsActive(Button)) PaintFocusFrame(canvas, Button.GetFocusRect(), r, 0x40FFFFFF, 0x30000000);
+  if (ctx.IsActive(Button)) PaintFocusFrame(canvas, Button.GetFocusRect(), r);
 }
 
 }  // namespace nuvek

@@ -60,7 +60,7 @@ void PaintBoxControl(const TCustomACheckControl& Control, bool UseDefaultImages,
   const TBorder& boxBorder = *box.GetBorder();
   PaintBorder(canvas, boxRect, boxBorder);
   if (ctx.IsActive(Control))
-    PaintFocusFrame(canvas, Control.GetFocusRect(), boxRect, 0x40FFFFFF, 0x30000000);
+    PaintFocusFrame(canvas, Control.GetFocusRect(), boxRect);
 }
 
 }  // namespace

@@ -91,9 +91,10 @@ struct TPushBoxLook {
 };
 TPushBoxLook PushBoxLook(const TBtBox& Box);
 
-// A one-pixel frame just outside R: Light or Dark by style, nothing for fNone.
+// A one-pixel frame just outside R: Light or Dark by style, nothing for fNone. The
+// controls share the default colours; the edit box has a fainter dark one.
 void PaintFocusFrame(TCustomCanvas& Canvas, TFocusRect Style, const TEdgeRect& R,
-                     TIntColor Light, TIntColor Dark);
+                     TIntColor Light = 0x40FFFFFF, TIntColor Dark = 0x30000000);
 
 // Sets the canvas clip to Clip intersected with the current one and restores the old
 // clip when it goes out of scope.

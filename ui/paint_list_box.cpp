@@ -51,7 +51,7 @@ void PaintListBox(TCustomAListBox& List) {
 
   if (!List.GetTransparent()) PaintImageOrFill(ctx, background, false, *List.GetColor(), r);
   PaintBorder(canvas, r, *List.GetBorder());
-  if (ctx.IsActive(List)) PaintFocusFrame(canvas, List.GetFocusRect(), r, 0x40FFFFFF, 0x30000000);
+  if (ctx.IsActive(List)) PaintFocusFrame(canvas, List.GetFocusRect(), r);
 
   const TListBoxGeometry g = List.Geometry();
   // The track shows whenever the background names no image, whatever Transparent says.
