@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "render/device.h"
-#include "render/event_notifier.h"
-#include "render/log.h"
 #include "render/texture.h"
 
 namespace nuvek {
@@ -71,24 +69,13 @@ TCustomCanvas::TCustomCanvas(TCustomDevice* ADevice) : FDevice(ADevice) {
     FHexagonVertices[I] = Point2f(static_cast<float>(std::cos(Angle) * HexagonRadius),
                                   static_cast<float>(-std::sin(Angle) * HexagonRadius));
   }
-  if (!FDevice) return;
-  if (TEventNotifier* Notifier = FDevice->OnRestore()) {
-    FDeviceRestoreHandle = Notifier->Subscribe(
-        [this](const void*, void*, void*) {
-          if (!DeviceRestore()) LogText("Cannot restore canvas to working status on device recovery.");
-        },
-        nullptr);
-  }
-  if (TEventNotifier* Notifier = FDevice->OnRelease()) {
-    FDeviceReleaseHandle = Notifier->Subscribe([this](const void*, void*, void*) { DeviceRelease(); }, nullptr);
-  }
+  SubscribeToDevice(
+      FDevice, [this] { return DeviceRestore(); }, [this] { DeviceRelease(); },
+      "Cannot restore canvas to working status on device recovery.", FDeviceRestoreHandle, FDeviceReleaseHandle);
 }
 
 TCustomCanvas::~TCustomCanvas() {
-  if (FDevice) {
-    if (TEventNotifier* Notifier = FDevice->OnRelease()) Notifier->Unsubscribe(FDeviceReleaseHandle);
-    if (TEventNotifier* Notifier = FDevice->OnRestore()) Notifier->Unsubscribe(FDeviceRestoreHandle);
-  }
+  UnsubscribeFromDevice(FDevice, FDeviceRestoreHandle, FDeviceReleaseHandle);
   FDeviceRestoreHandle = 0;
   FDeviceReleaseHandle = 0;
   Finalize();

@@ -2,6 +2,7 @@
 
 #include "render/canvas.h"
 #include "render/event_notifier.h"
+#include "render/log.h"
 #include "render/texture.h"
 
 namespace nuvek {
@@ -52,5 +53,27 @@ void TCustomStateDevice::Finalize() {
 bool TCustomStateDevice::InitDevice() { return true; }
 
 void TCustomStateDevice::DoneDevice() {}
+
+void SubscribeToDevice(TCustomDevice* Device, std::function<bool()> Restore, std::function<void()> Release,
+                       const char* FailureText, std::uint32_t& RestoreHandle, std::uint32_t& ReleaseHandle) {
+  if (!Device) return;
+  if (TEventNotifier* Notifier = Device->OnRestore()) {
+    RestoreHandle = Notifier->Subscribe(
+        [Restore = std::move(Restore), FailureText](const void*, void*, void*) {
+          if (!Restore()) LogText(FailureText);
+        },
+        nullptr);
+  }
+  if (TEventNotifier* Notifier = Device->OnRelease()) {
+    ReleaseHandle = Notifier->Subscribe([Release = std::move(Release)](const void*, void*, void*) { Release(); },
+                                        nullptr);
+  }
+}
+
+void UnsubscribeFromDevice(TCustomDevice* Device, std::uint32_t& RestoreHandle, std::uint32_t& ReleaseHandle) {
+  if (!Device) return;
+  if (TEventNotifier* Notifier = Device->OnRelease()) Notifier->Unsubscribe(ReleaseHandle);
+  if (TEventNotifier* Notifier = Device->OnRestore()) Notifier->Unsubscribe(RestoreHandle);
+}
 
 }  // namespace nuvek

@@ -5,6 +5,8 @@
 // two notifiers. Backends derive from these classes; everything here is abstract or a
 // default. Nothing in this module throws: failures are false or null results.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "render/color.h"
@@ -166,5 +168,13 @@ class TCustomDeviceContextWriter {
  private:
   TCustomDeviceContext* FContext = nullptr;
 };
+
+// Device resources (canvases, textures) follow their device's loss and recovery through
+// these: Restore runs when the device is restored (FailureText is logged when it returns
+// false), Release when it is released. Nothing happens without a device; the handles are
+// the subscription IDs, 0 when there is none.
+void SubscribeToDevice(TCustomDevice* Device, std::function<bool()> Restore, std::function<void()> Release,
+                       const char* FailureText, std::uint32_t& RestoreHandle, std::uint32_t& ReleaseHandle);
+void UnsubscribeFromDevice(TCustomDevice* Device, std::uint32_t& RestoreHandle, std::uint32_t& ReleaseHandle);
 
 }  // namespace nuvek

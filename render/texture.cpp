@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "render/device.h"
-#include "render/event_notifier.h"
-#include "render/log.h"
 
 namespace nuvek {
 
@@ -13,25 +11,15 @@ namespace nuvek {
 // ---------------------------------------------------------------------------------------
 
 TCustomBaseTexture::TCustomBaseTexture(TCustomDevice* ADevice, bool AutoSubscribe) : FDevice(ADevice) {
-  if (!AutoSubscribe || !FDevice) return;
-  if (TEventNotifier* Notifier = FDevice->OnRestore()) {
-    DeviceRestoreHandle = Notifier->Subscribe(
-        [this](const void*, void*, void*) {
-          if (!DeviceRestore()) LogText("Cannot restore texture to working status on device recovery.");
-        },
-        nullptr);
-  }
-  if (TEventNotifier* Notifier = FDevice->OnRelease()) {
-    DeviceReleaseHandle = Notifier->Subscribe([this](const void*, void*, void*) { DeviceRelease(); }, nullptr);
-  }
+  if (!AutoSubscribe) return;
+  SubscribeToDevice(
+      FDevice, [this] { return DeviceRestore(); }, [this] { DeviceRelease(); },
+      "Cannot restore texture to working status on device recovery.", DeviceRestoreHandle, DeviceReleaseHandle);
 }
 
 TCustomBaseTexture::~TCustomBaseTexture() {
   Finalize();
-  if (FDevice) {
-    if (TEventNotifier* Notifier = FDevice->OnRelease()) Notifier->Unsubscribe(DeviceReleaseHandle);
-    if (TEventNotifier* Notifier = FDevice->OnRestore()) Notifier->Unsubscribe(DeviceRestoreHandle);
-  }
+  UnsubscribeFromDevice(FDevice, DeviceRestoreHandle, DeviceReleaseHandle);
 }
 
 bool TCustomBaseTexture::Initialize() {
