@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/text.h"
 #include "ui/wcontrol.h"
 
 namespace nuvek {
@@ -14,8 +15,7 @@ char16_t LowerAscii(char16_t C) { return C >= u'A' && C <= u'Z' ? static_cast<ch
 // Prefix compared without regard to case; 0 otherwise. Prefix is not empty.
 unsigned long NumberAfter(std::u16string_view Name, std::u16string_view Prefix) {
   if (Name.size() <= Prefix.size() || Name.size() > Prefix.size() + 9) return 0;
-  for (std::size_t i = 0; i < Prefix.size(); ++i)
-    if (LowerAscii(Name[i]) != LowerAscii(Prefix[i])) return 0;
+  if (!SameText(Name.substr(0, Prefix.size()), Prefix)) return 0;
   if (Name[Prefix.size()] == u'0') return 0;
   unsigned long n = 0;
   for (std::size_t i = Prefix.size(); i < Name.size(); ++i) {
