@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -30,6 +29,8 @@
 #include <filesystem>
 
 #include "editor/about_window.h"
+#include "ui/stream_writer.h"
+#include "ui/wcontrol.h"
 #include "editor/color_picker_window.h"
 #include "editor/configs.h"
 #include "editor/controls.h"
@@ -565,16 +566,11 @@ void TMainFrm::closeEvent(QCloseEvent* AEvent) {
     AEvent->ignore();
 }
 
-QByteArray TMainFrm::Snapshot() {
-  if (!FEditorManager || !FSnapshotDir.isValid()) return {};
-  const QString path = FSnapshotDir.filePath(QStringLiteral("snapshot.ui"));
-  try {
-    FEditorManager->SaveToUIFile(path.toStdString());
-  } catch (const std::exception&) {
-    return {};
-  }
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+std::vector<std::uint8_t> TMainFrm::Snapshot() {
+  // The bytes a save would write, made in memory: this runs after every edit.
+  std::vector<std::uint8_t> stream;
+  if (FEditorManager) WriteComponent(stream, *FEditorManager->GetRoot());
+  return stream;
 }
 
 void TMainFrm::MarkClean() {

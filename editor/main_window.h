@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QByteArray>
 #include <QMainWindow>
-#include <QTemporaryDir>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/types.h"
 
@@ -102,7 +102,7 @@ class TMainFrm : public QMainWindow {
   // Asks about unsaved changes; false when the designer cancelled (or a save failed).
   bool MaybeSave();
   // The current document as it would be written, to tell whether it has changed.
-  QByteArray Snapshot();
+  std::vector<std::uint8_t> Snapshot();
   void MarkClean();
   void UpdateModified();
   void UpdateTitle();
@@ -147,8 +147,7 @@ class TMainFrm : public QMainWindow {
   QSpinBox* FnbHeight = nullptr;
   QPushButton* FbtnSetDisplaySize = nullptr;
 
-  QTemporaryDir FSnapshotDir;
-  QByteArray FCleanSnapshot;
+  std::vector<std::uint8_t> FCleanSnapshot;
   bool FModified = false;
 };
 
