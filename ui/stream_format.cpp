@@ -32,10 +32,8 @@ void TSizedSink::Grow(std::size_t N) {
 namespace {
 // UTF-8 cannot carry an unpaired surrogate; such text keeps its code units.
 bool HasLoneSurrogate(std::u16string_view s) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ++i;
-    else if (s[i] >= 0xD800 && s[i] <= 0xDFFF) return true;
-  }
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (IsLoneSurrogate(s, i)) return true;
   return false;
 }
 }  // namespace

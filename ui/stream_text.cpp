@@ -102,13 +102,6 @@ std::vector<std::uint8_t> WriteStream(const TStoredRecord& Root) {
 
 namespace {
 
-bool IsLoneSurrogate(std::u16string_view s, std::size_t i) {
-  const char16_t c = s[i];
-  if (c >= 0xD800 && c <= 0xDBFF) return !(i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF);
-  if (c >= 0xDC00 && c <= 0xDFFF) return !(i > 0 && s[i - 1] >= 0xD800 && s[i - 1] <= 0xDBFF);
-  return false;
-}
-
 // 'text' with '' for a quote and #N for control characters and lone surrogates.
 std::string QuoteString(std::u16string_view s) {
   std::string out;

@@ -23,6 +23,14 @@ inline bool SameText(std::basic_string_view<C> A, std::basic_string_view<C> B) {
 inline bool SameText(std::string_view A, std::string_view B) { return SameText<char>(A, B); }
 inline bool SameText(std::u16string_view A, std::u16string_view B) { return SameText<char16_t>(A, B); }
 
+// Whether the code unit at I is a surrogate without its partner, which UTF-8 cannot carry.
+inline bool IsLoneSurrogate(std::u16string_view S, std::size_t I) {
+  const char16_t c = S[I];
+  if (c >= 0xD800 && c <= 0xDBFF) return !(I + 1 < S.size() && S[I + 1] >= 0xDC00 && S[I + 1] <= 0xDFFF);
+  if (c >= 0xDC00 && c <= 0xDFFF) return !(I > 0 && S[I - 1] >= 0xD800 && S[I - 1] <= 0xDBFF);
+  return false;
+}
+
 // Empty, or only spaces and control characters: what trimming would leave empty.
 inline bool IsBlank(std::u16string_view S) {
   for (char16_t c : S)
