@@ -1,12 +1,20 @@
 // One 1334 x 750 frame of a UI scene through the Direct3D 11 canvas on the software
-// device, and the same scene with QPainter on a QImage as the reference. The frame:
-// a full-screen opaque vertical gradient; 200 buttons of 120 x 40, each a vertical
-// gradient with alpha, four one-pixel borders and a 32 x 32 icon from a 512 x 512 atlas;
-// 2,000 alpha-blended 16 x 16 glyphs from the same atlas.
+// device, against the same frame drawn with QPainter on a QImage in the same iteration.
+// The frame: a full-screen opaque vertical gradient; 200 buttons of 120 x 40, each a
+// vertical gradient with alpha, four one-pixel borders and a 32 x 32 icon from a
+// 512 x 512 atlas; 2,000 alpha-blended 16 x 16 glyphs from the same atlas. Two scenes:
+// "distinct" gives every button its own gradient, "skinned" shares 10 button styles, as
+// a skinned game UI does.
 //
-// The "allocs" counter is the number of heap allocations per frame once warm.
-// BM_D3D11Frame draws on the calling thread alone; BM_D3D11FrameThreaded lets the
-// software device rasterize on its worker threads ("workers" of them).
+// Every iteration draws the project's frame and QPainter's frame back to back, so both
+// see the same machine; the reported time is the project's, and "qpainter_ratio" is
+// QPainter's time over the project's (above 1: the project is faster).
+//   OneCore   the calling thread alone, pinned to one core (no workers)
+//   Threads   the software device's default worker threads
+//   Loaded    the default workers while one spinning thread per core competes for the
+//             machine; "one_thread_ratio" is the threaded frame over a one-thread frame
+//             drawn under the same load (at most 1.1: threads never hurt)
+// "allocs" counts heap allocations per warm frame of the project's renderer.
 
 #include <benchmark/benchmark.h>
 
@@ -14,11 +22,17 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/d3d11/shared_device.h"
@@ -65,9 +79,12 @@ std::vector<TIntColor> MakeAtlas() {
   return texels;
 }
 
+struct TButtonStyle {
+  TIntColor Top, Bottom;
+};
 struct TButtonPlace {
   float X, Y;
-  int Icon;
+  int Icon, Style;
 };
 struct TGlyphPlace {
   float X, Y;
@@ -75,12 +92,17 @@ struct TGlyphPlace {
 };
 
 struct TScene {
-  TScene() {
+  explicit TScene(int Styles) {
+    for (int s = 0; s < Styles; ++s) {
+      const TIntColor shift = TIntColor(s * 37 % 64);
+      Styles_.push_back({0xC04080C0u + (shift << 16) - shift, 0xC0204060u + (shift << 8)});
+    }
     for (int i = 0; i < kButtons; ++i)
-      Buttons.push_back({float(10 + (i % 10) * 132), float(10 + (i / 10) * 36), i % 64});
+      Buttons.push_back({float(10 + (i % 10) * 132), float(10 + (i / 10) * 36), i % 64, i % Styles});
     for (int i = 0; i < kGlyphs; ++i)
       Glyphs.push_back({float(4 + (i % 80) * 16), float(20 + (i / 80) * 29), i % 512});
   }
+  std::vector<TButtonStyle> Styles_;
   std::vector<TButtonPlace> Buttons;
   std::vector<TGlyphPlace> Glyphs;
   static TQuad IconRect(int Icon) { return Quad(float((Icon % 16) * 32), float((Icon / 16) * 32), 32, 32); }
@@ -89,113 +111,223 @@ struct TScene {
   }
 };
 
-void D3D11Frame(benchmark::State& State, int Workers) {
-  std::vector<TIntColor> target(std::size_t(kWidth) * kHeight);
-  D3D11BindSharedTarget(target.data(), kWidth, kHeight, kWidth * 4);
-  ID3D11DeviceContext* context = D3D11SharedContext();
-  const UINT defaultWorkers = context->WorkerThreads();
-  context->SetWorkerThreads(Workers < 0 ? defaultWorkers : UINT(Workers));
-  TFireDX11Provider provider(nullptr);
-  auto device = provider.CreateDevice();
-  static_cast<TFireDX11Device*>(device.get())->Initialize();
-  auto canvas = provider.CreateCanvas(device.get());
-  canvas->Initialize();
-  auto atlas = provider.CreateLockableTexture(device.get(), false);
-  atlas->SetSize(Point2i(kAtlasSize, kAtlasSize));
-  atlas->SetPixelFormat(TPixelFormat::A8R8G8B8);
-  atlas->Initialize();
-  const std::vector<TIntColor> texels = MakeAtlas();
-  TPixelSurface source;
-  source.SetSize(kAtlasSize, kAtlasSize);
-  std::memcpy(source.Bits(), texels.data(), texels.size() * 4);
-  atlas->CopyFromSurface(&source);
-  const TScene scene;
+constexpr TIntColor kBackTop = 0xFF203040, kBackBottom = 0xFF101820, kBorder = 0xFFA0C0E0;
 
-  auto frame = [&] {
-    TCustomCanvas& c = *canvas;
+// The project's renderer: the Direct3D 11 backend on the shared software device.
+class TProjectFrame {
+ public:
+  TProjectFrame() : FTarget(std::size_t(kWidth) * kHeight), FContext(D3D11SharedContext()) {
+    FDefaultWorkers = FContext->WorkerThreads();
+    D3D11BindSharedTarget(FTarget.data(), kWidth, kHeight, kWidth * 4);
+    FDevice = FProvider.CreateDevice();
+    static_cast<TFireDX11Device*>(FDevice.get())->Initialize();
+    FCanvas = FProvider.CreateCanvas(FDevice.get());
+    FCanvas->Initialize();
+    FAtlas = FProvider.CreateLockableTexture(FDevice.get(), false);
+    FAtlas->SetSize(Point2i(kAtlasSize, kAtlasSize));
+    FAtlas->SetPixelFormat(TPixelFormat::A8R8G8B8);
+    FAtlas->Initialize();
+    const std::vector<TIntColor> texels = MakeAtlas();
+    TPixelSurface source;
+    source.SetSize(kAtlasSize, kAtlasSize);
+    std::memcpy(source.Bits(), texels.data(), texels.size() * 4);
+    FAtlas->CopyFromSurface(&source);
+  }
+  ~TProjectFrame() {
+    FAtlas.reset();
+    FCanvas.reset();
+    FDevice.reset();
+    D3D11UnbindSharedTarget();
+    FContext->SetWorkerThreads(FDefaultWorkers);
+  }
+  // 0: the calling thread alone; -1: the device's default.
+  void SetWorkers(int Workers) { FContext->SetWorkerThreads(Workers < 0 ? FDefaultWorkers : UINT(Workers)); }
+  int Workers() const { return int(FContext->WorkerThreads()); }
+  int DrawCalls() const { return FCanvas->CacheStall(); }
+
+  void Draw(const TScene& Scene) {
+    TCustomCanvas& c = *FCanvas;
     c.BeginScene();
-    c.FillRect(FloatRect(0, 0, kWidth, kHeight), TColorRect(0xFF203040, 0xFF203040, 0xFF101820, 0xFF101820));
-    for (const TButtonPlace& b : scene.Buttons) {
-      c.FillRect(FloatRect(b.X, b.Y, 120, 40), TColorRect(0xC04080C0, 0xC04080C0, 0xC0204060, 0xC0204060));
-      c.FillRect(FloatRect(b.X, b.Y, 120, 1), 0xFFA0C0E0);
-      c.FillRect(FloatRect(b.X, b.Y + 39, 120, 1), 0xFFA0C0E0);
-      c.FillRect(FloatRect(b.X, b.Y + 1, 1, 38), 0xFFA0C0E0);
-      c.FillRect(FloatRect(b.X + 119, b.Y + 1, 1, 38), 0xFFA0C0E0);
-      c.UseTexturePx(atlas.get(), TScene::IconRect(b.Icon));
+    c.FillRect(FloatRect(0, 0, kWidth, kHeight), TColorRect(kBackTop, kBackTop, kBackBottom, kBackBottom));
+    for (const TButtonPlace& b : Scene.Buttons) {
+      const TButtonStyle& s = Scene.Styles_[std::size_t(b.Style)];
+      c.FillRect(FloatRect(b.X, b.Y, 120, 40), TColorRect(s.Top, s.Top, s.Bottom, s.Bottom));
+      c.FillRect(FloatRect(b.X, b.Y, 120, 1), kBorder);
+      c.FillRect(FloatRect(b.X, b.Y + 39, 120, 1), kBorder);
+      c.FillRect(FloatRect(b.X, b.Y + 1, 1, 38), kBorder);
+      c.FillRect(FloatRect(b.X + 119, b.Y + 1, 1, 38), kBorder);
+      c.UseTexturePx(FAtlas.get(), TScene::IconRect(b.Icon));
       c.TexQuad(Quad(b.X + 4, b.Y + 4, 32, 32), ColorRectWhite, TBlendingEffect::Normal);
     }
-    for (const TGlyphPlace& g : scene.Glyphs) {
-      c.UseTexturePx(atlas.get(), TScene::GlyphRect(g.Cell));
+    for (const TGlyphPlace& g : Scene.Glyphs) {
+      c.UseTexturePx(FAtlas.get(), TScene::GlyphRect(g.Cell));
       c.TexQuad(Quad(g.X, g.Y, 16, 16), TColorRect(0xFFFFFFFF), TBlendingEffect::Normal);
     }
     c.EndScene();
-    context->Flush();  // the frame is done when the target holds it
-  };
-  frame();  // warm up: blend states, scratch memory
-  const long long before = gAllocations.load();
-  for (auto _ : State) {
-    frame();
-    benchmark::DoNotOptimize(target.data());
+    FContext->Flush();  // the frame is done when the target holds it
+    benchmark::DoNotOptimize(FTarget.data());
   }
-  State.counters["allocs"] = double(gAllocations.load() - before) / double(State.iterations());
-  State.counters["draws"] = canvas->CacheStall();
-  State.counters["workers"] = context->WorkerThreads();
-  atlas.reset();
-  canvas.reset();
-  device.reset();
-  D3D11UnbindSharedTarget();
-  context->SetWorkerThreads(defaultWorkers);
-}
 
-void BM_D3D11Frame(benchmark::State& State) { D3D11Frame(State, 0); }
-BENCHMARK(BM_D3D11Frame)->Unit(benchmark::kMillisecond);
-void BM_D3D11FrameThreaded(benchmark::State& State) { D3D11Frame(State, -1); }
-BENCHMARK(BM_D3D11FrameThreaded)->Unit(benchmark::kMillisecond)->UseRealTime();
+ private:
+  std::vector<TIntColor> FTarget;
+  ID3D11DeviceContext* FContext;
+  UINT FDefaultWorkers = 0;
+  TFireDX11Provider FProvider{nullptr};
+  std::unique_ptr<TCustomDevice> FDevice;
+  std::unique_ptr<TCustomCanvas> FCanvas;
+  std::unique_ptr<TCustomLockableTexture> FAtlas;
+};
 
-void BM_QPainterFrame(benchmark::State& State) {
-  QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  const std::vector<TIntColor> texels = MakeAtlas();
-  QImage atlas = QImage(reinterpret_cast<const uchar*>(texels.data()), kAtlasSize, kAtlasSize, kAtlasSize * 4,
-                        QImage::Format_ARGB32)
-                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const TScene scene;
-  QLinearGradient background(0, 0, 0, kHeight);
-  background.setColorAt(0, QColor::fromRgba(0xFF203040));
-  background.setColorAt(1, QColor::fromRgba(0xFF101820));
-  QLinearGradient button(0, 0, 0, 40);
-  button.setColorAt(0, QColor::fromRgba(0xC04080C0));
-  button.setColorAt(1, QColor::fromRgba(0xC0204060));
-  const QColor border = QColor::fromRgba(0xFFA0C0E0);
-
-  auto frame = [&] {
-    QPainter p(&target);
-    p.fillRect(QRectF(0, 0, kWidth, kHeight), background);
-    for (const TButtonPlace& b : scene.Buttons) {
+// The reference: the same frame with Qt's raster QPainter; gradients are made once per
+// style, as a QPainter-based UI would keep them.
+class TQPainterFrame {
+ public:
+  explicit TQPainterFrame(const TScene& Scene) : FTarget(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied) {
+    const std::vector<TIntColor> texels = MakeAtlas();
+    FAtlas = QImage(reinterpret_cast<const uchar*>(texels.data()), kAtlasSize, kAtlasSize, kAtlasSize * 4,
+                    QImage::Format_ARGB32)
+                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    FBackground = QLinearGradient(0, 0, 0, kHeight);
+    FBackground.setColorAt(0, QColor::fromRgba(kBackTop));
+    FBackground.setColorAt(1, QColor::fromRgba(kBackBottom));
+    for (const TButtonStyle& s : Scene.Styles_) {
+      QLinearGradient g(0, 0, 0, 40);
+      g.setColorAt(0, QColor::fromRgba(s.Top));
+      g.setColorAt(1, QColor::fromRgba(s.Bottom));
+      FButtons.push_back(g);
+    }
+  }
+  void Draw(const TScene& Scene) {
+    QPainter p(&FTarget);
+    p.fillRect(QRectF(0, 0, kWidth, kHeight), FBackground);
+    const QColor border = QColor::fromRgba(kBorder);
+    for (const TButtonPlace& b : Scene.Buttons) {
       p.save();
       p.translate(b.X, b.Y);
-      p.fillRect(QRectF(0, 0, 120, 40), button);
+      p.fillRect(QRectF(0, 0, 120, 40), FButtons[std::size_t(b.Style)]);
       p.restore();
       p.fillRect(QRectF(b.X, b.Y, 120, 1), border);
       p.fillRect(QRectF(b.X, b.Y + 39, 120, 1), border);
       p.fillRect(QRectF(b.X, b.Y + 1, 1, 38), border);
       p.fillRect(QRectF(b.X + 119, b.Y + 1, 1, 38), border);
       const TQuad icon = TScene::IconRect(b.Icon);
-      p.drawImage(QPointF(b.X + 4, b.Y + 4), atlas, QRectF(icon.TopLeft.X, icon.TopLeft.Y, 32, 32));
+      p.drawImage(QPointF(b.X + 4, b.Y + 4), FAtlas, QRectF(icon.TopLeft.X, icon.TopLeft.Y, 32, 32));
     }
-    for (const TGlyphPlace& g : scene.Glyphs) {
+    for (const TGlyphPlace& g : Scene.Glyphs) {
       const TQuad glyph = TScene::GlyphRect(g.Cell);
-      p.drawImage(QPointF(g.X, g.Y), atlas, QRectF(glyph.TopLeft.X, glyph.TopLeft.Y, 16, 16));
+      p.drawImage(QPointF(g.X, g.Y), FAtlas, QRectF(glyph.TopLeft.X, glyph.TopLeft.Y, 16, 16));
     }
-  };
-  frame();
-  const long long before = gAllocations.load();
-  for (auto _ : State) {
-    frame();
-    benchmark::DoNotOptimize(target.constBits());
+    p.end();
+    benchmark::DoNotOptimize(FTarget.constBits());
   }
-  State.counters["allocs"] = double(gAllocations.load() - before) / double(State.iterations());
+
+ private:
+  QImage FTarget;
+  QImage FAtlas;
+  QLinearGradient FBackground;
+  std::vector<QLinearGradient> FButtons;
+};
+
+// Pins the calling thread to the core it runs on for its lifetime.
+class TPinnedToOneCore {
+ public:
+  TPinnedToOneCore() {
+    FPinned = sched_getaffinity(0, sizeof(FSaved), &FSaved) == 0;
+    if (!FPinned) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    FPinned = sched_setaffinity(0, sizeof(one), &one) == 0;
+  }
+  ~TPinnedToOneCore() {
+    if (FPinned) sched_setaffinity(0, sizeof(FSaved), &FSaved);
+  }
+
+ private:
+  cpu_set_t FSaved;
+  bool FPinned = false;
+};
+
+// One spinning thread per core at normal priority, for the lifetime of the object.
+class TBackgroundLoad {
+ public:
+  TBackgroundLoad() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i)
+      FThreads.emplace_back([this] {
+        volatile unsigned long long spin = 0;
+        while (!FStop.load(std::memory_order_relaxed)) spin = spin + 1;
+      });
+  }
+  ~TBackgroundLoad() {
+    FStop = true;
+    for (std::thread& t : FThreads) t.join();
+  }
+
+ private:
+  std::atomic<bool> FStop{false};
+  std::vector<std::thread> FThreads;
+};
+
+using TClock = std::chrono::steady_clock;
+template <typename TDraw>
+double TimeMs(TDraw&& Draw) {
+  const TClock::time_point start = TClock::now();
+  Draw();
+  return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
 }
-BENCHMARK(BM_QPainterFrame)->Unit(benchmark::kMillisecond);
+
+enum class TMode { OneCore, Threads, Loaded };
+
+void Frame(benchmark::State& State, int Styles, TMode Mode) {
+  const TScene scene(Styles);
+  TProjectFrame project;
+  TQPainterFrame reference(scene);
+  project.SetWorkers(Mode == TMode::OneCore ? 0 : -1);
+  std::optional<TPinnedToOneCore> pinned;
+  if (Mode == TMode::OneCore) pinned.emplace();
+  std::optional<TBackgroundLoad> load;
+  if (Mode == TMode::Loaded) load.emplace();
+
+  project.Draw(scene);  // warm up: blend states, scratch memory
+  reference.Draw(scene);
+  double projectMs = 0, referenceMs = 0, oneThreadMs = 0;
+  long long allocations = 0;
+  for (auto _ : State) {
+    const long long before = gAllocations.load();
+    const double ms = TimeMs([&] { project.Draw(scene); });
+    allocations += gAllocations.load() - before;
+    projectMs += ms;
+    referenceMs += TimeMs([&] { reference.Draw(scene); });
+    if (Mode == TMode::Loaded) {
+      project.SetWorkers(0);
+      oneThreadMs += TimeMs([&] { project.Draw(scene); });
+      project.SetWorkers(-1);
+    }
+    State.SetIterationTime(ms / 1000.0);
+  }
+  const double n = double(State.iterations());
+  State.counters["qpainter_ms"] = referenceMs / n;
+  State.counters["qpainter_ratio"] = referenceMs / projectMs;
+  if (Mode == TMode::Loaded) State.counters["one_thread_ratio"] = projectMs / oneThreadMs;
+  State.counters["allocs"] = double(allocations) / n;
+  State.counters["draws"] = project.DrawCalls();
+  State.counters["workers"] = project.Workers();
+}
+
+constexpr int kDistinct = kButtons, kSkinned = 10;
+void BM_FrameDistinctOneCore(benchmark::State& S) { Frame(S, kDistinct, TMode::OneCore); }
+void BM_FrameSkinnedOneCore(benchmark::State& S) { Frame(S, kSkinned, TMode::OneCore); }
+void BM_FrameDistinctThreads(benchmark::State& S) { Frame(S, kDistinct, TMode::Threads); }
+void BM_FrameSkinnedThreads(benchmark::State& S) { Frame(S, kSkinned, TMode::Threads); }
+void BM_FrameDistinctLoaded(benchmark::State& S) { Frame(S, kDistinct, TMode::Loaded); }
+void BM_FrameSkinnedLoaded(benchmark::State& S) { Frame(S, kSkinned, TMode::Loaded); }
+BENCHMARK(BM_FrameDistinctOneCore)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FrameSkinnedOneCore)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FrameDistinctThreads)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FrameSkinnedThreads)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FrameDistinctLoaded)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FrameSkinnedLoaded)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace nuvek
