@@ -2,13 +2,13 @@
 
 #include <QLocale>
 
-#include <cmath>
+#include "base/rounding.h"
 
 namespace nuvek {
 
 QString BoolToText(bool AValue) { return AValue ? QStringLiteral("True") : QStringLiteral("False"); }
 
-int RoundToPixel(qreal AValue) { return static_cast<int>(std::lrint(AValue)); }
+int RoundToPixel(qreal AValue) { return RoundToInt(AValue); }
 
 std::string WithTrailingSlash(const std::string& APath) {
   if (!APath.empty() && APath.back() == '/') return APath;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "render/color.h"
-#include "render/enum_set.h"
+#include "base/enum_set.h"
 #include "render/geometry.h"
 #include "render/int_rect_list.h"
 

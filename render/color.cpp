@@ -1,6 +1,6 @@
 #include "render/color.h"
 
-#include <cmath>
+#include "base/rounding.h"
 
 namespace nuvek {
 
@@ -9,8 +9,7 @@ TIntColor LerpColors(TIntColor C1, TIntColor C2, float Theta) {
   for (int Shift = 0; Shift < 32; Shift += 8) {
     const int V1 = static_cast<int>((C1 >> Shift) & 0xFF);
     const int V2 = static_cast<int>((C2 >> Shift) & 0xFF);
-    // lrint rounds halves to even in the default rounding mode.
-    long V = V1 + std::lrint(static_cast<double>(Theta) * (V2 - V1));
+    long V = V1 + RoundToInt(static_cast<double>(Theta) * (V2 - V1));
     if (V < 0) V = 0;
     if (V > 255) V = 255;
     Result |= static_cast<TIntColor>(V) << Shift;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "render/color.h"
-#include "render/enum_set.h"
+#include "base/enum_set.h"
 
 namespace nuvek {
 

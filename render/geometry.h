@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/rounding.h"
+#include "base/wrap.h"
+
 // Value types of the renderer: points, vectors, rectangles (origin plus size, right and
 // bottom edges exclusive), quads and row-vector matrices. Screen coordinates grow to the
 // right and downwards; angles are radians. Float comparisons use FloatEpsilon.
@@ -12,22 +15,7 @@ namespace nuvek {
 
 inline constexpr float FloatEpsilon = 0.00001f;
 
-// Rounds to nearest, halves to even (the default floating-point rounding mode).
-inline int RoundToInt(double Value) { return static_cast<int>(std::lrint(Value)); }
-
 inline bool SameValue(float A, float B) { return std::fabs(A - B) <= FloatEpsilon; }
-
-// Integer positions and sizes may be anything a 32-bit integer holds (they come from
-// files), so their sums and products wrap as 32-bit arithmetic instead of being undefined.
-constexpr std::int32_t WrapAdd(std::int32_t A, std::int32_t B) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) + static_cast<std::uint32_t>(B));
-}
-constexpr std::int32_t WrapSub(std::int32_t A, std::int32_t B) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) - static_cast<std::uint32_t>(B));
-}
-constexpr std::int32_t WrapMul(std::int32_t A, std::int32_t B) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) * static_cast<std::uint32_t>(B));
-}
 
 // Shared enumerations of image loading and drawable textures.
 enum class TAlphaFormatRequest { DontCare, NonPremultiplied, Premultiplied };

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "render/pixel_surface.h"
-#include "render/text_compare.h"
+#include "base/ascii.h"
 
 namespace nuvek {
 

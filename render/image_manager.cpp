@@ -7,7 +7,7 @@
 
 #include "render/atlas_image.h"
 #include "render/log.h"
-#include "render/text_compare.h"
+#include "base/ascii.h"
 
 namespace nuvek {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <new>
 
-#include "render/text_compare.h"
+#include "base/ascii.h"
 
 namespace nuvek {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/property_table.h"
-#include "render/enum_set.h"
+#include "base/enum_set.h"
 
 namespace nuvek {
 

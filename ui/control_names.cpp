@@ -9,8 +9,6 @@ namespace nuvek {
 
 namespace {
 
-char16_t LowerAscii(char16_t C) { return C >= u'A' && C <= u'Z' ? static_cast<char16_t>(C + 32) : C; }
-
 // The number N when Name is Prefix followed by N in plain decimal (no leading zero),
 // Prefix compared without regard to case; 0 otherwise. Prefix is not empty.
 unsigned long NumberAfter(std::u16string_view Name, std::u16string_view Prefix) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/wrap.h"
 #include "ui/input_types.h"
 
 namespace nuvek {
@@ -34,8 +35,6 @@ class THitBoxes {
 
 // Absolute coordinate of a child at Offset inside a parent at Origin. Sums wrap around
 // like the position readers' own arithmetic instead of overflowing.
-inline std::int32_t OffsetBy(std::int32_t Origin, std::int32_t Offset) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Origin) + static_cast<std::uint32_t>(Offset));
-}
+inline std::int32_t OffsetBy(std::int32_t Origin, std::int32_t Offset) { return WrapAdd(Origin, Offset); }
 
 }  // namespace nuvek

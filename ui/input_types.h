@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "ui/property_table.h"
-#include "render/enum_set.h"
+#include "base/enum_set.h"
 
 namespace nuvek {
 

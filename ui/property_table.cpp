@@ -23,8 +23,7 @@ TClassInfo::TClassInfo(std::string_view Name, const TClassInfo* Parent, TFactory
 std::size_t TClassInfo::TFoldedHash::operator()(std::string_view S) const {
   std::size_t h = 1469598103934665603ull;
   for (char c : S) {
-    const char folded = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    h = (h ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
+    h = (h ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
   }
   return h;
 }

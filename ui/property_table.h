@@ -47,7 +47,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/enum_set.h"
+#include "base/enum_set.h"
 
 namespace nuvek {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "ui/property_table.h"
-#include "render/enum_set.h"
+#include "base/enum_set.h"
 
 namespace nuvek {
 

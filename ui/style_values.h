@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "base/wrap.h"
 #include "render/color.h"
 #include "ui/component.h"
 #include "ui/input_types.h"
@@ -182,14 +183,10 @@ class TFormatedImage : public TPersistent {
   std::int32_t GetTop() const { return FTop; }
   void SetTop(std::int32_t Value) { FTop = Value; }
   // Differences wrap instead of overflowing on extreme numbers read from a file.
-  std::int32_t GetWidth() const { return WrappedDifference(FRight, FLeft); }
-  std::int32_t GetHeight() const { return WrappedDifference(FBottom, FTop); }
+  std::int32_t GetWidth() const { return WrapSub(FRight, FLeft); }
+  std::int32_t GetHeight() const { return WrapSub(FBottom, FTop); }
 
  private:
-  static std::int32_t WrappedDifference(std::int32_t A, std::int32_t B) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) - static_cast<std::uint32_t>(B));
-  }
-
   std::u16string FImage;
   std::int32_t FBottom = 0;
   std::int32_t FLeft = 0;

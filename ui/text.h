@@ -3,25 +3,15 @@
 #include <string>
 #include <string_view>
 
+// SameText: names and property paths compare without regard to ASCII case.
+#include "base/ascii.h"
+
 namespace nuvek {
 
 // UTF-8 <-> UTF-16 conversion. Malformed input never fails: invalid UTF-8 bytes and
 // unpaired surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view Text);
 std::string Utf16ToUtf8(std::u16string_view Text);
-
-// Comparison without regard to the case of ASCII letters (names, property paths).
-// Inline: names are compared in every lookup of the reader and of the tree.
-template <class C>
-inline bool SameText(std::basic_string_view<C> A, std::basic_string_view<C> B) {
-  if (A.size() != B.size()) return false;
-  auto fold = [](C c) { return (c >= 'A' && c <= 'Z') ? static_cast<C>(c + ('a' - 'A')) : c; };
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (A[i] != B[i] && fold(A[i]) != fold(B[i])) return false;
-  return true;
-}
-inline bool SameText(std::string_view A, std::string_view B) { return SameText<char>(A, B); }
-inline bool SameText(std::u16string_view A, std::u16string_view B) { return SameText<char16_t>(A, B); }
 
 // Whether the code unit at I is a surrogate without its partner, which UTF-8 cannot carry.
 inline bool IsLoneSurrogate(std::u16string_view S, std::size_t I) {

@@ -6,7 +6,7 @@
 #include "platform/d3d11/draw_pipeline.h"
 #include "platform/d3d11/format_info.h"
 #include "platform/d3d11/shader_code.h"
-#include "render/text_compare.h"
+#include "base/ascii.h"
 
 namespace nuvek {
 

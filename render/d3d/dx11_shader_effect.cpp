@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "render/float_exceptions.h"
-#include "render/text_compare.h"
+#include "base/ascii.h"
 
 namespace nuvek {
 
