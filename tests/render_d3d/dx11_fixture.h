@@ -28,7 +28,11 @@
 namespace nuvek::testing {
 
 struct DX11Rig {
-  DX11Rig(int AWidth, int AHeight) : Width(AWidth), Height(AHeight), Pixels(std::size_t(AWidth) * AHeight, 0) {
+  // Images load through AFormats when given (a host bridge's manager), else through a
+  // manager without handlers.
+  DX11Rig(int AWidth, int AHeight, TImageFormatManager* AFormats = nullptr)
+      : Width(AWidth), Height(AHeight), Pixels(std::size_t(AWidth) * AHeight, 0),
+        Provider(AFormats ? AFormats : &Formats) {
     EXPECT_TRUE(D3D11BindSharedTarget(Pixels.data(), UINT(Width), UINT(Height), UINT(Width * 4)));
     Device = Provider.CreateDevice();
     EXPECT_TRUE(static_cast<TFireDX11Device*>(Device.get())->Initialize());
@@ -84,7 +88,7 @@ struct DX11Rig {
   int Width, Height;
   std::vector<TIntColor> Pixels;
   TImageFormatManager Formats;
-  TFireDX11Provider Provider{&Formats};
+  TFireDX11Provider Provider;
   std::unique_ptr<TCustomDevice> Device;
   std::unique_ptr<TDX11Canvas> Canvas;
 };

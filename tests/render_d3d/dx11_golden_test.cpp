@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "render/d3d/qt_image_codec.h"
+#include "render/d3d/fm_bridge.h"
 #include "render/font_manager.h"
 #include "render/image_manager.h"
 #include "tests/render_d3d/dx11_fixture.h"
@@ -80,8 +80,7 @@ TEST(DX11Golden, CanvasPrimitives) {
 class DX11GoldenControls : public ::testing::Test {
  protected:
   DX11GoldenControls()
-      : Codec(&Rig.Formats),
-        Fonts(Rig.Device.get(), Rig.Canvas.get()),
+      : Fonts(Rig.Device.get(), Rig.Canvas.get()),
         Images(Rig.Device.get(), Rig.Canvas.get()),
         Manager(nullptr, Rig.Device.get(), Rig.Canvas.get()) {
     Fonts.SetFontFileDir(std::string(NUVEK_SOURCE_DIR) + "/examples/workspace/font/");
@@ -99,8 +98,8 @@ class DX11GoldenControls : public ::testing::Test {
     Rig.Canvas->EndScene();
   }
 
-  DX11Rig Rig{320, 220};
-  TQtImageCodec Codec;
+  TFMBridge Bridge;
+  DX11Rig Rig{320, 220, Bridge.GetManager()};
   TFontManager Fonts;
   TImageManager Images;
   TAControlManager Manager;

@@ -1,4 +1,4 @@
-#include "render/d3d/qt_image_codec.h"
+#include "render/d3d/fm_bridge.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "render/atlas_image.h"
+#include "render/d3d/dx11_provider.h"
 #include "render/pixel_surface.h"
 #include "tests/support/recording_backend.h"
 
@@ -64,10 +65,10 @@ class TQuietQt {
   QtMessageHandler FPrevious;
 };
 
-class QtImageCodecTest : public ::testing::Test {
+class FMBridgeTest : public ::testing::Test {
  protected:
-  TImageFormatManager Manager;
-  TQtImageCodec Codec{&Manager};
+  TFMBridge Codec;
+  TImageFormatManager& Manager = *Codec.GetManager();
 
   bool Decode(const std::string& Bytes, TPixelSurface& Surface, const std::string& Extension = ".png") {
     std::istringstream In(Bytes);
@@ -75,16 +76,17 @@ class QtImageCodecTest : public ::testing::Test {
   }
 };
 
-TEST_F(QtImageCodecTest, RegistersEveryReadableExtensionWithADot) {
+TEST_F(FMBridgeTest, RegistersEveryReadableExtensionWithADot) {
   EXPECT_EQ(Manager.FindHandler(".png"), &Codec);
   EXPECT_EQ(Manager.FindHandler(".PNG"), &Codec);
   EXPECT_EQ(Manager.FindHandler(".bmp"), &Codec);
   EXPECT_EQ(Manager.FindHandler("png"), nullptr);
-  const auto Extensions = TQtImageCodec::ExtensionsFromFormats({"bmp", ".png", "", "JPG"});
-  EXPECT_EQ(Extensions, (std::vector<std::string>{".bmp", ".png", ".jpg"}));
+  EXPECT_EQ(TFMBridge::CodecListText({"bmp", "png", "", "JPG"}), "*.bmp;*.png;*.jpg");
+  EXPECT_EQ(TFMBridge::SplitCodecList("*.bmp;*.png"), (std::vector<std::string>{".bmp", ".png"}));
+  EXPECT_EQ(TFMBridge::SplitCodecList("*bmp;;*;.tga;gif"), (std::vector<std::string>{".bmp", ".tga", ".gif"}));
 }
 
-TEST_F(QtImageCodecTest, DecodesAPngWithAlphaToA8R8G8B8) {
+TEST_F(FMBridgeTest, DecodesAPngWithAlphaToA8R8G8B8) {
   TPixelSurface Surface;
   ASSERT_TRUE(Decode(Encode(AlphaPicture(), "PNG"), Surface));
   EXPECT_EQ(Surface.PixelFormat(), TPixelFormat::A8R8G8B8);
@@ -95,7 +97,7 @@ TEST_F(QtImageCodecTest, DecodesAPngWithAlphaToA8R8G8B8) {
     for (int X = 0; X < 3; ++X) EXPECT_EQ(Surface.GetPixel(X, Y), Expected.pixel(X, Y)) << X << "," << Y;
 }
 
-TEST_F(QtImageCodecTest, OtherLayoutsArriveInTheirFormatOrAsA8R8G8B8) {
+TEST_F(FMBridgeTest, OtherLayoutsArriveInTheirFormatOrAsA8R8G8B8) {
   TPixelSurface Surface;
   QImage Gray(2, 2, QImage::Format_Grayscale8);
   Gray.fill(0x7F);
@@ -108,11 +110,11 @@ TEST_F(QtImageCodecTest, OtherLayoutsArriveInTheirFormatOrAsA8R8G8B8) {
   EXPECT_TRUE(Surface.PixelFormat() == TPixelFormat::A8R8G8B8 || Surface.PixelFormat() == TPixelFormat::X8R8G8B8);
   EXPECT_EQ(Surface.GetPixel(1, 0) | 0xFF000000u, 0xFF00FF00u);
 
-  EXPECT_EQ(TQtImageCodec::PixelFormatOf(QImage::Format_RGBA8888), TPixelFormat::A8B8G8R8);
-  EXPECT_EQ(TQtImageCodec::PixelFormatOf(QImage::Format_ARGB32_Premultiplied), TPixelFormat::Unknown);
+  EXPECT_EQ(TFMBridge::PixelFormatOf(QImage::Format_RGBA8888), TPixelFormat::A8B8G8R8);
+  EXPECT_EQ(TFMBridge::PixelFormatOf(QImage::Format_ARGB32_Premultiplied), TPixelFormat::Unknown);
 }
 
-TEST_F(QtImageCodecTest, BadInputFailsWithoutHugeAllocations) {
+TEST_F(FMBridgeTest, BadInputFailsWithoutHugeAllocations) {
   const std::string Good = Encode(AlphaPicture(), "PNG");
   const std::string Cases[] = {
       "",
@@ -131,10 +133,11 @@ TEST_F(QtImageCodecTest, BadInputFailsWithoutHugeAllocations) {
   }
 }
 
-TEST_F(QtImageCodecTest, BrokenPicturesGiveAnAtlasImageWithoutTextures) {
-  TRecordingBackend B;
-  TQtImageCodec BackendCodec(B.Formats.get());
-  TAtlasImage Image(B.Device.get());
+TEST_F(FMBridgeTest, BrokenPicturesGiveAnAtlasImageWithoutTextures) {
+  TRecordingProvider Provider(Codec.GetManager());
+  TRecordingDevice Device(&Provider);
+  ASSERT_TRUE(Device.Initialize());
+  TAtlasImage Image(&Device);
   std::istringstream Good(Encode(AlphaPicture(), "PNG"));
   ASSERT_TRUE(Image.LoadFromStream(".png", &Good));
   EXPECT_EQ(Image.TextureCount(), 1);
@@ -144,7 +147,7 @@ TEST_F(QtImageCodecTest, BrokenPicturesGiveAnAtlasImageWithoutTextures) {
   EXPECT_EQ(Image.TextureCount(), 0);
 }
 
-TEST_F(QtImageCodecTest, SavesFromA8R8G8B8AndConvertsOtherFormats) {
+TEST_F(FMBridgeTest, SavesFromA8R8G8B8AndConvertsOtherFormats) {
   TPixelSurface Source;
   Source.SetSize(2, 1, TPixelFormat::X8R8G8B8);
   Source.SetPixel(0, 0, 0xFF112233u);
@@ -160,6 +163,58 @@ TEST_F(QtImageCodecTest, SavesFromA8R8G8B8AndConvertsOtherFormats) {
   TPixelSurface Empty;
   std::ostringstream Out;
   EXPECT_FALSE(Manager.SaveToStream(".png", &Out, &Empty));
+}
+
+TEST_F(FMBridgeTest, MapsQtFormatsOntoTheRenderersRows) {
+  const std::pair<QImage::Format, TPixelFormat> Rows[] = {
+      {QImage::Format_RGBX8888, TPixelFormat::X8B8G8R8},     {QImage::Format_RGBA8888, TPixelFormat::A8B8G8R8},
+      {QImage::Format_RGB32, TPixelFormat::X8R8G8B8},        {QImage::Format_ARGB32, TPixelFormat::A8R8G8B8},
+      {QImage::Format_RGBA64, TPixelFormat::A16B16G16R16},   {QImage::Format_RGB16, TPixelFormat::R5G6B5},
+      {QImage::Format_RGB444, TPixelFormat::X4R4G4B4},       {QImage::Format_ARGB4444_Premultiplied, TPixelFormat::A4R4G4B4},
+      {QImage::Format_Grayscale8, TPixelFormat::L8},         {QImage::Format_Grayscale16, TPixelFormat::L16},
+      {QImage::Format_Alpha8, TPixelFormat::A8},             {QImage::Format_RGBA16FPx4, TPixelFormat::A16B16G16R16F},
+      {QImage::Format_RGBA32FPx4, TPixelFormat::A32B32G32R32F}, {QImage::Format_Indexed8, TPixelFormat::Unknown},
+      {QImage::Format_Mono, TPixelFormat::Unknown},          {QImage::Format_Invalid, TPixelFormat::Unknown},
+  };
+  for (const auto& [Qt, Renderer] : Rows) EXPECT_EQ(TFMBridge::PixelFormatOf(Qt), Renderer) << int(Qt);
+}
+
+TEST_F(FMBridgeTest, AsksForTheScreenScaleOnce) {
+  int Asked = 0;
+  Codec.SetScreenQuery([&] { return ++Asked, 2.0f; });
+  EXPECT_EQ(Codec.ScreenScale(), 2.0f);
+  EXPECT_EQ(Codec.ScreenScale(), 2.0f);
+  EXPECT_EQ(Asked, 1);
+  Codec.SetScreenQuery({});
+  EXPECT_EQ(Codec.ScreenScale(), 1.0f);  // no screen service
+}
+
+TEST(RendererBackend, ChosenByEnvironmentThenConfiguration) {
+  struct Case {
+    const char* Config;
+    const char* Env;
+    TRendererBackend Expected;
+  } Cases[] = {
+      {"", nullptr, TRendererBackend::D3D11},       {"d3d9", nullptr, TRendererBackend::D3D9},
+      {" D3D9 ", nullptr, TRendererBackend::D3D9},  {"opengl", nullptr, TRendererBackend::D3D11},
+      {"", "d3d9", TRendererBackend::D3D9},         {"d3d11", "d3d9", TRendererBackend::D3D9},
+      {"d3d9", "d3d11", TRendererBackend::D3D11},   {"d3d9", "bogus", TRendererBackend::D3D9},
+      {"", "", TRendererBackend::D3D11},
+  };
+  for (const Case& C : Cases)
+    EXPECT_EQ(ResolveRendererBackend(C.Config, C.Env), C.Expected) << C.Config << " / " << (C.Env ? C.Env : "-");
+
+  SetHostRendererBackend(TRendererBackend::D3D9);
+  EXPECT_EQ(TFMBridge().Backend(), TRendererBackend::D3D9);
+  ClearHostRendererBackend();
+}
+
+TEST(RendererBackend, TheBridgeProvidesDirect3D11OverItsOwnManager) {
+  TFMBridge Bridge(TRendererBackend::D3D11);
+  auto Provider = Bridge.CreateProvider();
+  ASSERT_NE(dynamic_cast<TFireDX11Provider*>(Provider.get()), nullptr);
+  EXPECT_EQ(Provider->ImageFormatManager(), Bridge.GetManager());
+  EXPECT_EQ(Bridge.GetManager()->FindHandler(".png"), &Bridge);
 }
 
 }  // namespace

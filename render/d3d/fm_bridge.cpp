@@ -1,12 +1,16 @@
-#include "render/d3d/qt_image_codec.h"
+#include "render/d3d/fm_bridge.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QScreen>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
+#include "render/d3d/dx11_provider.h"
 #include "render/pixel_surface.h"
 
 namespace nuvek {
@@ -24,38 +28,87 @@ bool ReadAll(std::istream& Stream, QByteArray& Data) {
   return !Stream.bad();
 }
 
+// Qt's format name for an extension with or without its dot.
 QByteArray FormatName(const std::string& Extension) {
   QByteArray Name = QByteArray::fromStdString(Extension).toLower();
   if (Name.startsWith('.')) Name.remove(0, 1);
   return Name;
 }
 
+float AskQtForScreenScale() {
+  if (!QGuiApplication::instance()) return 1.0f;
+  const QScreen* Screen = QGuiApplication::primaryScreen();
+  return Screen ? static_cast<float>(Screen->devicePixelRatio()) : 1.0f;
+}
+
 }  // namespace
 
-TQtImageCodec::TQtImageCodec(TImageFormatManager* AManager) : TCustomImageFormatHandler(AManager) {
+TFMBridge::TFMBridge(TRendererBackend ABackend)
+    : TCustomImageFormatHandler(FOwnedManager.get()), FBackend(ABackend), FScreenQuery(AskQtForScreenScale) {
   // Qt applies the limit before it allocates a decoded picture; keep the stricter one.
   const int Current = QImageReader::allocationLimit();
   if (Current <= 0 || Current > AllocationLimitMB) QImageReader::setAllocationLimit(AllocationLimitMB);
   Register();
 }
 
-std::vector<std::string> TQtImageCodec::ExtensionsFromFormats(const QList<QByteArray>& Formats) {
-  std::vector<std::string> Result;
+// The handler base unregisters first, then the manager goes (base order).
+TFMBridge::~TFMBridge() = default;
+
+std::unique_ptr<TGraphicsDeviceProvider> TFMBridge::CreateProvider() const {
+  switch (FBackend) {
+    case TRendererBackend::D3D11: return std::make_unique<TFireDX11Provider>(FOwnedManager.get());
+    case TRendererBackend::D3D9: break;  // not built in yet
+  }
+  return nullptr;
+}
+
+float TFMBridge::ScreenScale() {
+  if (std::fabs(FScreenScale) < 0.00001f) {
+    FScreenScale = FScreenQuery ? FScreenQuery() : 1.0f;
+    if (std::fabs(FScreenScale) < 0.00001f) FScreenScale = 1.0f;  // a screen that answers 0 would be asked forever
+  }
+  return FScreenScale;
+}
+
+void TFMBridge::SetScreenQuery(TScreenQuery Query) {
+  FScreenQuery = std::move(Query);
+  FScreenScale = 0;
+}
+
+std::string TFMBridge::CodecListText(const QList<QByteArray>& Formats) {
+  std::string Text;
   for (const QByteArray& Format : Formats) {
-    std::string Extension = Format.toLower().toStdString();
-    if (Extension.empty()) continue;
-    if (Extension.front() != '.') Extension.insert(Extension.begin(), '.');
-    Result.push_back(std::move(Extension));
+    if (Format.isEmpty()) continue;
+    if (!Text.empty()) Text += ';';
+    Text += "*.";
+    Text += Format.toLower().toStdString();
+  }
+  return Text;
+}
+
+std::vector<std::string> TFMBridge::SplitCodecList(const std::string& Text) {
+  std::vector<std::string> Result;
+  std::size_t Start = 0;
+  while (Start <= Text.size()) {
+    std::size_t End = Text.find(';', Start);
+    if (End == std::string::npos) End = Text.size();
+    std::string Piece = Text.substr(Start, End - Start);
+    if (!Piece.empty() && Piece.front() == '*') Piece.erase(0, 1);
+    if (!Piece.empty()) {
+      if (Piece.front() != '.') Piece.insert(Piece.begin(), '.');
+      Result.push_back(std::move(Piece));
+    }
+    Start = End + 1;
   }
   return Result;
 }
 
-void TQtImageCodec::RegisterExtensions() {
-  for (const std::string& Extension : ExtensionsFromFormats(QImageReader::supportedImageFormats()))
+void TFMBridge::RegisterExtensions() {
+  for (const std::string& Extension : SplitCodecList(CodecListText(QImageReader::supportedImageFormats())))
     RegisterExtension(Extension);
 }
 
-TPixelFormat TQtImageCodec::PixelFormatOf(QImage::Format Format) {
+TPixelFormat TFMBridge::PixelFormatOf(QImage::Format Format) {
   switch (Format) {
     // Whole 32-bit (or 16-bit) pixels in native order: the same on every byte order.
     case QImage::Format_ARGB32: return TPixelFormat::A8R8G8B8;
@@ -63,7 +116,10 @@ TPixelFormat TQtImageCodec::PixelFormatOf(QImage::Format Format) {
     case QImage::Format_RGB16: return TPixelFormat::R5G6B5;
     case QImage::Format_RGB555: return TPixelFormat::X1R5G5B5;
     case QImage::Format_RGB444: return TPixelFormat::X4R4G4B4;
+    case QImage::Format_ARGB4444_Premultiplied: return TPixelFormat::A4R4G4B4;
     case QImage::Format_RGB30: return TPixelFormat::X2R10G10B10;
+    case QImage::Format_A2RGB30_Premultiplied: return TPixelFormat::A2R10G10B10;
+    case QImage::Format_A2BGR30_Premultiplied: return TPixelFormat::A2B10G10R10;
     case QImage::Format_Grayscale8: return TPixelFormat::L8;
     case QImage::Format_Grayscale16: return TPixelFormat::L16;
     case QImage::Format_Alpha8: return TPixelFormat::A8;
@@ -75,17 +131,20 @@ TPixelFormat TQtImageCodec::PixelFormatOf(QImage::Format Format) {
       case QImage::Format_RGBA8888: return TPixelFormat::A8B8G8R8;
       case QImage::Format_RGBX8888: return TPixelFormat::X8B8G8R8;
       case QImage::Format_BGR888: return TPixelFormat::R8G8B8;
-      case QImage::Format_RGBA64: return TPixelFormat::A16B16G16R16;
-      case QImage::Format_RGBA16FPx4: return TPixelFormat::A16B16G16R16F;
-      case QImage::Format_RGBA32FPx4: return TPixelFormat::A32B32G32R32F;
+      case QImage::Format_RGBA64:
+      case QImage::Format_RGBX64: return TPixelFormat::A16B16G16R16;
+      case QImage::Format_RGBA16FPx4:
+      case QImage::Format_RGBX16FPx4: return TPixelFormat::A16B16G16R16F;
+      case QImage::Format_RGBA32FPx4:
+      case QImage::Format_RGBX32FPx4: return TPixelFormat::A32B32G32R32F;
       default: break;
     }
   }
   return TPixelFormat::Unknown;
 }
 
-bool TQtImageCodec::LoadFromStream(void*, const std::string& Extension, std::istream* Stream,
-                                   TPixelSurface* DestSurface, TAlphaFormatRequest) {
+bool TFMBridge::LoadFromStream(void*, const std::string& Extension, std::istream* Stream, TPixelSurface* DestSurface,
+                               TAlphaFormatRequest) {
   if (!Stream || !DestSurface) return false;
   QByteArray Data;
   if (!ReadAll(*Stream, Data) || Data.isEmpty()) return false;
@@ -107,7 +166,7 @@ bool TQtImageCodec::LoadFromStream(void*, const std::string& Extension, std::ist
 
   TPixelFormat Format = PixelFormatOf(Image.format());
   if (Format == TPixelFormat::Unknown) {
-    // Palettes, premultiplied and other layouts: hand over straight-alpha 32-bit colours.
+    // Palettes and layouts without a row: hand over straight-alpha 32-bit colours.
     Image.convertTo(QImage::Format_ARGB32);
     Format = TPixelFormat::A8R8G8B8;
     if (Image.isNull()) return false;
@@ -117,12 +176,12 @@ bool TQtImageCodec::LoadFromStream(void*, const std::string& Extension, std::ist
   const std::size_t RowBytes = std::size_t(Image.width()) * DestSurface->BytesPerPixel();
   if (RowBytes > std::size_t(Image.bytesPerLine())) return false;
   for (int Y = 0; Y < Image.height(); ++Y) std::memcpy(DestSurface->GetScanline(Y), Image.constScanLine(Y), RowBytes);
-  DestSurface->SetPremultipliedAlpha(false);
+  DestSurface->SetPremultipliedAlpha(Image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied);
   return true;
 }
 
-bool TQtImageCodec::SaveToStream(void*, const std::string& Extension, std::ostream* Stream,
-                                 TPixelSurface* SourceSurface, const void*) {
+bool TFMBridge::SaveToStream(void*, const std::string& Extension, std::ostream* Stream, TPixelSurface* SourceSurface,
+                             const void*) {
   if (!Stream || !SourceSurface || SourceSurface->IsEmpty()) return false;
   TPixelSurface Converted;
   TPixelSurface* Source = SourceSurface;
