@@ -29,7 +29,11 @@ TEditorControl::TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap)
   frame->SetProportional(false);
   frame->OnClick = [this](TOneSelection*) { SelectionClick(); };
   frame->OnResize = [this](TOneSelection*) { FrameResized(); };
-  frame->OnTrack = [this](TOneSelection*) { SelectionTrack(); };
+  frame->OnTrack = [this](TOneSelection*) {
+    DragStep();
+    SelectionTrack();
+  };
+  frame->OnChange = [this](TOneSelection*) { DragEnd(); };
 
   FPropertyList.Add("Name", "", ptString);
   FPropertyList.Add("Left", 0);
@@ -114,7 +118,19 @@ void TEditorControl::SelectionClick() {
   if (FOnClick) FOnClick(this);
 }
 
+void TEditorControl::DragStep() {
+  // The fields still hold the bounds from before this step.
+  if (!FDragFrom && Frame() && Frame()->Pressed()) FDragFrom = Bounds();
+}
+
+void TEditorControl::DragEnd() {
+  const std::optional<TBounds> from = FDragFrom;
+  FDragFrom.reset();
+  if (from && *from != Bounds() && FOnDragged) FOnDragged(this, *from);
+}
+
 void TEditorControl::FrameResized() {
+  DragStep();
   if (TOneSelection* frame = Frame()) LayoutDockChildren(frame, frame->Size());
   SelectionResize();
 }

@@ -14,6 +14,7 @@
 // Ownership: the editor manager owns the proxies; a proxy owns its frame (which holds its
 // pictures) and refers to its runtime control and tree node without owning them.
 
+#include "editor/document_edit.h"
 #include "editor/proxy_parts.h"
 #include "editor/selection.h"
 #include "editor/types.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QTreeWidgetItem;
@@ -54,6 +56,10 @@ class TEditorControl : public QObject {
 
  public:
   using TClickEvent = std::function<void(TEditorControl* Sender)>;
+  // A mouse drag of the frame (move or grip) ended with the control elsewhere: AFrom is
+  // where it stood when the drag started. The drag moved the control live; the editor
+  // manager records it as one edit.
+  using TDraggedEvent = std::function<void(TEditorControl* Sender, const TBounds& AFrom)>;
 
   // AOwner is the design surface, an item whose bounding rectangle is the surface (for
   // example a QGraphicsRectItem without outline); the frame of a proxy without a parent
@@ -69,6 +75,7 @@ class TEditorControl : public QObject {
   void SetID(int AID);
   void Bind(QTreeWidgetItem* ANode) { FNode = ANode; }
   void SetOnClick(TClickEvent AEvent) { FOnClick = std::move(AEvent); }
+  void SetOnDragged(TDraggedEvent AEvent) { FOnDragged = std::move(AEvent); }
   // Fills the proxy from an existing runtime control and binds it: the shared
   // properties, then the kind's own (ReadOwnProperties).
   virtual void AssignFrom(TAControl* AAControl);
@@ -87,6 +94,7 @@ class TEditorControl : public QObject {
   TEditorControlType ControlType() const { return FControlType; }
   QTreeWidgetItem* BindNode() const { return FNode; }
   bool Locked() const { return FLocked; }
+  TBounds Bounds() const { return {FLeft, FTop, FWidth, FHeight}; }
   // The nearest form proxy among this proxy and its ancestors, or null.
   TEditorForm* OwnerForm();
   // The frame; null only after the surface destroyed it.
@@ -154,6 +162,10 @@ class TEditorControl : public QObject {
   // Moves the frame off the surface (its owner destroys it later).
   void DetachFrame();
   void FrameResized();
+  // A press on the frame that moves or resizes it is one drag, from its first step to
+  // the release.
+  void DragStep();
+  void DragEnd();
 
   QList<TEditorControl*> FChilds;
   QPointer<TOneSelection> FSelection;
@@ -163,6 +175,8 @@ class TEditorControl : public QObject {
   QTreeWidgetItem* FNode = nullptr;
   int FID = 0;
   TClickEvent FOnClick;
+  TDraggedEvent FOnDragged;
+  std::optional<TBounds> FDragFrom;  // set while a drag is in progress
   bool FSelected = false;
   TAControl* FNuvekControl = nullptr;
   TEditorControlType FControlType = ectForm;

@@ -29,7 +29,6 @@
 #include <filesystem>
 
 #include "editor/about_window.h"
-#include "ui/stream_writer.h"
 #include "ui/wcontrol.h"
 #include "editor/color_picker_window.h"
 #include "editor/configs.h"
@@ -397,7 +396,7 @@ void TMainFrm::CreateWorkArea(QWidget* ACentral) {
   FfsbEditor->setObjectName(QStringLiteral("fsbEditor"));
   FfsbEditor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FfsbEditor->setMinimumWidth(20);
-  // Moves and resizes of the frames end with a release: the moment to recheck the document.
+  // A click on a frame selects its control: the tree and the actions follow on release.
   FfsbEditor->viewport()->installEventFilter(this);
 
   split->addWidget(left);
@@ -425,6 +424,7 @@ bool TMainFrm::Startup() {
   FEditorManager->SetContainer(FrectRender);
   FEditorManager->SetStructure(FtvStruct);
   FEditorManager->SetInspector(FlvInspector);
+  FEditorManager->AddEditHook([this](const TDocumentEdit&) { UpdateTitle(); });
   Guard([this] { FEditorManager->SetWorkDir(FConfigs->WorkDir()); });
 
   FImageManagerForm = new TImageManagerFrm(this);
@@ -466,7 +466,7 @@ void TMainFrm::Guard(const std::function<void()>& AWork) {
   } catch (const std::exception& e) {
     FileDialogs().Error(this, QString::fromUtf8(e.what()));
   }
-  UpdateModified();
+  UpdateTitle();
   UpdateActions();
 }
 
@@ -546,8 +546,7 @@ bool TMainFrm::WriteDocument(std::string AFileName, bool AMarksClean) {
 }
 
 bool TMainFrm::MaybeSave() {
-  UpdateModified();
-  if (!FModified) return true;
+  if (!Modified()) return true;
   switch (FileDialogs().AskSaveChanges(this, DocumentName(FUIFile))) {
     case TSaveChangesAnswer::Discard: return true;
     case TSaveChangesAnswer::Cancel: return false;
@@ -566,30 +565,16 @@ void TMainFrm::closeEvent(QCloseEvent* AEvent) {
     AEvent->ignore();
 }
 
-std::vector<std::uint8_t> TMainFrm::Snapshot() {
-  // The bytes a save would write, made in memory: this runs after every edit.
-  std::vector<std::uint8_t> stream;
-  if (FEditorManager) WriteComponent(stream, *FEditorManager->GetRoot());
-  return stream;
-}
-
 void TMainFrm::MarkClean() {
-  FCleanSnapshot = Snapshot();
-  FModified = false;
+  if (FEditorManager) FEditorManager->MarkSaved();
   UpdateTitle();
 }
 
-void TMainFrm::UpdateModified() {
-  if (!FEditorManager) return;
-  FModified = Snapshot() != FCleanSnapshot;
-  UpdateTitle();
-}
-
-bool TMainFrm::Modified() const { return FModified; }
+bool TMainFrm::Modified() const { return FEditorManager && FEditorManager->Unsaved(); }
 
 void TMainFrm::UpdateTitle() {
   setWindowTitle(
-      QStringLiteral("%1%2 - Nuvek-UI Editor").arg(DocumentName(FUIFile), FModified ? "*" : ""));
+      QStringLiteral("%1%2 - Nuvek-UI Editor").arg(DocumentName(FUIFile), Modified() ? "*" : ""));
 }
 
 void TMainFrm::ShowOptions() {
@@ -760,7 +745,6 @@ bool TMainFrm::eventFilter(QObject* AWatched, QEvent* AEvent) {
     // Let the frame handle the press or finish its move first, then look at the document.
     QMetaObject::invokeMethod(this, [this] {
       FollowSurfaceSelection();
-      UpdateModified();
       UpdateActions();
     }, Qt::QueuedConnection);
   }

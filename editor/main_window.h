@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "editor/types.h"
 
@@ -101,10 +99,7 @@ class TMainFrm : public QMainWindow {
   bool WriteDocument(std::string AFileName, bool AMarksClean);
   // Asks about unsaved changes; false when the designer cancelled (or a save failed).
   bool MaybeSave();
-  // The current document as it would be written, to tell whether it has changed.
-  std::vector<std::uint8_t> Snapshot();
   void MarkClean();
-  void UpdateModified();
   void UpdateTitle();
   void UpdateActions();
   // The Lock button and the Hidden box follow the selected node's control.
@@ -146,9 +141,6 @@ class TMainFrm : public QMainWindow {
   QSpinBox* FnbWidth = nullptr;
   QSpinBox* FnbHeight = nullptr;
   QPushButton* FbtnSetDisplaySize = nullptr;
-
-  std::vector<std::uint8_t> FCleanSnapshot;
-  bool FModified = false;
 };
 
 // Creates the main window, runs start-up and the event loop; the program's exit status

@@ -76,7 +76,8 @@ double ParseFloat(const QString& AText) {
 
 // Writes through the proxy's own generated property code, so a setter's exception
 // travels only through this program's frames.
-void WriteProperty(QObject* AObject, const QMetaProperty& AProperty, void* AValue) {
+void WriteProperty(QObject* AObject, const QMetaProperty& AProperty, void* AValue, bool& ABegun) {
+  ABegun = true;
   int status = -1;
   int flags = 0;
   void* argv[] = {AValue, nullptr, &status, &flags};
@@ -178,6 +179,7 @@ void TEditorManager::ReloadImageMap(const std::string& AWorkDir) {
 // --- Document ----------------------------------------------------------------------------------
 
 void TEditorManager::Reset() {
+  FRevision = FSavedRevision = ++FLastRevision;
   FControlID = kNoControlID;
   if (FStructure) FStructure->clear();
   if (FInspector) FInspector->clear();
@@ -287,6 +289,7 @@ std::unique_ptr<TEditorControl> TEditorManager::MakeProxy(TEditorControlType ATy
 void TEditorManager::Register(std::unique_ptr<TEditorControl> AProxy, QTreeWidgetItem* ANode) {
   const int id = AProxy->ID();
   AProxy->SetOnClick([this](TEditorControl* Sender) { Select(Sender->ID()); });
+  AProxy->SetOnDragged([this](TEditorControl* Sender, const TBounds& AFrom) { FrameDragged(Sender, AFrom); });
   AProxy->Bind(ANode);
   FEditorControlMap[id] = std::move(AProxy);
   Select(id);
@@ -354,52 +357,143 @@ const QStringList* TEditorManager::GetData(const QString& ADataKey) const {
   return it == FDataStore.constEnd() ? nullptr : &*it;
 }
 
-// --- Edits -----------------------------------------------------------------------------------------
+// --- The door ------------------------------------------------------------------------------------
 
-void TEditorManager::DoPropDataChange(const TParam& AParam) {
-  TEditorControl* control = Control(AParam.ControlID);
-  if (!control) return;
+void TEditorManager::Apply(TDocumentEdit& AEdit) {
+  const TRevision before = FRevision;
+  bool changed = false;
+  FEditBegun = false;
+  try {
+    changed = ApplyEdit(AEdit);
+  } catch (...) {
+    // Failing while the text was read or the target looked up changes nothing; failing
+    // part-way through the change leaves a document that is not the saved one.
+    if (FEditBegun) FRevision = ++FLastRevision;
+    throw;
+  }
+  if (!changed) return;
+  MoveRevision(AEdit, before);
+  for (const TEditHook& hook : FEditHooks) hook(AEdit);
+}
+
+void TEditorManager::MoveRevision(TDocumentEdit& AEdit, TRevision ABefore) {
+  AEdit.RevisionBefore = ABefore;
+  if (AEdit.RestoreRevision) {
+    FRevision = *AEdit.RestoreRevision;
+    FLastRevision = std::max(FLastRevision, FRevision);
+  } else {
+    FRevision = ++FLastRevision;
+  }
+  AEdit.RevisionAfter = FRevision;
+}
+
+bool TEditorManager::ApplyEdit(TDocumentEdit& AEdit) {
+  switch (AEdit.Kind) {
+    case TEditKind::Property: return ApplyProperty(AEdit);
+    case TEditKind::Geometry: return ApplyGeometry(AEdit);
+    case TEditKind::AddForm: return ApplyAddForm(AEdit);
+    case TEditKind::AddControl: return ApplyAddControl(AEdit);
+    case TEditKind::Delete: return ApplyDelete(AEdit);
+    case TEditKind::Lock:
+    case TEditKind::Visible: {
+      TEditorControl* control = Control(AEdit.ControlID);
+      if (!control) return false;
+      FEditBegun = true;
+      if (AEdit.Kind == TEditKind::Lock) {
+        AEdit.OldFlag = control->Locked();
+        control->SetLocked(AEdit.Flag);
+      } else {
+        AEdit.OldFlag = control->Visible();
+        control->SetVisible(AEdit.Flag);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TEditorManager::ApplyProperty(TDocumentEdit& AEdit) {
+  TEditorControl* control = Control(AEdit.ControlID);
+  if (!control) return false;
   const QMetaObject* meta = control->metaObject();
-  const int index = meta->indexOfProperty(AParam.PropName.toUtf8().constData());
-  if (index < 0) return;
+  const int index = meta->indexOfProperty(AEdit.PropName.toUtf8().constData());
+  if (index < 0) return false;
   const QMetaProperty property = meta->property(index);
   const QString type = EditorTypeName(property);
-  const QString& text = AParam.PropValue;
+  const QString& text = AEdit.Value;
+  for (const TProperty& row : control->PropertyList().Properties)
+    if (row.Name == AEdit.PropName) {
+      AEdit.OldValue = row.Value;
+      break;
+    }
 
   if (type == "Integer") {
     int value = static_cast<int>(ParseInteger(text, std::numeric_limits<int>::min(),
                                               std::numeric_limits<int>::max(), "Integer"));
-    WriteProperty(control, property, &value);
+    WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Word") {
     ushort value = static_cast<ushort>(ParseInteger(text, 0, 65535, "Word"));
-    WriteProperty(control, property, &value);
+    WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Cardinal") {
     uint value = static_cast<uint>(ParseInteger(text, 0, 4294967295LL, "Cardinal"));
-    WriteProperty(control, property, &value);
+    WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Int64") {
     qlonglong value = ParseInteger(text, std::numeric_limits<qlonglong>::min(),
                                    std::numeric_limits<qlonglong>::max(), "Int64");
-    WriteProperty(control, property, &value);
+    WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "string" || type == "String") {
     QString value = text;
-    WriteProperty(control, property, &value);
+    WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Single") {
     float value = static_cast<float>(ParseFloat(text));
-    WriteProperty(control, property, &value);
+    WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Double") {
     double value = static_cast<float>(ParseFloat(text));  // stored single-precision
-    WriteProperty(control, property, &value);
+    WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Boolean") {
     bool value = ParseBoolean(text);
-    WriteProperty(control, property, &value);
+    WriteProperty(control, property, &value, FEditBegun);
   } else {
     throw EEditorError("unknown data type: " + type.toStdString());
   }
+  return true;
+}
+
+bool TEditorManager::ApplyGeometry(TDocumentEdit& AEdit) {
+  TEditorControl* control = Control(AEdit.ControlID);
+  if (!control) return false;
+  const TBounds now = control->Bounds();
+  if (!AEdit.From) AEdit.From = now;  // a drag gives where it started
+  if (*AEdit.From == AEdit.To && now == AEdit.To) return false;
+  FEditBegun = true;
+  control->SetLeft(AEdit.To.Left);
+  control->SetTop(AEdit.To.Top);
+  control->SetWidth(AEdit.To.Width);
+  control->SetHeight(AEdit.To.Height);
+  return true;
+}
+
+void TEditorManager::FrameDragged(TEditorControl* AControl, const TBounds& AFrom) {
+  if (!AControl) return;
+  TDocumentEdit edit = TDocumentEdit::Geometry(AControl->ID(), AControl->Bounds(), AFrom);
+  Apply(edit);
+}
+
+void TEditorManager::DoPropDataChange(const TParam& AParam) {
+  TDocumentEdit edit = TDocumentEdit::Property(AParam.ControlID, AParam.PropName, AParam.PropValue);
+  Apply(edit);
 }
 
 void TEditorManager::AddForm(QTreeWidget* ATreeView) {
+  TDocumentEdit edit = TDocumentEdit::AddForm(ATreeView);
+  Apply(edit);
+}
+
+bool TEditorManager::ApplyAddForm(TDocumentEdit& AEdit) {
+  QTreeWidget* tree = AEdit.Tree ? AEdit.Tree : FStructure;
+  FEditBegun = true;
   auto* node = new QTreeWidgetItem();
-  if (ATreeView) ATreeView->addTopLevelItem(node);
+  if (tree) tree->addTopLevelItem(node);
   const int id = ++FControlID;
   auto proxy = std::make_unique<TEditorForm>(FContainer, &FImageMap);
   TEditorForm* form = proxy.get();
@@ -411,29 +505,37 @@ void TEditorManager::AddForm(QTreeWidget* ATreeView) {
   node->setText(0, form->Name());
   node->setData(0, TagRole, id);
   MakeCurrent(node);
+  AEdit.NewControlID = id;
+  return true;
 }
 
 void TEditorManager::AddControl(QTreeWidgetItem* AParentItem, TEditorControlType AControlType) {
-  if (!AParentItem || AControlType < ectButton || AControlType > ectProgressBar) return;
-  TEditorControl* parent = Control(ItemTag(AParentItem));
+  if (!AParentItem) return;
+  TDocumentEdit edit = TDocumentEdit::AddControl(ItemTag(AParentItem), AControlType);
+  Apply(edit);
+}
+
+bool TEditorManager::ApplyAddControl(TDocumentEdit& AEdit) {
+  const TEditorControlType kind = AEdit.ControlType;
+  if (kind < ectButton || kind > ectProgressBar) return false;
+  TEditorControl* parent = Control(AEdit.ControlID);
   if (!parent || !parent->NuvekControl())
     throw EEditorError("The node stands for no control: it was left by an opening that failed");
   // Plain controls (labels, images, progress bars) hold no children in the runtime tree,
   // so a control added under one would never be saved: it goes into the nearest
   // windowed control above instead.
-  while (!dynamic_cast<TWControl*>(parent->NuvekControl()) && parent->Parent() && parent->Parent()->BindNode()) {
+  while (!dynamic_cast<TWControl*>(parent->NuvekControl()) && parent->Parent() && parent->Parent()->BindNode())
     parent = parent->Parent();
-    AParentItem = parent->BindNode();
-  }
 
-  auto* node = new QTreeWidgetItem(AParentItem);
+  FEditBegun = true;
+  auto* node = new QTreeWidgetItem(parent->BindNode());
   const int id = ++FControlID;
-  std::unique_ptr<TEditorControl> proxy = MakeProxy(AControlType);
+  std::unique_ptr<TEditorControl> proxy = MakeProxy(kind);
   TEditorControl* added = proxy.get();
   proxy->SetParent(parent);
   proxy->SetID(id);
   TComponent* owner = parent->NuvekControl();
-  switch (AControlType) {
+  switch (kind) {
     case ectButton: static_cast<TEditorButton*>(added)->CreateAButton(owner); break;
     case ectLabel: static_cast<TEditorLabel*>(added)->CreateALabel(owner); break;
     case ectEditBox: static_cast<TEditorEditBox*>(added)->CreateAEditBox(owner); break;
@@ -445,7 +547,7 @@ void TEditorManager::AddControl(QTreeWidgetItem* AParentItem, TEditorControlType
     default: break;
   }
   for (const TDefaultPicture& picture : kDefaultPictures) {
-    if (picture.Kind != AControlType) continue;
+    if (picture.Kind != kind) continue;
     const QString text = *picture.Chunk ? FAtlasChunkMap->ImageFormatting("editor.png", picture.Chunk) : QString();
     added->setProperty(picture.Row, text);
   }
@@ -453,11 +555,19 @@ void TEditorManager::AddControl(QTreeWidgetItem* AParentItem, TEditorControlType
   node->setText(0, added->Name());
   node->setData(0, TagRole, id);
   MakeCurrent(node);
+  AEdit.NewControlID = id;
+  return true;
 }
 
 void TEditorManager::Delete(int AControlID) {
-  TEditorControl* control = Control(AControlID);
-  if (!control) return;
+  TDocumentEdit edit = TDocumentEdit::Delete(AControlID);
+  Apply(edit);
+}
+
+bool TEditorManager::ApplyDelete(const TDocumentEdit& AEdit) {
+  TEditorControl* control = Control(AEdit.ControlID);
+  if (!control) return false;
+  FEditBegun = true;
   TAControl* runtime = control->NuvekControl();
 
   std::vector<int> ids;
@@ -480,19 +590,24 @@ void TEditorManager::Delete(int AControlID) {
   // The runtime control leaves its parent and the manager's references, and takes its
   // children with it.
   delete runtime;
+  return true;
 }
 
 void TEditorManager::Lock(int AControlID) {
-  if (TEditorControl* control = Control(AControlID)) control->SetLocked(true);
+  TDocumentEdit edit = TDocumentEdit::Lock(AControlID, true);
+  Apply(edit);
 }
 void TEditorManager::Unlock(int AControlID) {
-  if (TEditorControl* control = Control(AControlID)) control->SetLocked(false);
+  TDocumentEdit edit = TDocumentEdit::Lock(AControlID, false);
+  Apply(edit);
 }
 void TEditorManager::Show(int AControlID) {
-  if (TEditorControl* control = Control(AControlID)) control->SetVisible(true);
+  TDocumentEdit edit = TDocumentEdit::Visible(AControlID, true);
+  Apply(edit);
 }
 void TEditorManager::Hide(int AControlID) {
-  if (TEditorControl* control = Control(AControlID)) control->SetVisible(false);
+  TDocumentEdit edit = TDocumentEdit::Visible(AControlID, false);
+  Apply(edit);
 }
 
 }  // namespace nuvek

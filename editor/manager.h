@@ -5,7 +5,13 @@
 // written to .ui files by the base class. For every runtime control it keeps a
 // design-time control keyed by a control ID (handed out from 1000001 in creation order),
 // a structure-tree node whose tag is that ID, and, for the selected control, the rows of
-// the inspector. Every property edit arrives as a TParam through DoPropDataChange.
+// the inspector.
+//
+// Every change to the document goes through Apply (see editor/document_edit.h); the
+// named operations below (DoPropDataChange, AddForm, AddControl, Delete, Lock, Show, ...)
+// and the frames' drags only describe an edit and hand it to Apply. Each applied edit
+// moves the document's revision, and the document has unsaved changes exactly when that
+// revision differs from the one marked saved: nothing is written or compared per edit.
 //
 // The structure tree and the inspector are QTreeWidgets owned by the main window (the
 // inspector's columns: text, detail). A node's or row's tag is in column 0 under TagRole;
@@ -13,6 +19,7 @@
 
 #include "editor/chunkmap.h"
 #include "editor/controls.h"
+#include "editor/document_edit.h"
 #include "editor/image_map.h"
 #include "editor/types.h"
 #include "ui/manager.h"
@@ -20,9 +27,11 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QGraphicsItem;
 class QTreeWidget;
@@ -79,13 +88,15 @@ class TEditorManager : public TAControlManager {
 
   // --- Document -----------------------------------------------------------------------------
   // An empty document: IDs start again at 1000001; the tree, the inspector, the
-  // design-time controls and the runtime forms are all emptied.
+  // design-time controls and the runtime forms are all emptied. The empty document gets a
+  // new revision and counts as saved.
   void Reset();
   // By the exact extension: ".ui" or ".json"; anything else does nothing.
   void Load(const std::string& AFileName);
   void Save(const std::string& AFileName);
-  // Opens the file as the whole document. A file that cannot be read leaves the current
-  // document as it was. Throws EEditorError "unknown control type." for a control without
+  // Opens the file as the whole document, with a new revision that counts as saved. A file
+  // that cannot be read leaves the current document, its revision and its saved mark as
+  // they were. Throws EEditorError "unknown control type." for a control without
   // a design-time kind, keeping what was built before it.
   void LoadFromUIFile(const std::string& FileName) override;
 
@@ -99,7 +110,29 @@ class TEditorManager : public TAControlManager {
   // The choices stored for a list or set row name, or null.
   const QStringList* GetData(const QString& ADataKey) const;
 
-  // --- Edits -----------------------------------------------------------------------------------
+  // --- The door -----------------------------------------------------------------------------
+  // Applies AEdit to the document, fills in what it replaced (OldValue, From, OldFlag,
+  // NewControlID), moves the revision (to a new one, or to AEdit.RestoreRevision when set)
+  // and then calls every edit hook with it. An edit that finds nothing to change (an
+  // unknown control ID, an unknown property, a kind that adds nothing, a drag that ends
+  // where it started) changes nothing, not even the revision, and reaches no hook.
+  // Errors propagate: conversion errors leave the document and its revision as they were;
+  // a setter that fails after it began (a picture the toolkit cannot load) counts as a
+  // change, so the document is never taken for saved when it may differ.
+  void Apply(TDocumentEdit& AEdit);
+  using TEditHook = std::function<void(const TDocumentEdit& AEdit)>;
+  // Called after every applied edit, in the order added (the window title, an undo
+  // history). Hooks live as long as the manager.
+  void AddEditHook(TEditHook AHook) { FEditHooks.push_back(std::move(AHook)); }
+
+  // The document's revision: a new value after every applied edit, never reused.
+  TRevision Revision() const { return FRevision; }
+  TRevision SavedRevision() const { return FSavedRevision; }
+  // The document as it stands is what was last saved (or opened, or started empty).
+  void MarkSaved() { FSavedRevision = FRevision; }
+  bool Unsaved() const { return FRevision != FSavedRevision; }
+
+  // --- Edits (each one edit through Apply) -----------------------------------------------------
   // Applies a property change through the design-time control's setter, converting the
   // text by the property's declared type. Conversion errors (EConvertError) and
   // "unknown data type: <type>" (EEditorError) leave the value as it was.
@@ -116,6 +149,9 @@ class TEditorManager : public TAControlManager {
   void Unlock(int AControlID);
   void Show(int AControlID);
   void Hide(int AControlID);
+  // The end of a frame drag that moved or resized AControl: one Geometry edit from
+  // AFrom (where the drag started) to the bounds the control has now.
+  void FrameDragged(TEditorControl* AControl, const TBounds& AFrom);
 
   // --- Queries -----------------------------------------------------------------------------------
   TEditorControl* Control(int AControlID) const;
@@ -134,6 +170,14 @@ class TEditorManager : public TAControlManager {
   void FillInspector(const TEditorControl& AControl);
   void StoreChoices(const TEditorControl& AControl);
   void DestroyProxies();
+  // The door's cases: each says whether it changed anything.
+  bool ApplyEdit(TDocumentEdit& AEdit);
+  bool ApplyProperty(TDocumentEdit& AEdit);
+  bool ApplyGeometry(TDocumentEdit& AEdit);
+  bool ApplyAddForm(TDocumentEdit& AEdit);
+  bool ApplyAddControl(TDocumentEdit& AEdit);
+  bool ApplyDelete(const TDocumentEdit& AEdit);
+  void MoveRevision(TDocumentEdit& AEdit, TRevision ABefore);
   void MakeCurrent(QTreeWidgetItem* ANode);
 
   TImageMap FImageMap;
@@ -150,6 +194,11 @@ class TEditorManager : public TAControlManager {
   int FControlID = kNoControlID;
   TEditorControl* FSelected = nullptr;
   bool FBatch = false;  // opening a file: the inspector is filled once at the end
+  TRevision FRevision = 0;
+  TRevision FSavedRevision = 0;
+  TRevision FLastRevision = 0;  // the highest revision handed out
+  bool FEditBegun = false;      // the edit being applied has started to write
+  std::vector<TEditHook> FEditHooks;
 };
 
 }  // namespace nuvek

@@ -1,0 +1,123 @@
+#pragma once
+
+// One change to the designer's document, as a value. Every change — an inspector row or
+// the property editor, add, delete, lock, hide, rename, pictures, a frame drag — is
+// described by a TDocumentEdit and applied through TEditorManager::Apply, the one door
+// into the document. The door applies it, fills in what the change replaced (so the
+// inverse can be built), moves the document's revision and tells its edit hooks.
+//
+// An undo history wraps the door: a command keeps the applied edit (with OldValue,
+// From, NewControlID and the two revisions filled in) and undoes it by applying the
+// inverse edit with RestoreRevision := RevisionBefore, redoes it with RestoreRevision :=
+// RevisionAfter. Unsaved changes are "revision differs from the saved revision", so
+// undoing back to the saved state is clean again, and a new edit after an undo gets a
+// revision never seen before.
+
+#include "editor/types.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QTreeWidget;
+
+namespace nuvek {
+
+using TRevision = std::uint64_t;
+
+enum class TEditKind : std::uint8_t {
+  Property,    // ControlID's property PropName := Value (converted by its declared type)
+  Geometry,    // ControlID's Left, Top, Width, Height := To (one per frame drag)
+  AddForm,     // a new form, its node at the top of Tree (the structure tree when null)
+  AddControl,  // a new control of ControlType under the control ControlID
+  Delete,      // ControlID with everything beneath it
+  Lock,        // Locked := Flag
+  Visible,     // Visible := Flag
+};
+
+struct TBounds {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  bool operator==(const TBounds&) const = default;
+};
+
+struct TDocumentEdit {
+  // --- What to change (set by the caller) -------------------------------------------
+  TEditKind Kind = TEditKind::Property;
+  int ControlID = 0;  // the control changed; the parent for AddControl; unused by AddForm
+  QString PropName;   // Property
+  QString Value;      // Property: the new value in the row's text form
+  TEditorControlType ControlType = ectButton;  // AddControl
+  TBounds To;         // Geometry
+  bool Flag = false;  // Lock, Visible
+  QTreeWidget* Tree = nullptr;  // AddForm; not owned
+  // Undo and redo: the revision the document returns to instead of a new one.
+  std::optional<TRevision> RestoreRevision;
+
+  // --- What the change replaced (filled in by Apply) -------------------------------
+  // Property: the row's value before. A "FontStyle" value toggles the named styles, so
+  // its inverse is the same edit again rather than one with OldValue.
+  QString OldValue;
+  // Geometry: the bounds before. A drag moves its control live and gives where it
+  // started; otherwise Apply fills in the bounds it found.
+  std::optional<TBounds> From;
+  bool OldFlag = false;  // Lock, Visible
+  int NewControlID = 0;  // AddForm, AddControl: the ID handed out
+  TRevision RevisionBefore = 0;
+  TRevision RevisionAfter = 0;
+
+  static TDocumentEdit Property(int AControlID, const QString& AName, const QString& AValue) {
+    TDocumentEdit e;
+    e.ControlID = AControlID;
+    e.PropName = AName;
+    e.Value = AValue;
+    return e;
+  }
+  static TDocumentEdit Geometry(int AControlID, const TBounds& ATo,
+                                std::optional<TBounds> AFrom = std::nullopt) {
+    TDocumentEdit e;
+    e.Kind = TEditKind::Geometry;
+    e.ControlID = AControlID;
+    e.To = ATo;
+    e.From = AFrom;
+    return e;
+  }
+  static TDocumentEdit AddForm(QTreeWidget* ATree = nullptr) {
+    TDocumentEdit e;
+    e.Kind = TEditKind::AddForm;
+    e.Tree = ATree;
+    return e;
+  }
+  static TDocumentEdit AddControl(int AParentID, TEditorControlType AType) {
+    TDocumentEdit e;
+    e.Kind = TEditKind::AddControl;
+    e.ControlID = AParentID;
+    e.ControlType = AType;
+    return e;
+  }
+  static TDocumentEdit Delete(int AControlID) {
+    TDocumentEdit e;
+    e.Kind = TEditKind::Delete;
+    e.ControlID = AControlID;
+    return e;
+  }
+  static TDocumentEdit Lock(int AControlID, bool ALocked) {
+    TDocumentEdit e;
+    e.Kind = TEditKind::Lock;
+    e.ControlID = AControlID;
+    e.Flag = ALocked;
+    return e;
+  }
+  static TDocumentEdit Visible(int AControlID, bool AVisible) {
+    TDocumentEdit e;
+    e.Kind = TEditKind::Visible;
+    e.ControlID = AControlID;
+    e.Flag = AVisible;
+    return e;
+  }
+};
+
+}  // namespace nuvek
