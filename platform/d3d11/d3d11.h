@@ -9,16 +9,21 @@
 #include <memory>
 #include <vector>
 
-#include "platform/d3d11/com.h"
+#include "platform/com.h"
 #include "platform/d3d11/dxgi.h"
+#include "platform/raster/types.h"
 
 namespace nuvek {
 
 namespace shader {
 struct Program;
 }
-namespace d3d11sw {
+namespace raster {
 class DrawPipeline;
+struct DrawCall;
+}
+namespace d3d11sw {
+struct DrawInput;
 struct Subresource;
 }
 
@@ -347,7 +352,7 @@ class ID3D11Buffer final : public ID3D11Resource {
  private:
   friend class ID3D11Device;
   friend class ID3D11DeviceContext;
-  friend class d3d11sw::DrawPipeline;
+  friend struct d3d11sw::DrawInput;
   explicit ID3D11Buffer(const D3D11_BUFFER_DESC& desc);
   ~ID3D11Buffer() override;
   D3D11_BUFFER_DESC FDesc;
@@ -361,7 +366,7 @@ class ID3D11Texture2D final : public ID3D11Resource {
  private:
   friend class ID3D11Device;
   friend class ID3D11DeviceContext;
-  friend class d3d11sw::DrawPipeline;
+  friend struct d3d11sw::DrawInput;
   friend class ID3D11ShaderResourceView;
   struct Level {
     std::uint8_t* Bits;
@@ -383,7 +388,7 @@ class ID3D11View : public ID3D11DeviceChild {
   DXGI_FORMAT FFormat = DXGI_FORMAT_UNKNOWN;
   friend class ID3D11Device;
   friend class ID3D11DeviceContext;
-  friend class d3d11sw::DrawPipeline;
+  friend struct d3d11sw::DrawInput;
 };
 
 class ID3D11ShaderResourceView final : public ID3D11View {
@@ -393,7 +398,7 @@ class ID3D11ShaderResourceView final : public ID3D11View {
  private:
   friend class ID3D11Device;
   friend class ID3D11DeviceContext;
-  friend class d3d11sw::DrawPipeline;
+  friend struct d3d11sw::DrawInput;
   ID3D11ShaderResourceView() = default;
   D3D11_SHADER_RESOURCE_VIEW_DESC FDesc;  // MipLevels resolved to a count
 };
@@ -405,7 +410,7 @@ class ID3D11RenderTargetView final : public ID3D11View {
  private:
   friend class ID3D11Device;
   friend class ID3D11DeviceContext;
-  friend class d3d11sw::DrawPipeline;
+  friend struct d3d11sw::DrawInput;
   ID3D11RenderTargetView() = default;
   D3D11_RENDER_TARGET_VIEW_DESC FDesc;
 };
@@ -427,9 +432,10 @@ class ID3D11SamplerState final : public ID3D11DeviceChild {
 
  private:
   friend class ID3D11Device;
-  friend class d3d11sw::DrawPipeline;
-  explicit ID3D11SamplerState(const D3D11_SAMPLER_DESC& desc) : FDesc(desc) {}
+  friend struct d3d11sw::DrawInput;
+  explicit ID3D11SamplerState(const D3D11_SAMPLER_DESC& desc);
   D3D11_SAMPLER_DESC FDesc;
+  raster::SamplerDesc FRaster;  // the same for the rasterizer
 };
 
 class ID3D11BlendState final : public ID3D11DeviceChild {
@@ -438,9 +444,10 @@ class ID3D11BlendState final : public ID3D11DeviceChild {
 
  private:
   friend class ID3D11Device;
-  friend class d3d11sw::DrawPipeline;
-  explicit ID3D11BlendState(const D3D11_BLEND_DESC& desc) : FDesc(desc) {}
+  friend struct d3d11sw::DrawInput;
+  explicit ID3D11BlendState(const D3D11_BLEND_DESC& desc);
   D3D11_BLEND_DESC FDesc;
+  raster::BlendDesc FRaster;  // render target 0's blending for the rasterizer
 };
 
 class ID3D11RasterizerState final : public ID3D11DeviceChild {
@@ -449,7 +456,7 @@ class ID3D11RasterizerState final : public ID3D11DeviceChild {
 
  private:
   friend class ID3D11Device;
-  friend class d3d11sw::DrawPipeline;
+  friend struct d3d11sw::DrawInput;
   explicit ID3D11RasterizerState(const D3D11_RASTERIZER_DESC& desc) : FDesc(desc) {}
   D3D11_RASTERIZER_DESC FDesc;
 };
@@ -467,7 +474,7 @@ class ID3D11DepthStencilState final : public ID3D11DeviceChild {
 class ID3D11VertexShader final : public ID3D11DeviceChild {
  private:
   friend class ID3D11Device;
-  friend class d3d11sw::DrawPipeline;
+  friend struct d3d11sw::DrawInput;
   explicit ID3D11VertexShader(std::unique_ptr<shader::Program> program);
   ~ID3D11VertexShader() override;
   std::unique_ptr<shader::Program> FProgram;
@@ -476,7 +483,7 @@ class ID3D11VertexShader final : public ID3D11DeviceChild {
 class ID3D11PixelShader final : public ID3D11DeviceChild {
  private:
   friend class ID3D11Device;
-  friend class d3d11sw::DrawPipeline;
+  friend struct d3d11sw::DrawInput;
   explicit ID3D11PixelShader(std::unique_ptr<shader::Program> program);
   ~ID3D11PixelShader() override;
   std::unique_ptr<shader::Program> FProgram;
@@ -485,7 +492,7 @@ class ID3D11PixelShader final : public ID3D11DeviceChild {
 class ID3D11InputLayout final : public ID3D11DeviceChild {
  private:
   friend class ID3D11Device;
-  friend class d3d11sw::DrawPipeline;
+  friend struct d3d11sw::DrawInput;
   struct Element {
     UINT Register;  // vertex shader input register it feeds
     DXGI_FORMAT Format;
@@ -647,7 +654,7 @@ class ID3D11DeviceContext final : public IUnknown {
 
  private:
   friend class ID3D11Device;
-  friend class d3d11sw::DrawPipeline;
+  friend struct d3d11sw::DrawInput;
   friend HRESULT D3D11CreateDevice(IDXGIAdapter1*, D3D_DRIVER_TYPE, void*, UINT, const D3D_FEATURE_LEVEL*, UINT,
                                    UINT, ID3D11Device**, D3D_FEATURE_LEVEL*, ID3D11DeviceContext**);
   ID3D11DeviceContext();
@@ -689,7 +696,8 @@ class ID3D11DeviceContext final : public IUnknown {
   ComPtr<ID3D11RenderTargetView> FRenderTargets[kTargets];
   ComPtr<ID3D11DepthStencilView> FDepthStencil;
   bool FFastPaths = true;
-  std::unique_ptr<d3d11sw::DrawPipeline> FPipeline;  // queued draws and scratch memory
+  std::unique_ptr<raster::DrawPipeline> FPipeline;  // queued draws and scratch memory
+  std::unique_ptr<raster::DrawCall> FDrawCall;      // the next draw's description, reused
 };
 
 // Creates the software device. pAdapter may be null (the software adapter); the driver

@@ -3,9 +3,9 @@
 #include <new>
 
 #include "platform/d3d11/d3d11.h"
-#include "platform/d3d11/draw_pipeline.h"
+#include "platform/raster/draw_pipeline.h"
 #include "platform/d3d11/format_info.h"
-#include "platform/d3d11/shader_code.h"
+#include "platform/raster/shader_code.h"
 #include "base/ascii.h"
 
 namespace nuvek {

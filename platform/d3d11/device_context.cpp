@@ -4,7 +4,8 @@
 #include <thread>
 
 #include "platform/d3d11/d3d11.h"
-#include "platform/d3d11/draw_pipeline.h"
+#include "platform/d3d11/draw_input.h"
+#include "platform/raster/draw_pipeline.h"
 #include "platform/d3d11/format_info.h"
 
 namespace nuvek {
@@ -25,7 +26,7 @@ int DefaultWorkerThreads() {
 
 }  // namespace
 
-ID3D11DeviceContext::ID3D11DeviceContext() : FPipeline(std::make_unique<d3d11sw::DrawPipeline>()) {
+ID3D11DeviceContext::ID3D11DeviceContext() : FPipeline(std::make_unique<raster::DrawPipeline>()), FDrawCall(std::make_unique<raster::DrawCall>()) {
   FPipeline->SetWorkerThreads(DefaultWorkerThreads());
 }
 ID3D11DeviceContext::~ID3D11DeviceContext() = default;
@@ -426,11 +427,13 @@ void ID3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* pDepthSt
 // --- drawing ---------------------------------------------------------------------------------
 
 void ID3D11DeviceContext::Draw(UINT VertexCount, UINT StartVertexLocation) {
-  FPipeline->Draw(*this, VertexCount, StartVertexLocation, false, 0);
+  if (d3d11sw::DrawInput::Describe(*this, VertexCount, StartVertexLocation, false, 0, *FDrawCall))
+    FPipeline->Draw(*FDrawCall);
 }
 
 void ID3D11DeviceContext::DrawIndexed(UINT IndexCount, UINT StartIndexLocation, int BaseVertexLocation) {
-  FPipeline->Draw(*this, IndexCount, StartIndexLocation, true, BaseVertexLocation);
+  if (d3d11sw::DrawInput::Describe(*this, IndexCount, StartIndexLocation, true, BaseVertexLocation, *FDrawCall))
+    FPipeline->Draw(*FDrawCall);
 }
 
 }  // namespace nuvek

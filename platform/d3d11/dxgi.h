@@ -3,7 +3,7 @@
 // DXGI of the software Direct3D 11 layer: formats, sample descriptions and the
 // factory -> adapter -> device chain a host walks to find the factory of a device.
 
-#include "platform/d3d11/com.h"
+#include "platform/com.h"
 
 namespace nuvek {
 

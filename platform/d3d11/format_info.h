@@ -1,40 +1,30 @@
 #pragma once
 
-// Texel formats of the software layer: sizes, what each format can be used for, and the
-// conversions of one texel to and from four channels. Channels a format lacks read as 0
-// for red, green and blue and as 1 for alpha, as in Direct3D.
+// The shared rasterizer's texel formats under their DXGI names. DXGI numbers the formats
+// as the rasterizer does, so each call passes the format straight through.
 
 #include <cstdint>
 
 #include "platform/d3d11/dxgi.h"
+#include "platform/raster/format_info.h"
 
 namespace nuvek::d3d11sw {
 
-// Bytes per texel of a format the layer stores, 0 for every other format.
-UINT FormatBytes(DXGI_FORMAT format);
-bool IsColorFormat(DXGI_FORMAT format);
-bool IsDepthFormat(DXGI_FORMAT format);
-// Formats whose channels are all 8-bit UNORM; the layer blends these in integers.
-bool IsUnorm8Format(DXGI_FORMAT format);
+inline raster::Format ToRaster(DXGI_FORMAT format) { return static_cast<raster::Format>(format); }
+
+inline UINT FormatBytes(DXGI_FORMAT format) { return raster::FormatBytes(ToRaster(format)); }
+inline bool IsColorFormat(DXGI_FORMAT format) { return raster::IsColorFormat(ToRaster(format)); }
+inline bool IsDepthFormat(DXGI_FORMAT format) { return raster::IsDepthFormat(ToRaster(format)); }
+inline bool IsUnorm8Format(DXGI_FORMAT format) { return raster::IsUnorm8Format(ToRaster(format)); }
+inline void DecodeTexel(DXGI_FORMAT format, const std::uint8_t* texel, float rgba[4]) {
+  raster::DecodeTexel(ToRaster(format), texel, rgba);
+}
+inline void EncodeTexel(DXGI_FORMAT format, const float rgba[4], std::uint8_t* texel) {
+  raster::EncodeTexel(ToRaster(format), rgba, texel);
+}
+using raster::FloatToUnorm;
+
 // D3D11_FORMAT_SUPPORT flags.
 UINT FormatSupport(DXGI_FORMAT format);
-
-void DecodeTexel(DXGI_FORMAT format, const std::uint8_t* texel, float rgba[4]);
-// Values are clamped to the format's range; UNORM channels round to nearest.
-void EncodeTexel(DXGI_FORMAT format, const float rgba[4], std::uint8_t* texel);
-
-// 8-bit formats only: channels as bytes (r, g, b, a).
-void DecodeUnorm8(DXGI_FORMAT format, const std::uint8_t* texel, std::uint8_t rgba[4]);
-void EncodeUnorm8(DXGI_FORMAT format, const std::uint8_t rgba[4], std::uint8_t* texel);
-
-float HalfToFloat(std::uint16_t h);
-std::uint16_t FloatToHalf(float f);
-
-// Float to n-bit UNORM, rounding to nearest; NaN gives 0.
-inline std::uint32_t FloatToUnorm(float v, std::uint32_t max) {
-  if (!(v > 0.0f)) return 0;
-  if (v >= 1.0f) return max;
-  return static_cast<std::uint32_t>(v * static_cast<float>(max) + 0.5f);
-}
 
 }  // namespace nuvek::d3d11sw

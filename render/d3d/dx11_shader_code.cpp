@@ -1,6 +1,6 @@
 #include "render/d3d/dx11_shader_code.h"
 
-#include "platform/d3d11/shader_code.h"
+#include "platform/raster/shader_code.h"
 
 namespace nuvek::dx11_shaders {
 

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <random>
 
-#include "platform/d3d11/pixel_kernels.h"
+#include "platform/d3d11/draw_input.h"
+#include "platform/raster/pixel_kernels.h"
 #include "tests/platform/d3d11_test_programs.h"
 
 namespace nuvek::testing {
@@ -128,13 +129,14 @@ TEST(D3D11Blend, FactorsGiveTheRoundedBlendEquation) {
     d.DestBlend = c.dst;
     d.SrcBlendAlpha = c.srcAlpha;
     d.DestBlendAlpha = c.dstAlpha;
-    const d3d11sw::BlendSetup setup = d3d11sw::MakeBlendSetup(&d);
+    const raster::BlendDesc rd = d3d11sw::ToRaster(d);
+    const raster::BlendSetup setup = raster::MakeBlendSetup(&rd);
     std::uint32_t span[5] = {c.target, c.target, c.target, c.target, c.target};
     const std::uint32_t src[5] = {c.source, c.source, c.source, c.source, c.source};
-    d3d11sw::BlendSpan(setup, src, span, 5);
+    raster::BlendSpan(setup, src, span, 5);
     for (std::uint32_t p : span) EXPECT_EQ(p, c.expected) << std::hex << c.source << " over " << c.target;
     std::uint32_t one = c.target;
-    d3d11sw::BlendSpanConstant(setup, c.source, &one, 1);
+    raster::BlendSpanConstant(setup, c.source, &one, 1);
     EXPECT_EQ(one, c.expected);
   }
 }
@@ -142,9 +144,9 @@ TEST(D3D11Blend, FactorsGiveTheRoundedBlendEquation) {
 // Both vector widths (where the processor has AVX2) against the per-pixel equation, with
 // tails shorter than a vector and runs of sources that carry colour but no alpha.
 TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
-  std::vector<d3d11sw::KernelWidth> widths = {d3d11sw::KernelWidth::Sse2};
-  if (d3d11sw::SetKernelWidth(d3d11sw::KernelWidth::Avx2)) widths.push_back(d3d11sw::KernelWidth::Avx2);
-  const d3d11sw::KernelWidth initial = widths.back();
+  std::vector<raster::KernelWidth> widths = {raster::KernelWidth::Sse2};
+  if (raster::SetKernelWidth(raster::KernelWidth::Avx2)) widths.push_back(raster::KernelWidth::Avx2);
+  const raster::KernelWidth initial = widths.back();
   std::mt19937 rng(7);
   std::vector<std::uint32_t> s(4099), t(4099);
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -154,45 +156,46 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
     if (i % 11 == 0 || (i >= 200 && i < 240)) s[i] |= 0xFF000000;
     if (i >= 300 && i < 340) s[i] = 0;
   }
-  for (d3d11sw::KernelWidth width : widths) {
-    ASSERT_TRUE(d3d11sw::SetKernelWidth(width));
+  for (raster::KernelWidth width : widths) {
+    ASSERT_TRUE(raster::SetKernelWidth(width));
     for (D3D11_BLEND src : {D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE}) {
       D3D11_RENDER_TARGET_BLEND_DESC d;
       d.BlendEnable = 1;
       d.SrcBlend = src;
       d.DestBlend = D3D11_BLEND_INV_SRC_ALPHA;
       d.SrcBlendAlpha = d.DestBlendAlpha = D3D11_BLEND_ONE;
-      const d3d11sw::BlendSetup setup = d3d11sw::MakeBlendSetup(&d);
-      ASSERT_NE(setup.mode, d3d11sw::BlendSetup::Mode::General);
+      const raster::BlendDesc rd = d3d11sw::ToRaster(d);
+    const raster::BlendSetup setup = raster::MakeBlendSetup(&rd);
+      ASSERT_NE(setup.mode, raster::BlendSetup::Mode::General);
       for (int offset : {0, 3}) {
         std::vector<std::uint32_t> out = t;
         const int n = static_cast<int>(out.size()) - offset;
-        d3d11sw::BlendSpan(setup, s.data() + offset, out.data() + offset, n);
-        for (int i = 0; i < n; ++i) ASSERT_EQ(out[i + offset], d3d11sw::BlendPixel(d, s[i + offset], t[i + offset])) << i;
+        raster::BlendSpan(setup, s.data() + offset, out.data() + offset, n);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(out[i + offset], raster::BlendPixel(rd, s[i + offset], t[i + offset])) << i;
       }
       // One colour over a whole span.
       for (std::uint32_t colour : {s[1], s[2], s[3], 0x80FF4020u, 0x01000000u, 0xFEFFFFFFu, 0x00402010u}) {
         std::vector<std::uint32_t> span(t.begin(), t.begin() + 67);
-        d3d11sw::BlendSpanConstant(setup, colour, span.data(), static_cast<int>(span.size()));
-        for (std::size_t i = 0; i < span.size(); ++i) ASSERT_EQ(span[i], d3d11sw::BlendPixel(d, colour, t[i])) << i;
+        raster::BlendSpanConstant(setup, colour, span.data(), static_cast<int>(span.size()));
+        for (std::size_t i = 0; i < span.size(); ++i) ASSERT_EQ(span[i], raster::BlendPixel(rd, colour, t[i])) << i;
       }
     }
     // Texel times colour per channel.
     auto modulated = [](std::uint32_t p, std::uint32_t c) {
-      return d3d11sw::Pack(d3d11sw::Mul255(d3d11sw::ChannelR(p), d3d11sw::ChannelR(c)),
-                           d3d11sw::Mul255(d3d11sw::ChannelG(p), d3d11sw::ChannelG(c)),
-                           d3d11sw::Mul255(d3d11sw::ChannelB(p), d3d11sw::ChannelB(c)),
-                           d3d11sw::Mul255(d3d11sw::ChannelA(p), d3d11sw::ChannelA(c)));
+      return raster::Pack(raster::Mul255(raster::ChannelR(p), raster::ChannelR(c)),
+                           raster::Mul255(raster::ChannelG(p), raster::ChannelG(c)),
+                           raster::Mul255(raster::ChannelB(p), raster::ChannelB(c)),
+                           raster::Mul255(raster::ChannelA(p), raster::ChannelA(c)));
     };
     std::vector<std::uint32_t> one(s.begin(), s.begin() + 45), each = one;
-    d3d11sw::ModulateSpan(one.data(), 0x80FF4020u, static_cast<int>(one.size()));
-    d3d11sw::ModulateSpanVarying(each.data(), t.data(), static_cast<int>(each.size()));
+    raster::ModulateSpan(one.data(), 0x80FF4020u, static_cast<int>(one.size()));
+    raster::ModulateSpanVarying(each.data(), t.data(), static_cast<int>(each.size()));
     for (std::size_t i = 0; i < one.size(); ++i) {
       ASSERT_EQ(one[i], modulated(s[i], 0x80FF4020u)) << i;
       ASSERT_EQ(each[i], modulated(s[i], t[i])) << i;
     }
   }
-  d3d11sw::SetKernelWidth(initial);
+  raster::SetKernelWidth(initial);
 }
 
 // A 2 x 2 texture: red, green / blue, white (B8G8R8A8 words).

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/d3d11/d3d11.h"
-#include "platform/d3d11/shader_code.h"
+#include "platform/raster/shader_code.h"
 
 namespace nuvek::testing {
 

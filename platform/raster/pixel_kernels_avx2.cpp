@@ -1,4 +1,4 @@
-#include "platform/d3d11/pixel_kernels_avx2.h"
+#include "platform/raster/pixel_kernels_avx2.h"
 
 #include <immintrin.h>
 
@@ -8,7 +8,7 @@
 // 128-bit half, which keeps the pixel order.
 #define NUVEK_AVX2 __attribute__((target("avx2")))
 
-namespace nuvek::d3d11sw::avx2 {
+namespace nuvek::raster::avx2 {
 
 namespace {
 
@@ -141,4 +141,4 @@ NUVEK_AVX2 int ModulateVarying(std::uint32_t* pixels, const std::uint32_t* color
   return i;
 }
 
-}  // namespace nuvek::d3d11sw::avx2
+}  // namespace nuvek::raster::avx2

@@ -1,22 +1,21 @@
-#include "platform/d3d11/draw_pipeline.h"
+#include "platform/raster/draw_pipeline.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/d3d11/format_info.h"
-#include "platform/d3d11/pixel_kernels.h"
-#include "platform/d3d11/shader_code.h"
-#include "platform/d3d11/worker_pool.h"
+#include "platform/raster/format_info.h"
+#include "platform/raster/pixel_kernels.h"
+#include "platform/raster/shader_code.h"
+#include "platform/raster/worker_pool.h"
 
-namespace nuvek::d3d11sw {
+namespace nuvek::raster {
 
 namespace {
 
 using shader::Float4;
 using shader::Recognised;
 
-constexpr int kMaxLevels = 15;
 constexpr float kGuardBand = 4096.0f;  // pixels around the target that triangles are clipped to
 
 // Vertex flags of the vertex stage.
@@ -50,31 +49,16 @@ const struct Unorm8Table {
 // ---------------------------------------------------------------------------------------
 // Resolved state of one draw
 
-struct TexLevel {
-  const std::uint8_t* bits = nullptr;
-  int width = 0, height = 0;
-  UINT pitch = 0;
-};
-
-struct TextureBinding {
-  bool valid = false;
-  DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
-  UINT bytes = 0;
-  bool unorm8 = false;
-  int levelCount = 0;
-  TexLevel levels[kMaxLevels];
-};
-
 struct SamplerBinding {
-  D3D11_SAMPLER_DESC desc;  // an unbound slot samples with the default state
+  SamplerDesc desc;  // an unbound slot samples with the default state
 };
 
 struct Target {
   std::uint8_t* bits = nullptr;
   int width = 0, height = 0;
-  UINT pitch = 0;
-  DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
-  UINT bytes = 0;
+  std::uint32_t pitch = 0;
+  Format format = Format::UNKNOWN;
+  std::uint32_t bytes = 0;
   bool unorm8 = false;
 };
 
@@ -95,19 +79,19 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
 }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
-int WrapCoord(int i, int size, D3D11_TEXTURE_ADDRESS_MODE mode, bool& border) {
+int WrapCoord(int i, int size, AddressMode mode, bool& border) {
   switch (mode) {
-    case D3D11_TEXTURE_ADDRESS_WRAP: {
+    case AddressMode::WRAP: {
       const int m = i % size;
       return m < 0 ? m + size : m;
     }
-    case D3D11_TEXTURE_ADDRESS_MIRROR: {
+    case AddressMode::MIRROR: {
       const int period = 2 * size;
       int m = i % period;
       if (m < 0) m += period;
       return m < size ? m : period - 1 - m;
     }
-    case D3D11_TEXTURE_ADDRESS_BORDER:
+    case AddressMode::BORDER:
       if (i < 0 || i >= size) border = true;
       return std::clamp(i, 0, size - 1);
     default: return std::clamp(i, 0, size - 1);
@@ -135,7 +119,7 @@ class Sampler final : public shader::SampleSource {
     return SampleTexture(textures[texture], samplers[sampler].desc, u, v, gradient);
   }
 
-  static float Lod(const TextureBinding& t, const D3D11_SAMPLER_DESC& s, const float* gradient) {
+  static float Lod(const TextureBinding& t, const SamplerDesc& s, const float* gradient) {
     float lod = -100.0f;
     if (gradient) {
       const float w = static_cast<float>(t.levels[0].width), h = static_cast<float>(t.levels[0].height);
@@ -148,7 +132,7 @@ class Sampler final : public shader::SampleSource {
     return std::clamp(lod, s.MinLOD, s.MaxLOD);
   }
 
-  static void Texel(const TextureBinding& t, const TexLevel& level, int x, int y, const D3D11_SAMPLER_DESC& s,
+  static void Texel(const TextureBinding& t, const TexLevel& level, int x, int y, const SamplerDesc& s,
                     float out[4]) {
     bool border = false;
     x = WrapCoord(x, level.width, s.AddressU, border);
@@ -160,7 +144,7 @@ class Sampler final : public shader::SampleSource {
     DecodeTexel(t.format, level.bits + std::size_t(y) * level.pitch + std::size_t(x) * t.bytes, out);
   }
 
-  static Float4 SampleLevel(const TextureBinding& t, int levelIndex, bool linear, const D3D11_SAMPLER_DESC& s,
+  static Float4 SampleLevel(const TextureBinding& t, int levelIndex, bool linear, const SamplerDesc& s,
                             float u, float v) {
     const TexLevel& level = t.levels[levelIndex];
     Float4 r{};
@@ -184,11 +168,11 @@ class Sampler final : public shader::SampleSource {
     return r;
   }
 
-  static Float4 SampleTexture(const TextureBinding& t, const D3D11_SAMPLER_DESC& s, float u, float v,
+  static Float4 SampleTexture(const TextureBinding& t, const SamplerDesc& s, float u, float v,
                               const float* gradient) {
     if (!t.valid) return Float4{};
-    const bool linearFilter = s.Filter == D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT || s.Filter == D3D11_FILTER_MIN_MAG_MIP_LINEAR;
-    const bool mipLinear = s.Filter == D3D11_FILTER_MIN_MAG_POINT_MIP_LINEAR || s.Filter == D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+    const bool linearFilter = s.Filter == SampleFilter::MIN_MAG_LINEAR_MIP_POINT || s.Filter == SampleFilter::MIN_MAG_MIP_LINEAR;
+    const bool mipLinear = s.Filter == SampleFilter::MIN_MAG_POINT_MIP_LINEAR || s.Filter == SampleFilter::MIN_MAG_MIP_LINEAR;
     const float lod = Lod(t, s, gradient);
     const int last = t.levelCount - 1;
     if (lod <= 0.0f || last == 0) return SampleLevel(t, 0, linearFilter, s, u, v);
@@ -209,12 +193,12 @@ class Sampler final : public shader::SampleSource {
 inline std::uint32_t FetchPacked(const TextureBinding& t, const TexLevel& level, int x, int y) {
   const std::uint8_t* p = level.bits + std::size_t(y) * level.pitch + std::size_t(x) * t.bytes;
   switch (t.format) {
-    case DXGI_FORMAT_B8G8R8A8_UNORM: {
+    case Format::B8G8R8A8_UNORM: {
       std::uint32_t v;
       std::memcpy(&v, p, 4);
       return v;
     }
-    case DXGI_FORMAT_B8G8R8X8_UNORM: {
+    case Format::B8G8R8X8_UNORM: {
       std::uint32_t v;
       std::memcpy(&v, p, 4);
       return v | 0xFF000000u;
@@ -239,6 +223,7 @@ struct PixelStage {
   bool fast = false;  // the recognised program runs through the specialised code
   Target target;
   BlendSetup blend;
+  std::uint32_t alphaRef = 0;  // the alpha test: sources with less 8-bit alpha are discarded
   const TextureBinding* textures = nullptr;  // kMaxResourceSlots of each, in the draw's record
   const SamplerBinding* samplers = nullptr;
   Sampler sampler;
@@ -281,7 +266,7 @@ struct PixelStage {
     texelSpanX1 = -1;
     if (!fast) return;
     BeginFastFetch();
-    if (target.format != DXGI_FORMAT_B8G8R8A8_UNORM || ps->colorInput < 0 || !ColorIsRowConstant()) return;
+    if (target.format != Format::B8G8R8A8_UNORM || ps->colorInput < 0 || !ColorIsRowConstant()) return;
     const Plane* c = planes[ps->colorInput];
     colorConstant = c[0].dy == 0 && c[1].dy == 0 && c[2].dy == 0 && c[3].dy == 0;
     if (colorConstant) constColor = ColorAt(0.5f, 0.5f);
@@ -296,18 +281,18 @@ struct PixelStage {
   void BeginFastFetch() {
     if (ps->texCoordInput < 0) return;
     const TextureBinding& t = textures[0];
-    const D3D11_SAMPLER_DESC& s = samplers[0].desc;
+    const SamplerDesc& s = samplers[0].desc;
     if (!t.valid || !t.unorm8) return;
     if (t.levelCount > 1 && Sampler::Lod(t, s, gradients + 4 * ps->texCoordInput) > 0.0f) return;
     fastFetch = true;
-    fetchLinear = s.Filter == D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT || s.Filter == D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+    fetchLinear = s.Filter == SampleFilter::MIN_MAG_LINEAR_MIP_POINT || s.Filter == SampleFilter::MIN_MAG_MIP_LINEAR;
   }
 
   // Texture coordinates step one texel per pixel along rows of a B8G8R8A8 texture.
   bool OneTexelPerPixel() const {
     const Plane* uv = planes[ps->texCoordInput];
     const TextureBinding& t = textures[0];
-    return t.format == DXGI_FORMAT_B8G8R8A8_UNORM && uv[1].dx == 0.0f &&
+    return t.format == Format::B8G8R8A8_UNORM && uv[1].dx == 0.0f &&
            uv[0].dx * static_cast<float>(t.levels[0].width) == 1.0f;
   }
 
@@ -393,7 +378,7 @@ struct PixelStage {
     const Plane* uv = planes[ps->texCoordInput];
     const TextureBinding& t = textures[0];
     const TexLevel& level = t.levels[0];
-    const D3D11_SAMPLER_DESC& s = samplers[0].desc;
+    const SamplerDesc& s = samplers[0].desc;
     const float py = static_cast<float>(y) + 0.5f;
     const float uRow = uv[0].a0 + uv[0].dy * py, vRow = uv[1].a0 + uv[1].dy * py;
     const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
@@ -415,7 +400,7 @@ struct PixelStage {
       const int fy = SafeFloor((vRow + uv[1].dx * px) * h * 256.0f - 128.0f);
       const std::uint32_t wx = fx & 255, wy = fy & 255;
       const int ix = fx >> 8, iy = fy >> 8;
-      if (s.AddressU != D3D11_TEXTURE_ADDRESS_BORDER && s.AddressV != D3D11_TEXTURE_ADDRESS_BORDER && wx == 0 &&
+      if (s.AddressU != AddressMode::BORDER && s.AddressV != AddressMode::BORDER && wx == 0 &&
           wy == 0) {
         out[x - x0] = FetchPacked(t, level, WrapCoord(ix, level.width, s.AddressU, border),
                                   WrapCoord(iy, level.height, s.AddressV, border));
@@ -508,6 +493,21 @@ struct PixelStage {
     }
   }
 
+  // Blends a span of sources into dst, leaving the pixels that fail the alpha test as they are.
+  void BlendTested(const std::uint32_t* src, std::uint32_t* dst, int n) const {
+    if (alphaRef == 0) {
+      BlendSpan(blend, src, dst, n);
+      return;
+    }
+    for (int i = 0; i < n;) {
+      while (i < n && ChannelA(src[i]) < alphaRef) ++i;
+      int j = i;
+      while (j < n && ChannelA(src[j]) >= alphaRef) ++j;
+      if (j > i) BlendSpan(blend, src + i, dst + i, j - i);
+      i = j;
+    }
+  }
+
   void Shade(int y, int x0, int x1) {
     if (x1 <= x0) return;
     std::uint8_t* row = target.bits + std::size_t(y) * target.pitch;
@@ -515,14 +515,15 @@ struct PixelStage {
       ShadeFloatTarget(y, x0, x1, row);
       return;
     }
-    if (target.format == DXGI_FORMAT_B8G8R8A8_UNORM) {
+    if (target.format == Format::B8G8R8A8_UNORM) {
       auto* dst = reinterpret_cast<std::uint32_t*>(row) + x0;
       if (rowPath == RowPath::SolidRows) {
-        BlendSpanConstant(blend, RowColor(x0, y), dst, x1 - x0);
+        const std::uint32_t color = RowColor(x0, y);
+        if (ChannelA(color) >= alphaRef) BlendSpanConstant(blend, color, dst, x1 - x0);
         return;
       }
       // An image at its own size in white: blend straight from the texture.
-      if (rowPath == RowPath::WhiteImage && RowColor(x0, y) == 0xFFFFFFFFu) {
+      if (rowPath == RowPath::WhiteImage && alphaRef == 0 && RowColor(x0, y) == 0xFFFFFFFFu) {
         if (const std::uint32_t* texels = OneToOneTexels(y, x0, x1)) {
           BlendSpan(blend, texels, dst, x1 - x0);
           return;
@@ -532,7 +533,7 @@ struct PixelStage {
         FastSource(y, x0, x1);
       else
         GeneralSource(y, x0, x1);
-      BlendSpan(blend, span, dst, x1 - x0);
+      BlendTested(span, dst, x1 - x0);
       return;
     }
     // Other 8-bit targets: blend through packed copies of the row.
@@ -541,6 +542,7 @@ struct PixelStage {
     else
       GeneralSource(y, x0, x1);
     for (int x = x0; x < x1; ++x) {
+      if (ChannelA(span[x - x0]) < alphaRef) continue;
       std::uint8_t* p = row + std::size_t(x) * target.bytes;
       std::uint8_t c[4];
       DecodeUnorm8(target.format, p, c);
@@ -556,34 +558,35 @@ struct PixelStage {
   void ShadeFloatTarget(int y, int x0, int x1, std::uint8_t* row) {
     Float4 in[shader::kMaxInputs], out[1];
     const float py = static_cast<float>(y) + 0.5f;
-    const D3D11_RENDER_TARGET_BLEND_DESC& d = blend.desc;
-    const bool isFloat = (target.format == DXGI_FORMAT_R16_FLOAT ||
-                         target.format == DXGI_FORMAT_R16G16_FLOAT || target.format == DXGI_FORMAT_R16G16B16A16_FLOAT ||
-                         target.format == DXGI_FORMAT_R32_FLOAT || target.format == DXGI_FORMAT_R32G32_FLOAT ||
-                         target.format == DXGI_FORMAT_R32G32B32A32_FLOAT);
+    const BlendDesc& d = blend.desc;
+    const bool isFloat = (target.format == Format::R16_FLOAT ||
+                         target.format == Format::R16G16_FLOAT || target.format == Format::R16G16B16A16_FLOAT ||
+                         target.format == Format::R32_FLOAT || target.format == Format::R32G32_FLOAT ||
+                         target.format == Format::R32G32B32A32_FLOAT);
     for (int x = x0; x < x1; ++x) {
       Inputs(static_cast<float>(x) + 0.5f, py, in);
       out[0] = Float4{};
       shader::Execute(*ps, in, out, exec);
       float s[4], t[4], r[4];
+      if (FloatToUnorm(out[0].v[3], 255) < alphaRef) continue;
       for (int c = 0; c < 4; ++c) s[c] = isFloat ? out[0].v[c] : std::clamp(out[0].v[c], 0.0f, 1.0f);
       std::uint8_t* p = row + std::size_t(x) * target.bytes;
       DecodeTexel(target.format, p, t);
       if (!d.BlendEnable) {
         std::memcpy(r, s, sizeof r);
       } else {
-        auto factor = [&](D3D11_BLEND f, int c) {
+        auto factor = [&](Blend f, int c) {
           switch (f) {
-            case D3D11_BLEND_ZERO: return 0.0f;
-            case D3D11_BLEND_ONE: return 1.0f;
-            case D3D11_BLEND_SRC_COLOR: return s[c];
-            case D3D11_BLEND_INV_SRC_COLOR: return 1.0f - s[c];
-            case D3D11_BLEND_SRC_ALPHA: return s[3];
-            case D3D11_BLEND_INV_SRC_ALPHA: return 1.0f - s[3];
-            case D3D11_BLEND_DEST_ALPHA: return t[3];
-            case D3D11_BLEND_INV_DEST_ALPHA: return 1.0f - t[3];
-            case D3D11_BLEND_DEST_COLOR: return t[c];
-            case D3D11_BLEND_INV_DEST_COLOR: return 1.0f - t[c];
+            case Blend::ZERO: return 0.0f;
+            case Blend::ONE: return 1.0f;
+            case Blend::SRC_COLOR: return s[c];
+            case Blend::INV_SRC_COLOR: return 1.0f - s[c];
+            case Blend::SRC_ALPHA: return s[3];
+            case Blend::INV_SRC_ALPHA: return 1.0f - s[3];
+            case Blend::DEST_ALPHA: return t[3];
+            case Blend::INV_DEST_ALPHA: return 1.0f - t[3];
+            case Blend::DEST_COLOR: return t[c];
+            case Blend::INV_DEST_COLOR: return 1.0f - t[c];
           }
           return 0.0f;
         };
@@ -592,10 +595,10 @@ struct PixelStage {
           const float a = s[c] * factor(alpha ? d.SrcBlendAlpha : d.SrcBlend, c);
           const float b = t[c] * factor(alpha ? d.DestBlendAlpha : d.DestBlend, c);
           switch (alpha ? d.BlendOpAlpha : d.BlendOp) {
-            case D3D11_BLEND_OP_SUBTRACT: r[c] = a - b; break;
-            case D3D11_BLEND_OP_REV_SUBTRACT: r[c] = b - a; break;
-            case D3D11_BLEND_OP_MIN: r[c] = std::min(s[c], t[c]); break;
-            case D3D11_BLEND_OP_MAX: r[c] = std::max(s[c], t[c]); break;
+            case BlendOperation::SUBTRACT: r[c] = a - b; break;
+            case BlendOperation::REV_SUBTRACT: r[c] = b - a; break;
+            case BlendOperation::MIN: r[c] = std::min(s[c], t[c]); break;
+            case BlendOperation::MAX: r[c] = std::max(s[c], t[c]); break;
             default: r[c] = a + b; break;
           }
         }
@@ -616,7 +619,7 @@ struct PixelStage {
 struct DrawState {
   PixelStage stage;
   ClipRect clip;
-  D3D11_CULL_MODE cull = D3D11_CULL_BACK;
+  Cull cull = Cull::BACK;
   bool frontCCW = false;
 };
 
@@ -628,8 +631,8 @@ struct ElementFetch {
   bool copied = false;
   std::uint64_t stride = 0;
   std::int64_t last = -1;
-  DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
-  UINT reg = 0;
+  Format format = Format::UNKNOWN;
+  std::uint32_t reg = 0;
 };
 
 // The vertex stage of one draw, resolved when the draw is made and run later.
@@ -642,10 +645,11 @@ struct VertexJob {
   int link[shader::kMaxInputs] = {};
   int positionOutput = 0, positionRegister = 0;
   bool passThrough = false;
+  bool screenSpace = false;    // positions in pixels, centres at integers: no viewport transform
   bool range = true;           // vertex k is index firstIndex + k, else FIndices[k]
   std::uint64_t firstIndex = 0;
   std::size_t shaded = 0;      // vertices to shade
-  D3D11_VIEWPORT vp{};
+  Viewport vp{};
 };
 
 // One draw between its recording and its rasterization. What the later stages read is
@@ -720,7 +724,7 @@ void RasterTriangle(DrawState& ds, const Vertex* const* v, int attrCount) {
   if (area == 0) return;
   // Clockwise on screen (y down) has a positive area.
   const bool front = ds.frontCCW ? area < 0 : area > 0;
-  if ((ds.cull == D3D11_CULL_BACK && !front) || (ds.cull == D3D11_CULL_FRONT && front)) return;
+  if ((ds.cull == Cull::BACK && !front) || (ds.cull == Cull::FRONT && front)) return;
   std::int64_t A[3], B[3], C[3], bias[3];
   for (int k = 0; k < 3; ++k) {
     const int i = k, j = (k + 1) % 3;
@@ -986,19 +990,14 @@ void StoreIfChanged(T& field, const T& value) {
   if (std::memcmp(static_cast<const void*>(&field), static_cast<const void*>(&value), sizeof(T)) != 0) field = value;
 }
 
-bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count, UINT first, bool indexed,
-                          int baseVertex) {
-  if (count == 0 || !ctx.FVertexShader || !ctx.FPixelShader || !ctx.FInputLayout || !ctx.FRenderTargets[0] ||
-      ctx.FViewportCount == 0)
-    return false;
-  const D3D11_PRIMITIVE_TOPOLOGY topology = ctx.FTopology;
-  const int perPrimitive = topology == D3D11_PRIMITIVE_TOPOLOGY_POINTLIST  ? 1
-                           : topology == D3D11_PRIMITIVE_TOPOLOGY_LINELIST ? 2
-                           : topology == D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST ? 3
-                                                                               : 0;
-  if (perPrimitive == 0) return false;
-  const shader::Program& vs = *ctx.FVertexShader->FProgram;
-  const shader::Program& ps = *ctx.FPixelShader->FProgram;
+bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
+  const std::uint32_t count = call.count, first = call.first;
+  const int baseVertex = call.baseVertex;
+  if (count == 0 || !call.vs || !call.ps || !call.target.bits) return false;
+  const int perPrimitive = call.perPrimitive;
+  if (perPrimitive < 1 || perPrimitive > 3) return false;
+  const shader::Program& vs = *call.vs;
+  const shader::Program& ps = *call.ps;
   VertexJob vj{};
 
   // Linkage: every pixel-shader input comes from the vertex output of the same semantic.
@@ -1020,28 +1019,27 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
 
   // Indices.
   FIndices.resize(count);
-  if (indexed) {
-    const ID3D11Buffer* ib = ctx.FIndexBuffer.Get();
-    if (!ib) return false;
-    const UINT size = ctx.FIndexFormat == DXGI_FORMAT_R32_UINT ? 4 : 2;
-    const std::uint64_t start = std::uint64_t(ctx.FIndexOffset) + std::uint64_t(first) * size;
-    if (size == 2 && start + std::uint64_t(count) * 2 <= ib->FDesc.ByteWidth) {
-      const std::uint8_t* p = ib->FData.get() + start;
-      for (UINT i = 0; i < count; ++i) {
+  if (call.indexed) {
+    if (!call.indexData) return false;
+    const std::uint32_t size = call.indexSize;
+    const std::uint64_t start = std::uint64_t(call.indexOffset) + std::uint64_t(first) * size;
+    if (size == 2 && start + std::uint64_t(count) * 2 <= call.indexBytes) {
+      const std::uint8_t* p = call.indexData + start;
+      for (std::uint32_t i = 0; i < count; ++i) {
         std::uint16_t index;
         std::memcpy(&index, p + 2 * i, 2);
         FIndices[i] = static_cast<std::uint32_t>(static_cast<std::int64_t>(index) + baseVertex);
       }
     } else {
-      for (UINT i = 0; i < count; ++i) {
-        const std::uint64_t at = std::uint64_t(ctx.FIndexOffset) + (std::uint64_t(first) + i) * size;
+      for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t at = std::uint64_t(call.indexOffset) + (std::uint64_t(first) + i) * size;
         std::uint32_t index = 0;
-        if (at + size <= ib->FDesc.ByteWidth) std::memcpy(&index, ib->FData.get() + at, size);
+        if (at + size <= call.indexBytes) std::memcpy(&index, call.indexData + at, size);
         FIndices[i] = static_cast<std::uint32_t>(static_cast<std::int64_t>(index) + baseVertex);
       }
     }
   } else {
-    for (UINT i = 0; i < count; ++i) FIndices[i] = first + i;
+    for (std::uint32_t i = 0; i < count; ++i) FIndices[i] = first + i;
   }
   std::uint32_t minIndex = FIndices[0], maxIndex = FIndices[0];
   for (const std::uint32_t index : FIndices) {
@@ -1067,67 +1065,72 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   // whose data lies inside the buffer. Queued draws copy the bytes they read, since the
   // buffers may be mapped again before the queue runs.
   vj.fetchCount = 0;
-  std::size_t copyStart[ID3D11DeviceContext::kVertexSlots] = {};
-  bool slotCopied[ID3D11DeviceContext::kVertexSlots] = {};
-  std::uint64_t slotBytes[ID3D11DeviceContext::kVertexSlots] = {};  // per slot: the end of its furthest element
-  for (const auto& e : ctx.FInputLayout->FElements)
-    slotBytes[e.Slot] = std::max<std::uint64_t>(slotBytes[e.Slot], std::uint64_t(e.Offset) + FormatBytes(e.Format));
-  for (const auto& e : ctx.FInputLayout->FElements) {
+  std::size_t copyStart[kVertexSlots] = {};
+  bool slotCopied[kVertexSlots] = {};
+  std::uint64_t slotBytes[kVertexSlots] = {};  // per slot: the end of its furthest element
+  const int elementCount = std::min<int>(call.elementCount, int(std::size(call.elements)));
+  for (int i = 0; i < elementCount; ++i) {
+    const DrawCall::Element& e = call.elements[i];
+    if (e.slot < kVertexSlots)
+      slotBytes[e.slot] = std::max<std::uint64_t>(slotBytes[e.slot], std::uint64_t(e.offset) + FormatBytes(e.format));
+  }
+  for (int i = 0; i < elementCount; ++i) {
+    const DrawCall::Element& e = call.elements[i];
     if (vj.fetchCount == int(std::size(vj.fetch))) break;
     ElementFetch& f = vj.fetch[vj.fetchCount++];
     f = ElementFetch{};
-    f.format = e.Format;
-    f.reg = e.Register;
-    const ID3D11Buffer* vb = ctx.FVertexBuffers[e.Slot].Get();
-    const std::uint64_t width = vb ? vb->FDesc.ByteWidth : 0;
-    const std::uint64_t stride = ctx.FStrides[e.Slot];
-    const std::uint64_t start = std::uint64_t(ctx.FOffsets[e.Slot]) + e.Offset, end = start + FormatBytes(e.Format);
-    if (!vb || end > width) continue;
+    f.format = e.format;
+    f.reg = e.reg;
+    if (e.slot >= kVertexSlots) continue;
+    const DrawCall::Slot& vb = call.slots[e.slot];
+    const std::uint64_t width = vb.data ? vb.bytes : 0;
+    const std::uint64_t stride = vb.stride;
+    const std::uint64_t start = vb.offset + e.offset, end = start + FormatBytes(e.format);
+    if (!vb.data || end > width) continue;
     const std::uint64_t lastIndex = stride ? (width - end) / stride : UINT64_MAX;
     if (lastIndex < vj.firstIndex) continue;  // no shaded vertex has its data inside
     f.last = std::int64_t(std::min<std::uint64_t>(lastIndex - vj.firstIndex, INT64_MAX));
     f.stride = stride;
-    const std::uint64_t first = start + vj.firstIndex * stride;
+    const std::uint64_t firstByte = start + vj.firstIndex * stride;
     if (!queued) {
-      f.base = vb->FData.get() + first;
+      f.base = vb.data + firstByte;
       continue;
     }
     // One copy per slot from the slot's first shaded vertex to the end of the last one's
     // furthest element (bounded by the buffer), so every element keeps its offset in it.
-    const std::uint64_t slotFirst = std::uint64_t(ctx.FOffsets[e.Slot]) + vj.firstIndex * stride;
-    if (!slotCopied[e.Slot]) {
+    const std::uint64_t slotFirst = vb.offset + vj.firstIndex * stride;
+    if (!slotCopied[e.slot]) {
       const std::uint64_t slotEnd =
-          std::min<std::uint64_t>(width, slotFirst + std::uint64_t(shaded - 1) * stride + slotBytes[e.Slot]);
+          std::min<std::uint64_t>(width, slotFirst + std::uint64_t(shaded - 1) * stride + slotBytes[e.slot]);
       const std::size_t bytes = slotEnd > slotFirst ? std::size_t(slotEnd - slotFirst) : 0;
       if (FVertexCopy.size() < FCopyBytes + bytes) FVertexCopy.resize(FCopyBytes + bytes);
-      std::memcpy(FVertexCopy.data() + FCopyBytes, vb->FData.get() + slotFirst, bytes);
-      copyStart[e.Slot] = FCopyBytes;
+      std::memcpy(FVertexCopy.data() + FCopyBytes, vb.data + slotFirst, bytes);
+      copyStart[e.slot] = FCopyBytes;
       FCopyBytes += bytes;
-      slotCopied[e.Slot] = true;
+      slotCopied[e.slot] = true;
     }
     f.copied = true;
-    f.copyOffset = copyStart[e.Slot] + std::size_t(first - slotFirst);
+    f.copyOffset = copyStart[e.slot] + std::size_t(firstByte - slotFirst);
   }
   for (int s = 0; s < shader::kMaxConstantSlots; ++s) {
-    const ID3D11Buffer* cb = ctx.FVSConstants[s].Get();
-    vj.constants[s] = cb ? cb->FData.get() : nullptr;
-    vj.constantSizes[s] = cb ? cb->FDesc.ByteWidth : 0;
-    if (cb && queued) Keep(ctx.FVSConstants[s].Get());
+    const DrawCall::Constants& cb = call.vsConstants[s];
+    vj.constants[s] = cb.data;
+    vj.constantSizes[s] = cb.data ? cb.size : 0;
+    if (cb.data && cb.owner && queued) Keep(cb.owner);
   }
   vj.vs = &vs;
-  if (queued) Keep(ctx.FVertexShader.Get());
-  vj.passThrough = ctx.FFastPaths && vs.recognised == Recognised::PassThroughVertex;
+  if (queued && call.vsOwner) Keep(call.vsOwner);
+  vj.passThrough = call.fastPaths && vs.recognised == Recognised::PassThroughVertex;
+  vj.screenSpace = call.screenSpace;
   vj.positionRegister = 0;
   for (std::size_t r = 0; r < vs.inputs.size(); ++r)
     if (vs.inputs[r].semantic == shader::Semantic::Position) vj.positionRegister = static_cast<int>(r);
   const int attrCount = static_cast<int>(ps.inputs.size());
-  const D3D11_VIEWPORT& vp = ctx.FViewports[0];
+  const Viewport& vp = call.viewport;
   vj.vp = vp;
   const float gx0 = -kGuardBand, gy0 = -kGuardBand;
-  const ID3D11RenderTargetView* rtv = ctx.FRenderTargets[0].Get();
-  const auto& targetLevel = rtv->FTexture->FLevels[rtv->FDesc.Texture2D.MipSlice];
-  const float gx1 = static_cast<float>(targetLevel.Width) + kGuardBand;
-  const float gy1 = static_cast<float>(targetLevel.Height) + kGuardBand;
+  const float gx1 = static_cast<float>(call.target.width) + kGuardBand;
+  const float gy1 = static_cast<float>(call.target.height) + kGuardBand;
   // Vertices are stored with only the attributes this draw has, so a queued frame stays
   // small in the caches; a whole Vertex of slack at the end keeps full copies in bounds.
   // The vectors only grow (value-initializing costs more than the vertex stage).
@@ -1144,7 +1147,7 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   rec.firstSlot = FSlotCount;
   FSlotCount += count;
   if (FSlots.size() < FSlotCount) FSlots.resize(FSlotCount);
-  for (UINT i = 0; i < count; ++i)
+  for (std::uint32_t i = 0; i < count; ++i)
     FSlots[rec.firstSlot + i] = static_cast<std::uint32_t>(vertexBase + (range ? FIndices[i] - minIndex : i));
   rec.primitives = count / perPrimitive;
   rec.firstPrim = FPrimCount;
@@ -1155,18 +1158,20 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   DrawState ds{};
   PixelStage& st = ds.stage;
   if (queued) {
-    Keep(ctx.FRenderTargets[0].Get());
-    Keep(ctx.FPixelShader.Get());
+    if (call.target.owner) Keep(call.target.owner);
+    if (call.psOwner) Keep(call.psOwner);
   }
   st.ps = &ps;
-  st.fast = ctx.FFastPaths && ps.recognised != Recognised::None;
+  st.fast = call.fastPaths && ps.recognised != Recognised::None;
   st.inputCount = static_cast<int>(ps.inputs.size());
   st.positionInput = positionInput;
-  st.target = {targetLevel.Bits,   static_cast<int>(targetLevel.Width), static_cast<int>(targetLevel.Height),
-               targetLevel.RowPitch, rtv->FFormat, FormatBytes(rtv->FFormat), IsUnorm8Format(rtv->FFormat)};
+  st.target = {call.target.bits,  call.target.width,          call.target.height,
+               call.target.pitch, call.target.format, FormatBytes(call.target.format),
+               IsUnorm8Format(call.target.format)};
+  st.alphaRef = call.alphaRef;
   // Draws mostly repeat the last blend state; its set-up is decoded again only when the
   // description differs (compared by value, so a new state at a freed one's address is seen).
-  const D3D11_RENDER_TARGET_BLEND_DESC* blend = ctx.FBlendState ? &ctx.FBlendState->FDesc.RenderTarget[0] : nullptr;
+  const BlendDesc* blend = call.blend;
   const bool blendSame = FBlendKnown && (blend ? !FBlendDefault && std::memcmp(blend, &FBlendDesc, sizeof *blend) == 0
                                                : FBlendDefault);
   if (!blendSame) {
@@ -1177,45 +1182,30 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
   }
   st.blend = FBlend;
   // Only the slots bound now or by the record's last draw need touching.
-  int slotCount = rec.slotCount;
-  for (int s = 0; s < shader::kMaxResourceSlots; ++s)
-    if (ctx.FPSResources[s] || ctx.FPSSamplers[s]) slotCount = std::max(slotCount, s + 1);
-  rec.slotCount = 0;
+  const int callSlots = std::clamp(call.slotCount, 0, shader::kMaxResourceSlots);
+  const int slotCount = std::max(rec.slotCount, callSlots);
+  rec.slotCount = callSlots;
   for (int s = 0; s < slotCount; ++s) {
-    if (ctx.FPSResources[s] || ctx.FPSSamplers[s]) rec.slotCount = s + 1;
-    if (const ID3D11ShaderResourceView* srv = ctx.FPSResources[s].Get()) {
-      if (queued) Keep(ctx.FPSResources[s].Get());
-      TextureBinding t{};
-      const ID3D11Texture2D* tex = srv->FTexture.Get();
-      t.valid = true;
-      t.format = srv->FFormat;
-      t.bytes = FormatBytes(t.format);
-      t.unorm8 = IsUnorm8Format(t.format);
-      t.levelCount = std::min<int>(kMaxLevels, static_cast<int>(srv->FDesc.Texture2D.MipLevels));
-      for (int l = 0; l < t.levelCount; ++l) {
-        const auto& level = tex->FLevels[srv->FDesc.Texture2D.MostDetailedMip + l];
-        t.levels[l] = {level.Bits, static_cast<int>(level.Width), static_cast<int>(level.Height), level.RowPitch};
-      }
-      StoreIfChanged(rec.textures[s], t);
+    if (s < callSlots && call.textures[s].valid) {
+      if (queued && call.textureOwners[s]) Keep(call.textureOwners[s]);
+      StoreIfChanged(rec.textures[s], call.textures[s]);
     } else if (rec.textures[s].valid) {
       rec.textures[s] = TextureBinding{};
     }
     SamplerBinding sampler{};
-    if (const ID3D11SamplerState* smp = ctx.FPSSamplers[s].Get()) sampler.desc = smp->FDesc;
+    if (s < callSlots) sampler.desc = call.samplers[s];
     StoreIfChanged(rec.samplers[s], sampler);
   }
   for (int s = 0; s < shader::kMaxConstantSlots; ++s)
-    if (const ID3D11Buffer* cb = ctx.FPSConstants[s].Get()) {
-      if (queued) Keep(ctx.FPSConstants[s].Get());
-      st.exec.constants[s] = cb->FData.get();
-      st.exec.constantSizes[s] = cb->FDesc.ByteWidth;
+    if (const DrawCall::Constants& cb = call.psConstants[s]; cb.data) {
+      if (queued && cb.owner) Keep(cb.owner);
+      st.exec.constants[s] = cb.data;
+      st.exec.constantSizes[s] = cb.size;
     }
 
   // Rasterizer state, viewport and scissor.
-  D3D11_RASTERIZER_DESC rs;
-  if (ctx.FRasterizerState) rs = ctx.FRasterizerState->FDesc;
-  ds.cull = rs.CullMode;
-  ds.frontCCW = rs.FrontCounterClockwise != 0;
+  ds.cull = call.cull;
+  ds.frontCCW = call.frontCCW;
   ds.clip = {0, 0, st.target.width, st.target.height};
   auto intersect = [&](double l, double t, double r, double b) {
     ds.clip.left = std::max(ds.clip.left, static_cast<int>(std::clamp(std::ceil(l - 0.5), -1e9, 1e9)));
@@ -1224,13 +1214,11 @@ bool DrawPipeline::Record(ID3D11DeviceContext& ctx, DrawRecord& rec, UINT count,
     ds.clip.bottom = std::min(ds.clip.bottom, static_cast<int>(std::clamp(std::ceil(b - 0.5), -1e9, 1e9)));
   };
   intersect(vp.TopLeftX, vp.TopLeftY, double(vp.TopLeftX) + vp.Width, double(vp.TopLeftY) + vp.Height);
-  if (rs.ScissorEnable) {
-    if (ctx.FScissorCount == 0) return false;
-    const D3D11_RECT& r = ctx.FScissorRects[0];
-    ds.clip.left = std::max<int>(ds.clip.left, r.left);
-    ds.clip.top = std::max<int>(ds.clip.top, r.top);
-    ds.clip.right = std::min<int>(ds.clip.right, r.right);
-    ds.clip.bottom = std::min<int>(ds.clip.bottom, r.bottom);
+  if (call.scissor) {
+    ds.clip.left = std::max<int>(ds.clip.left, call.scissorLeft);
+    ds.clip.top = std::max<int>(ds.clip.top, call.scissorTop);
+    ds.clip.right = std::min<int>(ds.clip.right, call.scissorRight);
+    ds.clip.bottom = std::min<int>(ds.clip.bottom, call.scissorBottom);
   }
   if (ds.clip.left >= ds.clip.right || ds.clip.top >= ds.clip.bottom) return false;
 
@@ -1257,13 +1245,13 @@ inline void FetchElement(const ElementFetch& f, const std::uint8_t* base, std::i
   }
   const std::uint8_t* p = base + std::uint64_t(rel) * f.stride;
   switch (f.format) {
-    case DXGI_FORMAT_R32G32_FLOAT:
+    case Format::R32G32_FLOAT:
       std::memcpy(v, p, 8);
       v[2] = 0.0f;
       v[3] = 1.0f;
       break;
-    case DXGI_FORMAT_R32G32B32A32_FLOAT: std::memcpy(v, p, 16); break;
-    case DXGI_FORMAT_R8G8B8A8_UNORM:
+    case Format::R32G32B32A32_FLOAT: std::memcpy(v, p, 16); break;
+    case Format::R8G8B8A8_UNORM:
       for (int c = 0; c < 4; ++c) v[c] = kUnorm8[p[c]];
       break;
     default: DecodeTexel(f.format, p, v); break;
@@ -1300,7 +1288,7 @@ void DrawPipeline::ShadePassThrough(DrawRecord& rec, const std::uint8_t* const* 
     }
   }
   const int positionElement = vj.positionRegister < shader::kMaxInputs ? elementOf[vj.positionRegister] : -1;
-  const D3D11_VIEWPORT& vp = vj.vp;
+  const Viewport& vp = vj.vp;
   const float hw = vp.Width * 0.5f, hh = vp.Height * 0.5f;
   const float invW = 1.0f, zero = 0.0f;
   const float z = zero * invW * (vp.MaxDepth - vp.MinDepth) + vp.MinDepth;
@@ -1318,8 +1306,13 @@ void DrawPipeline::ShadePassThrough(DrawRecord& rec, const std::uint8_t* const* 
     flags[k] = 0;
     if (!std::isfinite(position.v[0]) || !std::isfinite(position.v[1])) continue;
     Vertex& v = *reinterpret_cast<Vertex*>(screen + k * stride);
-    v.x = (position.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
-    v.y = (1.0f - position.v[1] * invW) * hh + vp.TopLeftY;
+    if (vj.screenSpace) {
+      v.x = position.v[0] + 0.5f;
+      v.y = position.v[1] + 0.5f;
+    } else {
+      v.x = (position.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
+      v.y = (1.0f - position.v[1] * invW) * hh + vp.TopLeftY;
+    }
     v.z = z;
     v.invW = invW;
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
@@ -1357,7 +1350,7 @@ void DrawPipeline::ShadeVertices(DrawRecord& rec, std::size_t begin, std::size_t
   const int outCount = static_cast<int>(vs.outputs.size());
   const int attrCount = rec.attrCount;
   const int inCount = static_cast<int>(vs.inputs.size());
-  const D3D11_VIEWPORT& vp = vj.vp;
+  const Viewport& vp = vj.vp;
   const float hw = vp.Width * 0.5f, hh = vp.Height * 0.5f;
   const float gx0 = rec.gx0, gy0 = rec.gy0, gx1 = rec.gx1, gy1 = rec.gy1;
   const std::size_t stride = rec.stride, floatBase = rec.floatBase, vertexBase = rec.firstVertex;
@@ -1393,8 +1386,13 @@ void DrawPipeline::ShadeVertices(DrawRecord& rec, std::size_t begin, std::size_t
     const float w = pos.v[3];
     if (!(w > 0.0f) || !std::isfinite(pos.v[0]) || !std::isfinite(pos.v[1]) || !std::isfinite(pos.v[2])) continue;
     const float invW = 1.0f / w;
-    v.x = (pos.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
-    v.y = (1.0f - pos.v[1] * invW) * hh + vp.TopLeftY;
+    if (vj.screenSpace) {
+      v.x = pos.v[0] + 0.5f;
+      v.y = pos.v[1] + 0.5f;
+    } else {
+      v.x = (pos.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
+      v.y = (1.0f - pos.v[1] * invW) * hh + vp.TopLeftY;
+    }
     v.z = pos.v[2] * invW * (vp.MaxDepth - vp.MinDepth) + vp.MinDepth;
     v.invW = invW;
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
@@ -1463,7 +1461,7 @@ bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t e
       lo = std::min(lo, prim[i]->y);
       hi = std::max(hi, prim[i]->y);
     }
-    if (perPrimitive == 3 && rec.ds.cull == D3D11_CULL_NONE && !(any & kVertexPerspective) && p + 1 < primitives &&
+    if (perPrimitive == 3 && rec.ds.cull == Cull::NONE && !(any & kVertexPerspective) && p + 1 < primitives &&
         (all & kVertexInGuardBand)) {
       const std::uint32_t* nextSlot = slot + 3;
       const std::uint8_t nextAll = flags[nextSlot[0]] & flags[nextSlot[1]] & flags[nextSlot[2]];
@@ -1571,10 +1569,10 @@ void DrawPipeline::SetWorkerThreads(int count) {
 
 int DrawPipeline::WorkerThreads() const { return FPool ? FPool->Threads() : 0; }
 
-void DrawPipeline::Draw(ID3D11DeviceContext& ctx, UINT count, UINT first, bool indexed, int baseVertex) {
+void DrawPipeline::Draw(const DrawCall& call) {
   if (FRecordCount == FRecords.size()) FRecords.push_back(std::make_unique<DrawRecord>());
   DrawRecord& rec = *FRecords[FRecordCount];
-  if (!Record(ctx, rec, count, first, indexed, baseVertex)) {
+  if (!Record(call, rec)) {
     // Whatever the failed draw took at the end of the stores is free again.
     if (FRecordCount == 0) FScreenCount = FScreenFloats = FSlotCount = FCopyBytes = FPrimCount = 0;
     return;
@@ -1673,4 +1671,4 @@ void DrawPipeline::Finish() {
   FScreenCount = FScreenFloats = FSlotCount = FCopyBytes = FPrimCount = 0;
 }
 
-}  // namespace nuvek::d3d11sw
+}  // namespace nuvek::raster

@@ -1,7 +1,8 @@
 #pragma once
 
-// The draw path of the immediate context: vertex fetch and shading, primitive assembly,
-// clipping, rasterization and the pixel pipeline. Internal to the software layer.
+// The draw path shared by the software Direct3D front ends: vertex fetch and shading,
+// primitive assembly, clipping, rasterization and the pixel pipeline. A front end turns its
+// own state into a DrawCall; the pipeline knows nothing of either API.
 //
 // With worker threads, Draw only records the draw: its state, its indices and a copy of
 // the vertex data it reads. Finish then runs the queue in three rounds on the workers and
@@ -14,16 +15,100 @@
 #include <memory>
 #include <vector>
 
-#include "platform/d3d11/d3d11.h"
-#include "platform/d3d11/pixel_kernels.h"
-#include "platform/d3d11/shader_code.h"
+#include "platform/com.h"
+#include "platform/raster/pixel_kernels.h"
+#include "platform/raster/shader_code.h"
+#include "platform/raster/types.h"
 
-namespace nuvek::d3d11sw {
+namespace nuvek::raster {
 
 // A vertex after the vertex stage and the viewport transform.
 struct Vertex {
   float x, y, z, invW;                 // screen position, depth, 1 / w
   float attr[shader::kMaxInputs * 4];  // pixel-shader inputs, divided by w when perspective
+};
+
+inline constexpr int kMaxLevels = 15;
+inline constexpr int kVertexSlots = 16;
+
+struct TexLevel {
+  const std::uint8_t* bits = nullptr;
+  int width = 0, height = 0;
+  std::uint32_t pitch = 0;
+};
+
+struct TextureBinding {
+  bool valid = false;
+  Format format = Format::UNKNOWN;
+  std::uint32_t bytes = 0;
+  bool unorm8 = false;
+  int levelCount = 0;
+  TexLevel levels[kMaxLevels];
+};
+
+// Everything one draw reads, described by the front end. Pointers stay valid until the
+// draw has run; objects named as owners get a reference for as long as the draw is queued.
+struct DrawCall {
+  int perPrimitive = 0;  // 1 points, 2 lines, 3 triangles; 0 draws nothing
+  std::uint32_t count = 0, first = 0;
+  bool indexed = false;
+  int baseVertex = 0;
+  const std::uint8_t* indexData = nullptr;  // the whole index buffer
+  std::uint64_t indexBytes = 0;
+  std::uint32_t indexOffset = 0, indexSize = 2;
+
+  struct Element {
+    Format format = Format::UNKNOWN;
+    std::uint32_t reg = 0, slot = 0, offset = 0;
+  };
+  struct Slot {
+    const std::uint8_t* data = nullptr;  // the whole vertex buffer, null when unbound
+    std::uint64_t bytes = 0, stride = 0, offset = 0;
+  };
+  Element elements[shader::kMaxInputs * 2];
+  int elementCount = 0;
+  Slot slots[kVertexSlots];
+
+  struct Constants {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    IUnknown* owner = nullptr;
+  };
+  const shader::Program* vs = nullptr;
+  const shader::Program* ps = nullptr;
+  IUnknown* vsOwner = nullptr;
+  IUnknown* psOwner = nullptr;
+  Constants vsConstants[shader::kMaxConstantSlots];
+  Constants psConstants[shader::kMaxConstantSlots];
+  bool fastPaths = true;
+
+  Viewport viewport;
+  // Positions arrive in pixels with pixel centres at integers (pre-transformed vertices):
+  // no viewport transform; the viewport only clips.
+  bool screenSpace = false;
+
+  struct Target {
+    std::uint8_t* bits = nullptr;
+    int width = 0, height = 0;
+    std::uint32_t pitch = 0;
+    Format format = Format::UNKNOWN;
+    IUnknown* owner = nullptr;
+  } target;
+
+  const BlendDesc* blend = nullptr;  // null: the default state
+  // Pixels whose 8-bit source alpha is below this are discarded; 0 passes all.
+  std::uint32_t alphaRef = 0;
+
+  // Slots [0, slotCount) are filled; the rest are unbound.
+  int slotCount = 0;
+  TextureBinding textures[shader::kMaxResourceSlots];
+  SamplerDesc samplers[shader::kMaxResourceSlots];
+  IUnknown* textureOwners[shader::kMaxResourceSlots] = {};
+
+  Cull cull = Cull::BACK;
+  bool frontCCW = false;
+  bool scissor = false;
+  int scissorLeft = 0, scissorTop = 0, scissorRight = 0, scissorBottom = 0;
 };
 
 struct DrawRecord;
@@ -35,10 +120,9 @@ class DrawPipeline {
   DrawPipeline();
   ~DrawPipeline();  // finishes the queue
 
-  // Runs (or, with workers, queues) one Draw or DrawIndexed with the context's current
-  // state. Draws with incomplete state (no shaders, layout, render target or viewport)
-  // draw nothing, as in Direct3D.
-  void Draw(ID3D11DeviceContext& context, UINT count, UINT first, bool indexed, int baseVertex);
+  // Runs (or, with workers, queues) one draw. Draws with incomplete state (no programs,
+  // target or primitive kind) draw nothing.
+  void Draw(const DrawCall& call);
   // Draws everything queued; afterwards the target memory holds every draw so far.
   void Finish();
 
@@ -60,8 +144,7 @@ class DrawPipeline {
     std::uint32_t first, last;  // primitives of a set-up piece that may touch a band; first > last: none
   };
 
-  bool Record(ID3D11DeviceContext& context, DrawRecord& record, UINT count, UINT first, bool indexed,
-              int baseVertex);
+  bool Record(const DrawCall& call, DrawRecord& record);
   void ShadeVertices(DrawRecord& record, std::size_t begin, std::size_t end);
   void ShadePassThrough(DrawRecord& record, const std::uint8_t* const* bases, std::size_t begin, std::size_t end);
   // Set-up of primitives [begin, end) of a record; the first is already drawn with the one
@@ -93,9 +176,9 @@ class DrawPipeline {
   std::unique_ptr<WorkerPool> FPool;
   // The last blend description seen and its decoded set-up.
   BlendSetup FBlend;
-  D3D11_RENDER_TARGET_BLEND_DESC FBlendDesc{};
+  BlendDesc FBlendDesc{};
   bool FBlendKnown = false, FBlendDefault = false;
   int FBandCount = 1, FBandHeight = 0;
 };
 
-}  // namespace nuvek::d3d11sw
+}  // namespace nuvek::raster

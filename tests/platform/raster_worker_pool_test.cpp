@@ -3,9 +3,9 @@
 #include <atomic>
 #include <vector>
 
-#include "platform/d3d11/worker_pool.h"
+#include "platform/raster/worker_pool.h"
 
-namespace nuvek::d3d11sw {
+namespace nuvek::raster {
 namespace {
 
 struct Tally {
@@ -42,4 +42,4 @@ TEST(D3D11WorkerPool, PerWorkerRoundsAmongCountedRunEveryJobOnce) {
 }
 
 }  // namespace
-}  // namespace nuvek::d3d11sw
+}  // namespace nuvek::raster

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace nuvek::d3d11sw {
+namespace nuvek::raster {
 
 class WorkerPool {
  public:
@@ -65,4 +65,4 @@ class WorkerPool {
   alignas(64) std::atomic<bool> FStopping{false};
 };
 
-}  // namespace nuvek::d3d11sw
+}  // namespace nuvek::raster

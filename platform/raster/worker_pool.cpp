@@ -1,10 +1,10 @@
-#include "platform/d3d11/worker_pool.h"
+#include "platform/raster/worker_pool.h"
 
 #include <chrono>
 
 #include <emmintrin.h>
 
-namespace nuvek::d3d11sw {
+namespace nuvek::raster {
 
 namespace {
 
@@ -127,4 +127,4 @@ void WorkerPool::Loop(int worker) {
   }
 }
 
-}  // namespace nuvek::d3d11sw
+}  // namespace nuvek::raster

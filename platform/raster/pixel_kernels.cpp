@@ -1,4 +1,4 @@
-#include "platform/d3d11/pixel_kernels.h"
+#include "platform/raster/pixel_kernels.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,9 +6,9 @@
 
 #include <emmintrin.h>
 
-#include "platform/d3d11/pixel_kernels_avx2.h"
+#include "platform/raster/pixel_kernels_avx2.h"
 
-namespace nuvek::d3d11sw {
+namespace nuvek::raster {
 
 namespace {
 
@@ -16,32 +16,32 @@ namespace {
 std::atomic<bool> gWide{avx2::Supported()};
 inline bool Wide() { return gWide.load(std::memory_order_relaxed); }
 
-std::uint32_t Factor(D3D11_BLEND f, std::uint32_t srcChannel, std::uint32_t srcAlpha, std::uint32_t dstChannel,
+std::uint32_t Factor(Blend f, std::uint32_t srcChannel, std::uint32_t srcAlpha, std::uint32_t dstChannel,
                      std::uint32_t dstAlpha) {
   switch (f) {
-    case D3D11_BLEND_ZERO: return 0;
-    case D3D11_BLEND_ONE: return 255;
-    case D3D11_BLEND_SRC_COLOR: return srcChannel;
-    case D3D11_BLEND_INV_SRC_COLOR: return 255 - srcChannel;
-    case D3D11_BLEND_SRC_ALPHA: return srcAlpha;
-    case D3D11_BLEND_INV_SRC_ALPHA: return 255 - srcAlpha;
-    case D3D11_BLEND_DEST_ALPHA: return dstAlpha;
-    case D3D11_BLEND_INV_DEST_ALPHA: return 255 - dstAlpha;
-    case D3D11_BLEND_DEST_COLOR: return dstChannel;
-    case D3D11_BLEND_INV_DEST_COLOR: return 255 - dstChannel;
+    case Blend::ZERO: return 0;
+    case Blend::ONE: return 255;
+    case Blend::SRC_COLOR: return srcChannel;
+    case Blend::INV_SRC_COLOR: return 255 - srcChannel;
+    case Blend::SRC_ALPHA: return srcAlpha;
+    case Blend::INV_SRC_ALPHA: return 255 - srcAlpha;
+    case Blend::DEST_ALPHA: return dstAlpha;
+    case Blend::INV_DEST_ALPHA: return 255 - dstAlpha;
+    case Blend::DEST_COLOR: return dstChannel;
+    case Blend::INV_DEST_COLOR: return 255 - dstChannel;
   }
   return 0;
 }
 
-std::uint32_t Combine(D3D11_BLEND_OP op, std::uint32_t s, std::uint32_t fs, std::uint32_t d, std::uint32_t fd) {
+std::uint32_t Combine(BlendOperation op, std::uint32_t s, std::uint32_t fs, std::uint32_t d, std::uint32_t fd) {
   const int a = static_cast<int>(s * fs), b = static_cast<int>(d * fd);
   int v;
   switch (op) {
-    case D3D11_BLEND_OP_ADD: v = a + b; break;
-    case D3D11_BLEND_OP_SUBTRACT: v = a - b; break;
-    case D3D11_BLEND_OP_REV_SUBTRACT: v = b - a; break;
-    case D3D11_BLEND_OP_MIN: return std::min(s, d);
-    case D3D11_BLEND_OP_MAX: return std::max(s, d);
+    case BlendOperation::ADD: v = a + b; break;
+    case BlendOperation::SUBTRACT: v = a - b; break;
+    case BlendOperation::REV_SUBTRACT: v = b - a; break;
+    case BlendOperation::MIN: return std::min(s, d);
+    case BlendOperation::MAX: return std::max(s, d);
     default: v = a; break;
   }
   if (v <= 0) return 0;
@@ -151,33 +151,33 @@ void Fill(std::uint32_t* dst, std::uint32_t value, int count) {
 
 }  // namespace
 
-BlendSetup MakeBlendSetup(const D3D11_RENDER_TARGET_BLEND_DESC* desc) {
+BlendSetup MakeBlendSetup(const BlendDesc* desc) {
   BlendSetup s;
   if (desc) s.desc = *desc;
   const std::uint8_t m = s.desc.RenderTargetWriteMask;
   s.keepMask = ((m & 1) ? 0 : 0x00FF0000u) | ((m & 2) ? 0 : 0x0000FF00u) | ((m & 4) ? 0 : 0x000000FFu) |
                ((m & 8) ? 0 : 0xFF000000u);
   const auto& d = s.desc;
-  const bool ones = d.SrcBlendAlpha == D3D11_BLEND_ONE && d.DestBlendAlpha == D3D11_BLEND_ONE &&
-                    d.BlendOp == D3D11_BLEND_OP_ADD && d.BlendOpAlpha == D3D11_BLEND_OP_ADD &&
-                    d.DestBlend == D3D11_BLEND_INV_SRC_ALPHA;
+  const bool ones = d.SrcBlendAlpha == Blend::ONE && d.DestBlendAlpha == Blend::ONE &&
+                    d.BlendOp == BlendOperation::ADD && d.BlendOpAlpha == BlendOperation::ADD &&
+                    d.DestBlend == Blend::INV_SRC_ALPHA;
   if (s.keepMask != 0)
     s.mode = BlendSetup::Mode::General;
   else if (!d.BlendEnable ||
-           (d.SrcBlend == D3D11_BLEND_ONE && d.DestBlend == D3D11_BLEND_ZERO && d.SrcBlendAlpha == D3D11_BLEND_ONE &&
-            d.DestBlendAlpha == D3D11_BLEND_ZERO && d.BlendOp == D3D11_BLEND_OP_ADD &&
-            d.BlendOpAlpha == D3D11_BLEND_OP_ADD))
+           (d.SrcBlend == Blend::ONE && d.DestBlend == Blend::ZERO && d.SrcBlendAlpha == Blend::ONE &&
+            d.DestBlendAlpha == Blend::ZERO && d.BlendOp == BlendOperation::ADD &&
+            d.BlendOpAlpha == BlendOperation::ADD))
     s.mode = BlendSetup::Mode::Copy;
-  else if (ones && d.SrcBlend == D3D11_BLEND_SRC_ALPHA)
+  else if (ones && d.SrcBlend == Blend::SRC_ALPHA)
     s.mode = BlendSetup::Mode::Normal;
-  else if (ones && d.SrcBlend == D3D11_BLEND_ONE)
+  else if (ones && d.SrcBlend == Blend::ONE)
     s.mode = BlendSetup::Mode::NormalPremultiplied;
   else
     s.mode = BlendSetup::Mode::General;
   return s;
 }
 
-std::uint32_t BlendPixel(const D3D11_RENDER_TARGET_BLEND_DESC& d, std::uint32_t src, std::uint32_t dst) {
+std::uint32_t BlendPixel(const BlendDesc& d, std::uint32_t src, std::uint32_t dst) {
   if (!d.BlendEnable) return src;
   const std::uint32_t sa = ChannelA(src), da = ChannelA(dst);
   std::uint32_t out[4];
@@ -278,4 +278,4 @@ void ModulateSpanVarying(std::uint32_t* pixels, const std::uint32_t* colors, int
         _mm_cvtsi32_si128(static_cast<int>(pixels[i])), _mm_cvtsi32_si128(static_cast<int>(colors[i])))));
 }
 
-}  // namespace nuvek::d3d11sw
+}  // namespace nuvek::raster

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace nuvek::d3d11sw::avx2 {
+namespace nuvek::raster::avx2 {
 
 // Whether the processor runs these (asked once).
 bool Supported();
@@ -20,4 +20,4 @@ int Fill(std::uint32_t* dst, std::uint32_t value, int count);
 int Modulate(std::uint32_t* pixels, std::uint32_t color, int count);
 int ModulateVarying(std::uint32_t* pixels, const std::uint32_t* colors, int count);
 
-}  // namespace nuvek::d3d11sw::avx2
+}  // namespace nuvek::raster::avx2

@@ -1,6 +1,6 @@
 #pragma once
 
-// The small part of COM the software Direct3D 11 layer needs: result codes, interface
+// The small part of COM the software Direct3D layers need: result codes, interface
 // identifiers, an intrusive reference count and a holder that releases what it holds.
 
 #include <atomic>
@@ -42,6 +42,10 @@ enum class IID : std::uint32_t {
   ID3D11Device,
   ID3D11Device1,
   ID3D11DeviceContext,
+  IDirect3D9,
+  IDirect3D9Ex,
+  IDirect3DDevice9,
+  IDirect3DDevice9Ex,
 };
 
 // Base of every object of the layer. Objects are created with a count of 1 and delete

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/d3d11/d3d11.h"
+#include "platform/raster/types.h"
 
-namespace nuvek::d3d11sw {
+namespace nuvek::raster {
 
 // round(a * b / 255) for a, b in 0..255.
 inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) {
@@ -26,7 +26,7 @@ inline std::uint32_t ChannelA(std::uint32_t p) { return p >> 24; }
 
 struct BlendSetup {
   enum class Mode { Copy, Normal, NormalPremultiplied, General };
-  D3D11_RENDER_TARGET_BLEND_DESC desc;
+  BlendDesc desc;
   Mode mode = Mode::Copy;
   std::uint32_t keepMask = 0;  // bits of the destination kept by the write mask
 };
@@ -39,10 +39,10 @@ KernelWidth ActiveKernelWidth();
 bool SetKernelWidth(KernelWidth width);
 
 // Null means the default state (blending off, all channels written).
-BlendSetup MakeBlendSetup(const D3D11_RENDER_TARGET_BLEND_DESC* desc);
+BlendSetup MakeBlendSetup(const BlendDesc* desc);
 
 // The blend equation for one pixel, before the write mask.
-std::uint32_t BlendPixel(const D3D11_RENDER_TARGET_BLEND_DESC& desc, std::uint32_t src, std::uint32_t dst);
+std::uint32_t BlendPixel(const BlendDesc& desc, std::uint32_t src, std::uint32_t dst);
 
 // dst[i] = blend(src[i], dst[i]) for count pixels, write mask applied.
 void BlendSpan(const BlendSetup& setup, const std::uint32_t* src, std::uint32_t* dst, int count);
@@ -54,4 +54,4 @@ void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count);
 // pixels[i] = pixels[i] * colors[i] per channel.
 void ModulateSpanVarying(std::uint32_t* pixels, const std::uint32_t* colors, int count);
 
-}  // namespace nuvek::d3d11sw
+}  // namespace nuvek::raster

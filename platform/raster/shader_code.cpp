@@ -1,4 +1,4 @@
-#include "platform/d3d11/shader_code.h"
+#include "platform/raster/shader_code.h"
 
 #include <cstring>
 
