@@ -33,6 +33,7 @@
 #include "editor/color_picker_window.h"
 #include "editor/configs.h"
 #include "editor/controls.h"
+#include "editor/design_scene.h"
 #include "editor/file_dialogs.h"
 #include "editor/icons.h"
 #include "editor/image_manager_window.h"
@@ -390,6 +391,7 @@ void TMainFrm::CreateWorkArea(QWidget* ACentral) {
   leftLayout->addWidget(FrectPropEditor);
 
   FScene = new QGraphicsScene(this);
+  PrepareDesignScene(*FScene);
   FrectRender = FScene->addRect(0, 0, 800, 600, Qt::NoPen, Qt::NoBrush);
   FScene->setSceneRect(0, 0, 800, 600);
   FfsbEditor = new QGraphicsView(FScene, split);

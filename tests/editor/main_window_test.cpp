@@ -10,6 +10,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cstdio>
+#include <malloc.h>
 #include <filesystem>
 
 #include "editor/configs.h"
@@ -169,6 +171,30 @@ TEST_F(MainWindowTest, SetDisplaySizeResizesTheSurface) {
   window->nbHeight()->setValue(750);
   window->btnSetDisplaySize()->click();
   EXPECT_EQ(window->rectRender()->rect(), QRectF(0, 0, 1334, 750));
+}
+
+// Forms and controls stacked on the same place, as new ones are, drawn for the first time:
+// the scene's position index took memory growing with the square of the document.
+TEST_F(MainWindowTest, TheFirstDrawOfABigDocumentTakesLittleMemory) {
+  Start();
+  const TEditorControlType kinds[] = {ectButton, ectLabel, ectEditBox, ectImage, ectCheckBox, ectRadioButton, ectProgressBar};
+  for (int f = 0; f < 20; ++f) {
+    Manager()->AddForm(Tree());
+    QTreeWidgetItem* form = Tree()->topLevelItem(f);
+    for (int c = 0; c < 99; ++c) Manager()->AddControl(form, kinds[c % 7]);
+  }
+  QImage picture(1334, 750, QImage::Format_ARGB32_Premultiplied);
+  const auto heap = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+  };
+  const std::size_t before = heap();
+  {
+    QPainter painter(&picture);
+    window->fsbEditor()->scene()->render(&painter);
+  }
+  // About 70 MB with the index, under 10 without it.
+  EXPECT_LT(heap() - before, std::size_t{24} << 20);
 }
 
 TEST_F(MainWindowTest, AddsEachKindUnderTheSelectedForm) {
