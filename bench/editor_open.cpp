@@ -1,19 +1,27 @@
-// Opening a .ui document of 2,000 controls into the editor manager (design-time controls,
-// tree nodes and pictures cut from the sample workspace's atlas files), and saving it
-// back. Resident memory with the document open is reported as the "rss_MB" counter.
+// Opening a .ui document of 2,000 or 20,000 controls into the editor manager (design-time
+// controls, tree nodes and pictures cut from the sample workspace's atlas files) and
+// drawing the design surface once, and saving it back. Resident memory with the document
+// open and shown is reported as the "rss_MB" counter. The library's own read of the same
+// file (BM_ReadDocument) is the reference for the open.
 
+#include "editor/design_scene.h"
 #include "editor/manager.h"
+#include "ui/manager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -32,6 +40,7 @@ double ResidentMegabytes() {
 
 struct TDesigner {
   TDesigner() {
+    PrepareDesignScene(scene);
     surface = new QGraphicsRectItem(0, 0, 1334, 750);
     scene.addItem(surface);
     inspector.setColumnCount(2);
@@ -50,17 +59,19 @@ struct TDesigner {
   std::unique_ptr<TEditorManager> manager;
 };
 
-// 20 forms of 99 controls each (every addable kind in turn, a list box holding a button).
-const std::string& Document() {
+// Forms of 99 controls each (every addable kind in turn, a list box holding a button),
+// AControls / 100 of them.
+const std::string& Document(int AControls) {
   static QTemporaryDir dir;
-  static const std::string file = (dir.path() + "/big.ui").toStdString();
-  static bool made = false;
-  if (made) return file;
+  static std::map<int, std::string> made;
+  auto known = made.find(AControls);
+  if (known != made.end()) return known->second;
+  const std::string file = (dir.path() + "/big" + QString::number(AControls) + ".ui").toStdString();
   TDesigner designer;
   TEditorManager& m = *designer.manager;
   const TEditorControlType kinds[] = {ectButton,   ectLabel,       ectEditBox,     ectImage,
                                       ectCheckBox, ectRadioButton, ectProgressBar, ectListBox};
-  for (int f = 0; f < 20; ++f) {
+  for (int f = 0; f < AControls / 100; ++f) {
     m.AddForm(&designer.tree);
     QTreeWidgetItem* form = designer.tree.topLevelItem(f);
     for (int c = 0; c < 99; ++c) {
@@ -75,24 +86,43 @@ const std::string& Document() {
     }
   }
   m.Save(file);
-  made = true;
-  return file;
+  return made[AControls] = file;
 }
 
+// The first draw of the surface, which is what showing the document costs.
+void Show(QGraphicsScene& AScene) {
+  QImage picture(1334, 750, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&picture);
+  AScene.render(&painter);
+}
+
+void BM_ReadDocument(benchmark::State& state) {
+  const std::string& file = Document(int(state.range(0)));
+  for (auto _ : state) {
+    TCustomManager manager(nullptr, nullptr, nullptr);
+    manager.LoadFromUIFile(file);
+    benchmark::DoNotOptimize(manager.GetRoot());
+  }
+}
+BENCHMARK(BM_ReadDocument)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 void BM_OpenDocument(benchmark::State& state) {
-  const std::string& file = Document();
+  const std::string& file = Document(int(state.range(0)));
+  // What making the documents left behind goes back to the system first.
+  malloc_trim(0);
   TDesigner designer;
   for (auto _ : state) {
     designer.manager->Load(file);
+    Show(designer.scene);
     benchmark::DoNotOptimize(designer.manager->ControlCount());
   }
   state.counters["controls"] = designer.manager->ControlCount();
   state.counters["rss_MB"] = ResidentMegabytes();
 }
-BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocument)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveDocument(benchmark::State& state) {
-  const std::string& file = Document();
+  const std::string& file = Document(2000);
   TDesigner designer;
   designer.manager->Load(file);
   QTemporaryDir out;
