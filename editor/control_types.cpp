@@ -8,6 +8,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
+#include "ui/string_list.h"
 #include "ui/progress_bar.h"
 #include "ui/radio_button.h"
 #include "ui/track_bar.h"
@@ -24,6 +25,20 @@ namespace {
 // Label styles use the font style set's bits.
 std::uint8_t StyleBits(const TFormatedFont* AFont) { return AFont ? AFont->GetStyle().Bits() : 0; }
 
+const QStringList& ProgressDisplayNames() {
+  static const QStringList names = {"pdNone", "pdValue", "pdPercentage", "pdCustom"};
+  return names;
+}
+
+void SetBorderSize(TAControl* AControl, const char* AProp, int ASize) {
+  if (auto* border = RtObject<TBorder>(AControl, AProp)) border->SetSize(ASize);
+  if (auto* border = RtObject<TActiveBorder>(AControl, AProp)) border->SetSize(ASize);
+}
+
+void NoFocusRect(TAControl* AControl) { RtChangeEnum(AControl, "FocusRect", "fNone"); }
+
+}  // namespace
+
 TTextAlign ToLabelAlign(const QString& AName) {
   if (AName == "taLeading") return TTextAlign::Leading;
   if (AName == "taTrailing") return TTextAlign::Trailing;
@@ -35,25 +50,10 @@ const QStringList& TextAlignNames() {
   return names;
 }
 
-const QStringList& ProgressDisplayNames() {
-  static const QStringList names = {"pdNone", "pdValue", "pdPercentage", "pdCustom"};
-  return names;
-}
-
-void SetBorderSize(TAControl* AControl, const char* AProp, int ASize) {
-  if (auto* border = RtObject<TBorder>(AControl, AProp)) border->SetSize(ASize);
-  if (auto* border = RtObject<TActiveBorder>(AControl, AProp)) border->SetSize(ASize);
-}
-
-// Defaults shared by the creating operations.
 void NoBorderNoMargin(TAControl* AControl) {
   SetBorderSize(AControl, "Border", 0);
   RtSetOrd(AControl, "Margin", 0);
 }
-
-void NoFocusRect(TAControl* AControl) { RtChangeEnum(AControl, "FocusRect", "fNone"); }
-
-}  // namespace
 
 TAControl* CreateRuntimeControl(std::string_view AClassName, TComponent* AOwner) {
   const TClassInfo* info = FindClass(AClassName);
@@ -370,6 +370,7 @@ TEditorListBox::TEditorListBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FPropertyList.Add("LineHeight", 0);
   FPropertyList.Add("ItemIndex", -1);
   FPropertyList.Add("Transparent", false);
+  FPropertyList.Add("Items", "", ptStrings);
 }
 
 TFormatedImage* TEditorListBox::ButtonImage(const char* AButton) const {
@@ -386,6 +387,25 @@ void TEditorListBox::ReadOwnProperties(TAControl* AAControl) {
   SetLineHeight(static_cast<int>(RtOrd(AAControl, "LineHeight")));
   SetItemIndex(static_cast<int>(RtOrd(AAControl, "ItemIndex")));
   SetTransparent(RtBool(AAControl, "Transparent"));
+  // The list stays as read: only an edit of the items rewrites it.
+  QStringList items;
+  if (const TAStringList* lines = RtObject<TAStringList>(AAControl, "Lines"))
+    for (const std::u16string& item : lines->Items()) items << ToQString(item);
+  FItems = items.join('\n');
+  UpdateRow("Items", FItems);
+}
+
+void TEditorListBox::SetItems(const QString& AValue) {
+  QStringList items = AValue.split('\n');
+  for (QString& item : items) item.remove('\r');
+  if (!items.isEmpty() && items.back().isEmpty()) items.pop_back();  // the last line's break
+  FItems = items.join('\n');
+  UpdateRow("Items", FItems);
+  TAStringList* lines = RtObject<TAStringList>(NuvekControl(), "Lines");
+  if (!lines) return;
+  std::u16string text;
+  for (const QString& item : items) text += ToU16(item) + u'\r';
+  lines->SetText(text);
 }
 
 TAControl* TEditorListBox::CreateAListBox(TComponent* AOwner) {

@@ -28,6 +28,11 @@ class TATrackBar;
 // Creates a runtime control of a registered class, owned by AOwner. Throws
 // EEditorError "unknown control type." when the class is not registered.
 TAControl* CreateRuntimeControl(std::string_view AClassName, TComponent* AOwner);
+// Border size 0 and margin 0: the defaults the creating operations share.
+void NoBorderNoMargin(TAControl* AControl);
+// "taCenter", "taLeading", "taTrailing", and the label alignment each name stands for.
+const QStringList& TextAlignNames();
+TTextAlign ToLabelAlign(const QString& AName);
 
 // --- Shared font rows ----------------------------------------------------------------------
 
@@ -244,6 +249,7 @@ class TEditorListBox : public TEditorFontControl {
   Q_PROPERTY(int LineHeight READ LineHeight WRITE SetLineHeight)
   Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
   Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+  Q_PROPERTY(QString Items READ Items WRITE SetItems)
 
  public:
   TEditorListBox(QGraphicsItem* AOwner, TImageMap* AImageMap);
@@ -264,6 +270,9 @@ class TEditorListBox : public TEditorFontControl {
   void SetItemIndex(int AValue) { SetPlainInt("ItemIndex", FItemIndex, AValue); }
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool AValue) { SetPlainBool("Transparent", FTransparent, AValue); }
+  // The items, one a line ("\n" between them).
+  QString Items() const { return FItems; }
+  void SetItems(const QString& AValue);
 
   TStretchImage* BGImage() const { return Frame() ? FBGImage : nullptr; }
   TStretchImage* ScrollStrip() const { return Frame() ? FBGScrollImage : nullptr; }
@@ -285,6 +294,7 @@ class TEditorListBox : public TEditorFontControl {
   QString FImage;
   int FLineHeight = 0;
   QString FImageDownButton, FImageUpButton, FImageScrollButton;
+  QString FItems;
 };
 
 // --- Check box and radio button ------------------------------------------------------------

@@ -88,6 +88,7 @@ void TEditorControl::AssignCommon(TAControl* AAControl) {
   SetEnabled(AAControl->GetEnabled());
   SetVisible(AAControl->GetVisible());
   FNuvekControl = AAControl;
+  NameChanged();
 }
 
 TEditorForm* TEditorControl::OwnerForm() {
@@ -163,6 +164,7 @@ void TEditorControl::SetName(const QString& AValue) {
     UpdateRow("Name", Name());
     throw;
   }
+  NameChanged();
 }
 
 void TEditorControl::SetLeft(int AValue) {
@@ -203,8 +205,13 @@ void TEditorControl::SetEnabled(bool AValue) {
 void TEditorControl::SetVisible(bool AValue) {
   FVisible = AValue;
   UpdateRow("Visible", BoolToText(AValue));
-  if (Frame()) Frame()->setVisible(AValue);
+  if (Frame()) Frame()->setVisible(AValue && FOnSurface);
   if (FNuvekControl) FNuvekControl->SetVisible(AValue);
+}
+
+void TEditorControl::SetOnSurface(bool AValue) {
+  FOnSurface = AValue;
+  if (Frame()) Frame()->setVisible(FVisible && AValue);
 }
 
 void TEditorControl::LoadImage(TStretchImage* APicture, const TFormatedImage& AImage) {

@@ -107,6 +107,10 @@ class TEditorControl : public QObject {
   void SetSelected(bool AValue);
   // A locked proxy can be clicked and selected but not dragged or resized.
   void SetLocked(bool AValue);
+  // Whether the frame is on the design surface at all: the surface shows one form at a
+  // time, whatever the forms' Visible. The document is not touched.
+  bool OnSurface() const { return FOnSurface; }
+  void SetOnSurface(bool AValue);
 
   // --- Shared properties -------------------------------------------------------------------
   QString Name() const;  // the runtime control's name; empty without one
@@ -135,6 +139,8 @@ class TEditorControl : public QObject {
   virtual void AssignCommon(TAControl* AAControl);
   // Calls the kind's setters with the runtime control's values, in row order.
   virtual void ReadOwnProperties(TAControl*) {}
+  // After the runtime control took a new name (kinds that show their name redraw it).
+  virtual void NameChanged() {}
 
   // Cuts the reference's rectangle out of its picture into APicture; a name missing from
   // the image map leaves the picture as it was.
@@ -187,6 +193,7 @@ class TEditorControl : public QObject {
   bool FVisible = true;
   int FHeight = 128;
   bool FLocked = false;
+  bool FOnSurface = true;
 };
 
 class TEditorForm : public TEditorControl {

@@ -29,6 +29,7 @@
 #include <filesystem>
 
 #include "editor/about_window.h"
+#include "ui/errors.h"
 #include "ui/wcontrol.h"
 #include "editor/color_picker_window.h"
 #include "editor/configs.h"
@@ -490,15 +491,20 @@ void TMainFrm::OpenDocument() {
   const std::string name = FileDialogs().OpenFileName(this, std::string(), FileFilter);
   if (name.empty()) return;
   Guard([&] {
-    FPropEditor->Clear();
     try {
       FEditorManager->Load(name);
+    } catch (const EUIError&) {
+      // The library's read errors come from the reading before anything was replaced:
+      // the open document, its tree, its file and its title stay as they were.
+      throw;
     } catch (...) {
       // Whatever was read is no longer that file: the next Save must not overwrite it.
+      FPropEditor->Clear();
       FUIFile.clear();
       MarkClean();
       throw;
     }
+    FPropEditor->Clear();
     FUIFile = name;
     MarkClean();
   });
@@ -717,6 +723,10 @@ void TMainFrm::InspectorChange() {
       }
       break;
     }
+    case ptStrings:
+      FrectPropEditor->setFixedHeight(TPropEditor::LinesRowHeight);
+      FPropEditor->AddLinesEdit(name, value);
+      break;
     case ptEnumSet: {
       const QStringList* list = FEditorManager->GetData(key);
       const QStringList titles = list ? *list : QStringList();

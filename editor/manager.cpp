@@ -1,8 +1,11 @@
 #include "editor/manager.h"
 
 #include "editor/control_types.h"
+#include "editor/memo_paint_box.h"
 #include "editor/runtime_props.h"
 #include "ui/errors.h"
+#include "ui/file_io.h"
+#include "ui/stream_reader.h"
 #include "ui/wcontrol.h"
 
 #include <QLocale>
@@ -93,7 +96,7 @@ constexpr TKindByClass kKinds[] = {
     {"TAButton", ectButton},     {"TALabel", ectLabel},           {"TAEditBox", ectEditBox},
     {"TAImage", ectImage},       {"TAListBox", ectListBox},       {"TACheckBox", ectCheckBox},
     {"TARadioButton", ectRadioButton}, {"TAProgressBar", ectProgressBar},
-    {"TATrackBar", ectTrackBar},
+    {"TATrackBar", ectTrackBar}, {"TAMemo", ectMemo},             {"TAPaintBox", ectPaintBox},
 };
 
 // Default pictures of new controls: row := chunk of "editor.png" (empty chunk: no picture).
@@ -139,6 +142,7 @@ TEditorManager::~TEditorManager() {
 
 void TEditorManager::DestroyProxies() {
   FSelected = nullptr;
+  FShownForm = nullptr;
   // Children carry higher IDs than their parents: destroy them first.
   while (!FEditorControlMap.empty()) FEditorControlMap.erase(std::prev(FEditorControlMap.end()));
 }
@@ -204,10 +208,14 @@ void TEditorManager::Save(const std::string& AFileName) {
 }
 
 void TEditorManager::LoadFromUIFile(const std::string& FileName) {
+  // Read it once aside first: a file that fails leaves the open document alone. The
+  // forms' own visibility is taken from this reading, since adopting a tree hides them.
+  std::vector<bool> formsVisible;
   {
-    // Read it once aside first: a file that fails leaves the open document alone.
-    TCustomManager probe(nullptr, nullptr, nullptr);
-    probe.TCustomManager::LoadFromUIFile(FileName);
+    std::unique_ptr<TComponent> read = ReadComponent(ReadWholeFile(FileName));
+    auto* root = dynamic_cast<TWRoot*>(read.get());
+    if (!root) throw EInvalidCast(std::string(SInvalidCast));
+    for (int i = 0; i < root->ControlCount(); ++i) formsVisible.push_back(root->GetControl(i)->GetVisible());
   }
   Reset();
   TAControlManager::LoadFromUIFile(FileName);
@@ -237,7 +245,7 @@ void TEditorManager::LoadFromUIFile(const std::string& FileName) {
     proxy->SetID(id);
     proxy->AssignFrom(runtimeForm);
     Register(std::move(proxy), node);
-    form->SetVisible(i == 0);
+    form->SetVisible(i < static_cast<int>(formsVisible.size()) && formsVisible[static_cast<std::size_t>(i)]);
     BuildChildren(node, form, runtimeForm);
   }
 }
@@ -256,9 +264,8 @@ void TEditorManager::BuildChildren(QTreeWidgetItem* ANode, TEditorControl* APare
     const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const TKindByClass& k) {
       return IsRuntimeClass(child, k.ClassName);
     });
-    if (kind == std::end(kKinds)) throw EEditorError("unknown control type.");
-
-    std::unique_ptr<TEditorControl> proxy = MakeProxy(kind->Kind);
+    // A class without its own design-time kind is kept as read, behind a placeholder.
+    std::unique_ptr<TEditorControl> proxy = MakeProxy(kind == std::end(kKinds) ? ectUnknown : kind->Kind);
     TEditorControl* built = proxy.get();
     proxy->SetParent(AParent);
     proxy->SetID(id);
@@ -281,7 +288,9 @@ std::unique_ptr<TEditorControl> TEditorManager::MakeProxy(TEditorControlType ATy
     case ectRadioButton: return std::make_unique<TEditorRadioButton>(FContainer, images);
     case ectProgressBar: return std::make_unique<TEditorProgressBar>(FContainer, images);
     case ectTrackBar: return std::make_unique<TEditorTrackBar>(FContainer, images);
-    case ectMemo: break;
+    case ectMemo: return std::make_unique<TEditorMemo>(FContainer, images);
+    case ectPaintBox: return std::make_unique<TEditorPaintBox>(FContainer, images);
+    case ectUnknown: return std::make_unique<TEditorUnknown>(FContainer, images);
   }
   throw EEditorError("unknown control type.");
 }
@@ -311,8 +320,18 @@ void TEditorManager::SelectControl(int AControlID, bool AFillInspector) {
   if (!next) return;
   next->SetSelected(true);
   FSelected = next;
+  ShowFormOf(next);
   StoreChoices(*next);
   if (AFillInspector) FillInspector(*next);
+}
+
+void TEditorManager::ShowFormOf(TEditorControl* AControl) {
+  TEditorControl* form = AControl;
+  while (form->Parent()) form = form->Parent();
+  if (form == FShownForm) return;
+  if (FShownForm) FShownForm->SetOnSurface(false);
+  FShownForm = form;
+  form->SetOnSurface(true);
 }
 
 void TEditorManager::StoreChoices(const TEditorControl& AControl) {
@@ -584,6 +603,7 @@ bool TEditorManager::ApplyDelete(const TDocumentEdit& AEdit) {
     if (FInspector) FInspector->clear();
   }
 
+  if (FShownForm && std::find(ids.begin(), ids.end(), FShownForm->ID()) != ids.end()) FShownForm = nullptr;
   delete control->BindNode();  // with the nodes beneath it
   std::sort(ids.rbegin(), ids.rend());  // children first
   for (int id : ids) FEditorControlMap.erase(id);

@@ -96,8 +96,8 @@ class TEditorManager : public TAControlManager {
   void Save(const std::string& AFileName);
   // Opens the file as the whole document, with a new revision that counts as saved. A file
   // that cannot be read leaves the current document, its revision and its saved mark as
-  // they were. Throws EEditorError "unknown control type." for a control without
-  // a design-time kind, keeping what was built before it.
+  // they were. A control of a class without a design-time kind is kept as read and shown
+  // as a placeholder.
   void LoadFromUIFile(const std::string& FileName) override;
 
   // --- Selection and inspector ---------------------------------------------------------------
@@ -179,6 +179,8 @@ class TEditorManager : public TAControlManager {
   bool ApplyDelete(const TDocumentEdit& AEdit);
   void MoveRevision(TDocumentEdit& AEdit, TRevision ABefore);
   void MakeCurrent(QTreeWidgetItem* ANode);
+  // The surface shows the form of the selected control and no other.
+  void ShowFormOf(TEditorControl* AControl);
 
   TImageMap FImageMap;
   std::unique_ptr<TAtlasChunkMap> FAtlasChunkMap;
@@ -193,6 +195,7 @@ class TEditorManager : public TAControlManager {
   std::string FSaveDir;
   int FControlID = kNoControlID;
   TEditorControl* FSelected = nullptr;
+  TEditorControl* FShownForm = nullptr;
   bool FBatch = false;  // opening a file: the inspector is filled once at the end
   TRevision FRevision = 0;
   TRevision FSavedRevision = 0;

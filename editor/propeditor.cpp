@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -282,6 +283,37 @@ TPropEditor::TEditButtonGroup TPropEditor::AddEditButton_GetImage(const QString&
     Notify(APropName, reference, reference);
   });
   return group;
+}
+
+QPlainTextEdit* TPropEditor::AddLinesEdit(const QString& APropName, const QString& AText) {
+  QWidget* row = AddRow(APropName);
+  row->setFixedHeight(LinesRowHeight);
+  auto* edit = new QPlainTextEdit(AText, row);
+  edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  RowOf(row)->Place(edit, QMargins(10, 6, 6, 6), 1);
+  auto* apply = new QPushButton(QObject::tr("Apply"), row);
+  RowOf(row)->Place(apply, QMargins(0, 6, 10, 6));
+  edit->setProperty(kCommittedText, AText);
+  auto commit = [this, edit, APropName] {
+    const QString text = edit->toPlainText();
+    if (text == edit->property(kCommittedText).toString()) return;
+    edit->setProperty(kCommittedText, text);
+    Notify(APropName, text, text);
+  };
+  QObject::connect(apply, &QPushButton::clicked, edit, commit);
+  // Leaving the box commits as an edit box does on focus loss.
+  struct TFocusOut : QObject {
+    std::function<void()> Commit;
+    bool eventFilter(QObject*, QEvent* AEvent) override {
+      if (AEvent->type() == QEvent::FocusOut) Commit();
+      return false;
+    }
+  };
+  auto* watch = new TFocusOut;
+  watch->setParent(edit);
+  watch->Commit = commit;
+  edit->installEventFilter(watch);
+  return edit;
 }
 
 void TPropEditor::AddCheckBoxs(const QString& APropName, const QStringList& ATitles,

@@ -13,6 +13,7 @@ class QAbstractSpinBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTreeWidgetItem;
 class QWidget;
@@ -57,6 +58,11 @@ class TPropEditor {
   TEditButtonGroup AddEditButton_GetColor(const QString& APropName, const QString& AText);
   // A read-only edit whose "..." button asks the image picker for a reference.
   TEditButtonGroup AddEditButton_GetImage(const QString& APropName, const QString& AText);
+  // A multi-line box for list items and memo lines, one item a line; the change is sent
+  // when the box loses the focus or "Apply" is pressed, and only when the text changed.
+  // The row is LinesRowHeight high.
+  QPlainTextEdit* AddLinesEdit(const QString& APropName, const QString& AText);
+  static constexpr int LinesRowHeight = 120;
   // One check box per title; AValues is the comma-joined set (pieces are not trimmed and
   // compare case-sensitively). A change sends only the toggled title.
   void AddCheckBoxs(const QString& APropName, const QStringList& ATitles, const QString& AValues);

@@ -198,4 +198,31 @@ void TTextLabel::paint(QPainter* APainter, const QStyleOptionGraphicsItem*, QWid
   APainter->drawText(boundingRect(), flags, FText);
 }
 
+// --- THatchedBox -------------------------------------------------------------------------
+
+THatchedBox::THatchedBox(QGraphicsItem* AParent, TDockAlign AAlign) : TDockItem(AParent, AAlign) {}
+
+void THatchedBox::SetText(const QString& AValue) {
+  FText = AValue;
+  update();
+}
+
+void THatchedBox::SetColor(TIntColor AValue) {
+  FColor = AValue;
+  update();
+}
+
+void THatchedBox::paint(QPainter* APainter, const QStyleOptionGraphicsItem*, QWidget*) {
+  const QRectF area = boundingRect();
+  if (area.isEmpty()) return;
+  const QColor color = QColor::fromRgba(FColor);
+  APainter->fillRect(area, QBrush(color, Qt::BDiagPattern));
+  APainter->setPen(QPen(color, 1.0, Qt::DashLine));
+  APainter->setBrush(Qt::NoBrush);
+  APainter->drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+  if (FText.isEmpty()) return;
+  APainter->setPen(color.darker(150));
+  APainter->drawText(area, Qt::AlignCenter | Qt::TextWordWrap, FText);
+}
+
 }  // namespace nuvek

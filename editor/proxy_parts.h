@@ -113,4 +113,22 @@ class TTextLabel : public TDockItem {
   TTextAlign FVertAlign = TTextAlign::Center;
 };
 
+// A rectangle hatched with diagonal lines and a caption in its centre: what a paint box
+// (whose game drawing is the game's own code) or a control of an unknown class shows.
+class THatchedBox : public TDockItem {
+ public:
+  explicit THatchedBox(QGraphicsItem* AParent, TDockAlign AAlign = TDockAlign::Client);
+
+  const QString& Text() const { return FText; }
+  void SetText(const QString& AValue);
+  TIntColor Color() const { return FColor; }
+  void SetColor(TIntColor AValue);
+
+  void paint(QPainter* APainter, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+ private:
+  QString FText;
+  TIntColor FColor = 0xFF808080;
+};
+
 }  // namespace nuvek

@@ -24,6 +24,7 @@ enum TPropertyType : std::uint8_t {
   ptImage,    // image reference text "name(l,t,r,b)", or empty
   ptList,     // exactly one of Items
   ptEnumSet,  // a subset of Items joined by ","
+  ptStrings,  // several lines of text, one item a line, joined by "\n"
 };
 
 // One inspector row.
@@ -95,7 +96,8 @@ using TAtlasChunkArray = QVector<TAtlasChunk>;
 // The image reference text "file(l,t,r,b)" of a rectangle of an atlas file.
 QString ImageReference(const QString& AFileName, const TAtlasChunkRect& ARect);
 
-// Kinds of design-time control; ectMemo has none.
+// Kinds of design-time control. ectUnknown stands for a runtime class the designer cannot
+// show: it is kept as it was read and drawn as a placeholder.
 enum TEditorControlType : std::uint8_t {
   ectForm,
   ectButton,
@@ -108,6 +110,8 @@ enum TEditorControlType : std::uint8_t {
   ectProgressBar,
   ectTrackBar,
   ectMemo,
+  ectPaintBox,
+  ectUnknown,
 };
 
 // Failures of the designer's own operations ("unknown control type.", "unknown data

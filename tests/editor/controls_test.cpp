@@ -6,6 +6,7 @@
 #include "ui/list_box.h"
 #include "ui/progress_bar.h"
 #include "ui/radio_button.h"
+#include "editor/memo_paint_box.h"
 #include "editor/runtime_props.h"
 
 #include <QFile>
@@ -40,7 +41,7 @@ TEST_F(Proxy, NewProxiesListTheirRowsInOrderWithInitialValues) {
       {std::make_unique<TEditorImage>(surface, nullptr), {"Image"}},
       {std::make_unique<TEditorListBox>(surface, nullptr),
        QStringList{"Image", "ImageDownButton", "ImageUpButton", "ImageScrollButton"} + font +
-           QStringList{"LineHeight", "ItemIndex", "Transparent"}},
+           QStringList{"LineHeight", "ItemIndex", "Transparent", "Items"}},
       {std::make_unique<TEditorRadioButton>(surface, nullptr),
        QStringList{"Caption", "Image", "ImageBox", "ImageBoxChecked"} + font +
            QStringList{"Transparent", "ReadOnly", "Checked"}},
@@ -48,6 +49,11 @@ TEST_F(Proxy, NewProxiesListTheirRowsInOrderWithInitialValues) {
        QStringList{"Caption", "Image", "ImagePosition"} + font +
            QStringList{"Display", "Max", "Min", "Position", "Transparent"}},
       {std::make_unique<TEditorTrackBar>(surface, nullptr), {}},
+      {std::make_unique<TEditorMemo>(surface, nullptr),
+       QStringList{"Lines", "Image"} + font +
+           QStringList{"TextHorzAlign", "TextVertAlign", "Transparent", "WordWrap"}},
+      {std::make_unique<TEditorPaintBox>(surface, nullptr), {"CanMoveHandle"}},
+      {std::make_unique<TEditorUnknown>(surface, nullptr), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.proxy->metaObject()->className());

@@ -368,6 +368,31 @@ TEST_F(MainWindowTest, NewAndOpenAskBeforeDroppingUnsavedChanges) {
   EXPECT_NE(Node("Form2"), nullptr);
 }
 
+TEST_F(MainWindowTest, TheSampleOpensAndADamagedFileLeavesEverythingAsItWas) {
+  Start();
+  dialogs->OpenAnswers = {NUVEK_SOURCE_DIR "/examples/workspace/config/ui/sample.ui"};
+  Trigger("actOpen");
+  ASSERT_NE(Node("PaintBox1"), nullptr);
+  const QString title = window->windowTitle();
+  EXPECT_TRUE(title.startsWith("sample.ui"));
+  const int nodes = Tree()->topLevelItem(0)->childCount();
+  const int controls = Manager()->ControlCount();
+
+  QFile bad(QString::fromStdString(File("damaged.ui")));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("TPF0\x06TWRoot\x00\x07Visible");  // cut short
+  bad.close();
+  dialogs->Log.clear();
+  dialogs->OpenAnswers = {File("damaged.ui")};
+  Trigger("actOpen");
+  EXPECT_TRUE(dialogs->Log.join("\n").contains("error")) << dialogs->Log.join("\n").toStdString();
+  EXPECT_EQ(window->windowTitle(), title);
+  EXPECT_EQ(window->UIFile(), NUVEK_SOURCE_DIR "/examples/workspace/config/ui/sample.ui");
+  EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), nodes);
+  EXPECT_EQ(Manager()->ControlCount(), controls);
+  EXPECT_FALSE(window->Modified());
+}
+
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsks) {
   Start();
   window->show();

@@ -15,7 +15,7 @@ namespace {
 
 using Manager = EditorFixture;
 
-TEST_F(Manager, OpeningNumbersDepthFirstAndShowsOnlyTheFirstForm) {
+TEST_F(Manager, OpeningNumbersDepthFirstAndShowsTheSelectedForm) {
   manager->AddForm(&tree);
   manager->AddControl(Node(1000001), ectButton);
   manager->AddForm(&tree);
@@ -31,9 +31,14 @@ TEST_F(Manager, OpeningNumbersDepthFirstAndShowsOnlyTheFirstForm) {
   EXPECT_EQ(manager->Control(1000002)->ControlType(), ectButton);
   EXPECT_EQ(manager->Control(1000003)->ControlType(), ectForm);
   EXPECT_EQ(manager->Control(1000004)->Parent(), manager->Control(1000003));
+  // The forms keep the visibility stored for them; the surface shows only the form that
+  // holds the selection.
   EXPECT_TRUE(manager->Control(1000001)->Visible());
-  EXPECT_FALSE(manager->Control(1000003)->Visible());
-  EXPECT_FALSE(manager->Control(1000003)->NuvekControl()->GetVisible());
+  EXPECT_TRUE(manager->Control(1000003)->Visible());
+  EXPECT_TRUE(manager->Control(1000003)->NuvekControl()->GetVisible());
+  EXPECT_FALSE(manager->Control(1000001)->Selection()->isVisible());
+  EXPECT_TRUE(manager->Control(1000003)->Selection()->isVisible());
+
   EXPECT_EQ(manager->GetRoot()->ControlCount(), 2);  // only this file's forms
 
   ASSERT_EQ(tree.topLevelItemCount(), 2);
@@ -48,6 +53,9 @@ TEST_F(Manager, OpeningNumbersDepthFirstAndShowsOnlyTheFirstForm) {
   EXPECT_EQ(ItemTag(tree.currentItem()), 1000004);
   EXPECT_EQ(inspector.topLevelItem(0)->text(1), "Label1");
   EXPECT_FALSE(manager->Control(1000002)->Selected());
+  manager->Select(1000002);
+  EXPECT_TRUE(manager->Control(1000001)->Selection()->isVisible());
+  EXPECT_FALSE(manager->Control(1000003)->Selection()->isVisible());
 }
 
 TEST_F(Manager, ControlAddedUnderAPlainControlGoesIntoItsContainerAndIsSaved) {
@@ -105,28 +113,6 @@ TEST_F(Manager, AFileThatFailsLeavesTheDocument) {
   EXPECT_EQ(manager->ControlCount(), 2);
   EXPECT_EQ(manager->GetRoot()->ControlCount(), 1);
   EXPECT_EQ(tree.topLevelItemCount(), 1);
-}
-
-TEST_F(Manager, UnknownControlKindStopsTheOpeningKeepingItsNode) {
-  // A memo has no design-time control.
-  manager->AddForm(&tree);
-  auto* form = dynamic_cast<TWControl*>(manager->Control(1000001)->NuvekControl());
-  new TALabel(form);
-  new TAMemo(form);
-  new TAButton(form);
-  manager->Save(FilePath("memo.ui"));
-  try {
-    manager->Load(FilePath("memo.ui"));
-    FAIL() << "no error";
-  } catch (const EEditorError& e) {
-    EXPECT_STREQ(e.what(), "unknown control type.");
-  }
-  EXPECT_EQ(manager->ControlCount(), 2);  // the form and the label
-  ASSERT_EQ(tree.topLevelItem(0)->childCount(), 2);
-  QTreeWidgetItem* orphan = tree.topLevelItem(0)->child(1);
-  EXPECT_EQ(ItemTag(orphan), 1000003);
-  EXPECT_THROW(manager->AddControl(orphan, ectButton), EEditorError);
-  EXPECT_EQ(manager->LastControlID(), 1000003);
 }
 
 TEST_F(Manager, SelectFillsTheInspectorAndTheDataStoreOnce) {

@@ -1,0 +1,168 @@
+#include "editor/memo_paint_box.h"
+
+#include "editor/runtime_props.h"
+#include "ui/control.h"
+#include "ui/label.h"
+#include "ui/paint_box.h"
+#include "ui/style_values.h"
+
+namespace nuvek {
+
+namespace {
+
+// The memo's caption keeps CR LF line breaks; its row shows one line a line.
+QString CaptionToLines(const QString& ACaption) {
+  QString lines = ACaption;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  lines.replace(QChar('\r'), QChar('\n'));
+  return lines;
+}
+
+QString LinesToCaption(const QString& ALines) {
+  QString caption = CaptionToLines(ALines);
+  caption.replace(QChar('\n'), QStringLiteral("\r\n"));
+  return caption;
+}
+
+QString AlignName(TATextAlign AValue) {
+  const int index = static_cast<int>(AValue);
+  return index >= 0 && index < TextAlignNames().size() ? TextAlignNames()[index] : QString();
+}
+
+}  // namespace
+
+// --- TEditorMemo ------------------------------------------------------------------------
+
+TEditorMemo::TEditorMemo(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorFontControl(AOwner, AImageMap) {
+  SetControlType(ectMemo);
+  FBGImage = new TStretchImage(Frame());
+  FTextLabel = new TTextLabel(Frame());
+  LayoutDockChildren(Frame(), Frame()->Size());
+  FPropertyList.Add("Lines", "", ptStrings);
+  FPropertyList.Add("Image", "", ptImage);
+  AddFontRows();
+  FPropertyList.AddEnum("TextHorzAlign", 1, TextAlignNames());
+  FPropertyList.AddEnum("TextVertAlign", 0, TextAlignNames());
+  FPropertyList.Add("Transparent", true);
+  FPropertyList.Add("WordWrap", false);
+}
+
+TAMemo* TEditorMemo::AMemo() const { return dynamic_cast<TAMemo*>(NuvekControl()); }
+
+void TEditorMemo::ReadOwnProperties(TAControl* AAControl) {
+  // The caption itself stays as read: only an edit of the lines rewrites it.
+  FLines = CaptionToLines(RtString(AAControl, "Caption"));
+  UpdateRow("Lines", FLines);
+  if (TTextLabel* label = TextLabel()) label->SetText(FLines);
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  ReadFontRows();
+  ShowAlignment();
+  SetTransparent(RtBool(AAControl, "Transparent"));
+  SetWordWrap(RtBool(AAControl, "WordWrap"));
+}
+
+TAControl* TEditorMemo::CreateAMemo(TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl("TAMemo", AOwner);
+  AssignCommon(control);
+  NoBorderNoMargin(control);
+  if (TFormatedFont* font = RuntimeFont()) font->SetName(u"simsun");
+  RtSetOrd(control, "CanMoveHandle", 0);
+  ReadOwnProperties(control);
+  return control;
+}
+
+void TEditorMemo::SetLines(const QString& AValue) {
+  FLines = CaptionToLines(AValue);
+  UpdateRow("Lines", FLines);
+  if (NuvekControl()) RtSetString(NuvekControl(), "Caption", LinesToCaption(FLines));
+  if (TTextLabel* label = TextLabel()) label->SetText(FLines);
+}
+
+void TEditorMemo::SetImage(const QString& AValue) {
+  SetRtImageRow("Image", FImage, AValue, BGImage());
+}
+
+QString TEditorMemo::TextHorzAlign() const {
+  return AMemo() ? AlignName(AMemo()->GetTextHorzAlign()) : TextAlignNames()[1];
+}
+
+QString TEditorMemo::TextVertAlign() const {
+  return AMemo() ? AlignName(AMemo()->GetTextVertAlign()) : TextAlignNames()[0];
+}
+
+void TEditorMemo::CheckAlignment(const QString& AName, const QString& AHeld,
+                                 const QString& AValue) const {
+  if (AValue == AHeld) return;
+  throw EEditorError(tr("A memo keeps its %1 %2: .ui files do not store a memo's alignment. "
+                        "Use a label for other alignments.")
+                         .arg(AName, AHeld)
+                         .toStdString());
+}
+
+void TEditorMemo::SetTextHorzAlign(const QString& AValue) {
+  CheckAlignment(tr("horizontal alignment"), TextHorzAlign(), AValue);
+}
+
+void TEditorMemo::SetTextVertAlign(const QString& AValue) {
+  CheckAlignment(tr("vertical alignment"), TextVertAlign(), AValue);
+}
+
+void TEditorMemo::ShowAlignment() {
+  UpdateRow("TextHorzAlign", TextHorzAlign());
+  UpdateRow("TextVertAlign", TextVertAlign());
+  if (TTextLabel* label = TextLabel()) {
+    label->SetHorzAlign(ToLabelAlign(TextHorzAlign()));
+    label->SetVertAlign(ToLabelAlign(TextVertAlign()));
+  }
+}
+
+// --- TEditorPaintBox --------------------------------------------------------------------
+
+TEditorPaintBox::TEditorPaintBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorControl(AOwner, AImageMap) {
+  SetControlType(ectPaintBox);
+  FBox = new THatchedBox(Frame());
+  FBox->SetColor(0xFF2E8B57);
+  LayoutDockChildren(Frame(), Frame()->Size());
+  FPropertyList.Add("CanMoveHandle", false);
+}
+
+TAPaintBox* TEditorPaintBox::APaintBox() const { return dynamic_cast<TAPaintBox*>(NuvekControl()); }
+
+void TEditorPaintBox::ReadOwnProperties(TAControl* AAControl) {
+  SetCanMoveHandle(RtBool(AAControl, "CanMoveHandle"));
+}
+
+TAControl* TEditorPaintBox::CreateAPaintBox(TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl("TAPaintBox", AOwner);
+  AssignCommon(control);
+  ReadOwnProperties(control);
+  return control;
+}
+
+void TEditorPaintBox::NameChanged() {
+  if (THatchedBox* box = Box()) box->SetText(Name());
+}
+
+// --- TEditorUnknown ---------------------------------------------------------------------
+
+TEditorUnknown::TEditorUnknown(QGraphicsItem* AOwner, TImageMap* AImageMap)
+    : TEditorControl(AOwner, AImageMap) {
+  SetControlType(ectUnknown);
+  FBox = new THatchedBox(Frame());
+  LayoutDockChildren(Frame(), Frame()->Size());
+}
+
+QString TEditorUnknown::ClassName() const {
+  return NuvekControl() ? QString::fromLatin1(NuvekControl()->ClassName().data(),
+                                              static_cast<qsizetype>(NuvekControl()->ClassName().size()))
+                        : QString();
+}
+
+void TEditorUnknown::NameChanged() {
+  if (THatchedBox* box = Box())
+    box->SetText(tr("%1\n(%2: shown as a placeholder, saved unchanged)").arg(Name(), ClassName()));
+}
+
+}  // namespace nuvek
