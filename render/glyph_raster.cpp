@@ -69,6 +69,20 @@ bool ValidSize(unsigned Size) { return Size > 0 && Size <= MaxFontPixelSize; }
 
 }  // namespace
 
+void CopyGlyphCoverage(const std::uint8_t* Buffer, int Pitch, unsigned Width, unsigned Rows,
+                       TGlyphCoverage& Out) {
+  Out.Width = Width;
+  Out.Rows = Rows;
+  Out.Coverage.assign(std::size_t(Width) * Rows, 0);
+  // Nothing to copy, and memcpy must not see the null pointers of empty buffers.
+  if (Out.Coverage.empty() || !Buffer) return;
+  for (unsigned y = 0; y < Rows; ++y) {
+    const std::uint8_t* row = Buffer + static_cast<std::ptrdiff_t>(y) * Pitch;
+    if (Pitch < 0) row = Buffer + static_cast<std::ptrdiff_t>(Rows - 1 - y) * -Pitch;
+    std::memcpy(Out.Coverage.data() + std::size_t(y) * Width, row, Width);
+  }
+}
+
 bool RenderGlyphCoverage(FT_Face Face, unsigned GlyphIndex, unsigned Size, TGlyphStyle Style,
                          TGlyphCoverage& Out) {
   Out = {};
@@ -91,14 +105,7 @@ bool RenderGlyphCoverage(FT_Face Face, unsigned GlyphIndex, unsigned Size, TGlyp
   if (bmp.rows > 0 && bmp.width > 0 && bmp.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
   Out.Left = slot->bitmap_left;
   Out.Top = slot->bitmap_top;
-  Out.Width = bmp.width;
-  Out.Rows = bmp.rows;
-  Out.Coverage.resize(std::size_t(bmp.width) * bmp.rows);
-  for (unsigned y = 0; y < bmp.rows; ++y) {
-    const unsigned char* row = bmp.buffer + static_cast<std::ptrdiff_t>(y) * bmp.pitch;
-    if (bmp.pitch < 0) row = bmp.buffer + static_cast<std::ptrdiff_t>(bmp.rows - 1 - y) * -bmp.pitch;
-    std::memcpy(Out.Coverage.data() + std::size_t(y) * bmp.width, row, bmp.width);
-  }
+  CopyGlyphCoverage(bmp.buffer, bmp.pitch, bmp.width, bmp.rows, Out);
   return true;
 }
 

@@ -64,6 +64,11 @@ struct TGlyphCoverage {
   std::vector<std::uint8_t> Coverage;  // Rows * Width bytes
 };
 
+// Copies a rendered bitmap of Rows x Width bytes (Pitch bytes apart, negative for rows
+// stored bottom up) into Out. A blank glyph may have rows but no width and no buffer.
+void CopyGlyphCoverage(const std::uint8_t* Buffer, int Pitch, unsigned Width, unsigned Rows,
+                       TGlyphCoverage& Out);
+
 enum class TGlyphStyle : std::uint8_t { Plain = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
 // Sets the face to Size pixels, loads the outline of GlyphIndex (no hinting, no embedded

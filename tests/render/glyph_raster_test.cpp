@@ -65,6 +65,20 @@ TEST_F(GlyphRaster, EmptyGlyphsAndRefusedInputs) {
   EXPECT_FALSE(RenderOutlinedGlyph(Library, Face, Index(u'A'), 20, 0, 0, 1e9f, o));
 }
 
+// A font may hold a glyph whose bitmap has rows but no columns and no buffer: copying it
+// must not hand memcpy a null pointer (undefined behaviour, caught by the sanitizer build).
+TEST(GlyphCoverageCopy, BlankBitmapsAndBottomUpRows) {
+  TGlyphCoverage g;
+  CopyGlyphCoverage(nullptr, 0, 0, 5, g);
+  EXPECT_EQ(g.Rows, 5u);
+  EXPECT_TRUE(g.Coverage.empty());
+  CopyGlyphCoverage(nullptr, 0, 0, 0, g);
+  EXPECT_TRUE(g.Coverage.empty());
+  const std::uint8_t rows[] = {1, 2, 3, 4, 5, 6};  // two rows of three, stored bottom up
+  CopyGlyphCoverage(rows, -3, 3, 2, g);
+  EXPECT_EQ(g.Coverage, (std::vector<std::uint8_t>{4, 5, 6, 1, 2, 3}));
+}
+
 TEST_F(GlyphRaster, OutlinedGlyphHasTheBorderOutsideTheFill) {
   TOutlinedGlyph o;
   ASSERT_TRUE(RenderOutlinedGlyph(Library, Face, Index(u'I'), 20, 0xFF00FF00, 0xFF0000FF, 2.0f, o));
