@@ -1,5 +1,7 @@
-// Writing and reading a .ui document of 10,000 controls: 100 forms of 99 controls of
-// every kind. Reports bytes/s and controls/s for each direction.
+// Writing and reading a .ui document of 10,000 and of 100,000 controls: forms of 99
+// controls of every kind, 100 or 1,000 of them. Reports bytes/s and controls/s for each
+// direction; reading and writing must scale linearly, so the 100,000-control time stays
+// within about ten times the 10,000-control one of the same run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,11 +25,11 @@
 
 namespace {
 
-constexpr int kForms = 100;
 constexpr int kPerForm = 99;
-constexpr int kControls = kForms * (kPerForm + 1);
 
-std::unique_ptr<nuvek::TWRoot> BuildDocument() {
+double Controls(int Forms) { return static_cast<double>(Forms) * (kPerForm + 1); }
+
+std::unique_ptr<nuvek::TWRoot> BuildDocument(int Forms) {
   using namespace nuvek;
   const std::vector<const TClassInfo*> kinds = {
       &TAButton::StaticClassInfo(),     &TALabel::StaticClassInfo(),     &TAEditBox::StaticClassInfo(),
@@ -36,7 +38,7 @@ std::unique_ptr<nuvek::TWRoot> BuildDocument() {
       &TATrackBar::StaticClassInfo(),   &TAMemo::StaticClassInfo(),
   };
   auto root = std::make_unique<TWRoot>(nullptr);
-  for (int f = 0; f < kForms; ++f) {
+  for (int f = 0; f < Forms; ++f) {
     auto* form = new TAForm(root.get());
     for (int i = 0; i < kPerForm; ++i) {
       auto* c = static_cast<TAControl*>(kinds[static_cast<std::size_t>(i) % kinds.size()]->Create(form));
@@ -54,7 +56,8 @@ std::vector<std::uint8_t> Save(nuvek::TWRoot& Root) {
 
 // Into a memory stream that is reused, as a program saving repeatedly would.
 void BM_WriteDocument(benchmark::State& state) {
-  auto root = BuildDocument();
+  const int forms = static_cast<int>(state.range(0));
+  auto root = BuildDocument(forms);
   std::vector<std::uint8_t> data;
   for (auto _ : state) {
     data.clear();
@@ -62,15 +65,16 @@ void BM_WriteDocument(benchmark::State& state) {
     benchmark::DoNotOptimize(data.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
-  state.counters["controls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kControls,
+  state.counters["controls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * Controls(forms),
                                                     benchmark::Counter::kIsRate);
   state.counters["file_bytes"] = static_cast<double>(data.size());
 }
-BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDocument)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Into a new buffer each time: includes growing it and the page faults of fresh memory.
 void BM_WriteDocumentFreshBuffer(benchmark::State& state) {
-  auto root = BuildDocument();
+  const int forms = static_cast<int>(state.range(0));
+  auto root = BuildDocument(forms);
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::vector<std::uint8_t> data = Save(*root);
@@ -78,13 +82,14 @@ void BM_WriteDocumentFreshBuffer(benchmark::State& state) {
     benchmark::DoNotOptimize(data.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  state.counters["controls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kControls,
+  state.counters["controls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * Controls(forms),
                                                     benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WriteDocumentFreshBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDocumentFreshBuffer)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDocument(benchmark::State& state) {
-  auto root = BuildDocument();
+  const int forms = static_cast<int>(state.range(0));
+  auto root = BuildDocument(forms);
   const std::vector<std::uint8_t> data = Save(*root);
   root.reset();
   for (auto _ : state) {
@@ -95,10 +100,10 @@ void BM_ReadDocument(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
-  state.counters["controls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kControls,
+  state.counters["controls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * Controls(forms),
                                                     benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocument)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -56,6 +56,7 @@ void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     std::unique_ptr<TComponent> last = std::move(FComponents.back());
     FComponents.pop_back();
+    IndexName(last.get(), last->FName, {});
     last->FOwner = nullptr;
     last.reset();
   }
@@ -64,6 +65,20 @@ void TComponent::DestroyComponents() {
 void TComponent::InsertComponent(TComponent* AComponent) {
   FComponents.emplace_back(AComponent);
   AComponent->FOwner = this;
+  IndexName(AComponent, {}, AComponent->FName);
+}
+
+// Moves AComponent's entry from OldName to NewName (empty: none).
+void TComponent::IndexName(TComponent* AComponent, const std::u16string& OldName, const std::u16string& NewName) {
+  if (!OldName.empty()) {
+    auto it = FByName.find(std::u16string_view(OldName));
+    if (it != FByName.end() && it->second == AComponent) FByName.erase(it);
+    FOwnedNumbers.Remove(OldName);
+  }
+  if (!NewName.empty()) {
+    FByName[NewName] = AComponent;
+    FOwnedNumbers.Add(NewName);
+  }
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
@@ -72,15 +87,15 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
   if (it != FComponents.rend()) {
     (void)it->release();  // the component is being destroyed by someone else
     FComponents.erase(std::next(it).base());
+    IndexName(AComponent, AComponent->FName, {});
   }
   AComponent->FOwner = nullptr;
 }
 
 TComponent* TComponent::FindComponent(std::u16string_view AName) const {
   if (AName.empty()) return nullptr;
-  for (const auto& c : FComponents)  // lengths first: most names differ there
-    if (c->FName.size() == AName.size() && SameText(c->FName, AName)) return c.get();
-  return nullptr;
+  auto it = FByName.find(AName);
+  return it == FByName.end() ? nullptr : it->second;
 }
 
 bool TComponent::IsValidIdent(std::u16string_view Name) { return IsIdentifier(Name); }
@@ -94,7 +109,9 @@ void TComponent::SetName(const std::u16string& NewName) {
     if (other && other != this)
       throw EComponentError(FormatMessage(SDuplicateName, {Utf16ToUtf8(NewName)}));
   }
+  const std::u16string old = std::move(FName);
   FName = NewName;
+  if (FOwner) FOwner->IndexName(this, old, FName);
 }
 
 void TComponent::SetComponentStateFlag(TComponentStateFlag Flag, bool On) {

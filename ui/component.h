@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "ui/name_numbers.h"
 #include "ui/property_table.h"
 #include "base/enum_set.h"
 
@@ -56,6 +58,8 @@ class TComponent : public TPersistent {
   TComponent* Components(int Index) const { return FComponents[static_cast<std::size_t>(Index)].get(); }
   // Owned component of that name, compared without regard to case; null when none.
   TComponent* FindComponent(std::u16string_view AName) const;
+  // The numbers the owned components' names take, for automatic names.
+  const TNameNumbers& OwnedNameNumbers() const { return FOwnedNumbers; }
 
   const std::u16string& GetName() const { return FName; }
   // Empty, or an identifier unique (without regard to case) among the owner's
@@ -92,8 +96,14 @@ class TComponent : public TPersistent {
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
 
+  void IndexName(TComponent* AComponent, const std::u16string& OldName, const std::u16string& NewName);
+
   TComponent* FOwner = nullptr;  // not owned
   std::vector<std::unique_ptr<TComponent>> FComponents;
+  // The owned components by name, and the numbers of their names, kept in step with them
+  // so looking a name up or choosing a new one does not walk every component.
+  std::unordered_map<std::u16string, TComponent*, TNameHash, TNameEqual> FByName;
+  TNameNumbers FOwnedNumbers;
   std::u16string FName;
   std::int32_t FTag = 0;
   TComponentState FComponentState;

@@ -123,6 +123,12 @@ void TAControl::SetVisible(bool Value) {
     if (auto* w = dynamic_cast<TWControl*>(this)) w->DoExit();
 }
 
+void TAControl::SetName(const std::u16string& NewName) {
+  const std::u16string old = GetName();
+  TComponent::SetName(NewName);
+  if (FParent && old != GetName()) FParent->RenameBelow(old, GetName());
+}
+
 void TAControl::SetParent(TWControl* AParent) {
   if (AParent == FParent || AParent == static_cast<const void*>(this)) return;
   if (FParent) FParent->RemoveControl(this);

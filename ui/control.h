@@ -42,6 +42,8 @@ class TAControl : public TComponent {
   std::int32_t GetHeight() const { return FHeight; }
   bool GetVisible() const { return FVisible; }
   TWControl* GetParent() const { return FParent; }
+  // Also keeps the name numbers of the windows above up to date.
+  void SetName(const std::u16string& NewName) override;
   TCustomManager* GetControlManager() const { return FControlManager; }
   TControlState GetControlState() const { return FControlState; }
   void SetControlState(TControlState Value) { FControlState = Value; }

@@ -1,6 +1,7 @@
 #include "ui/paint_controls.h"
 #include "ui/image.h"
 
+#include "ui/control_names.h"
 #include "ui/manager.h"
 #include "ui/paint_box.h"
 #include "ui/wcontrol.h"
@@ -24,7 +25,7 @@ TCustomAImage::TCustomAImage(TComponent* AOwner)
     : TAControl(AOwner),
       FBorder(0xB0FFFFFF, AllEdges, 0) {
   IncludeState(csCreating);
-  if (dynamic_cast<TWControl*>(AOwner))
+  if (dynamic_cast<TWControl*>(AOwner) && TakesAutomaticName(AOwner))
     SetName(UniqueControlName(AOwner, u"Image"));
   SetBounds(0, 0, 128, 128);
   ExcludeState(csCreating);

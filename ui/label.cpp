@@ -1,6 +1,7 @@
 #include "ui/paint_controls.h"
 #include "ui/label.h"
 
+#include "ui/control_names.h"
 #include "ui/enum_text.h"
 #include "ui/manager.h"
 #include "ui/paint_box.h"
@@ -43,7 +44,7 @@ TCustomALabel::TCustomALabel(TComponent* AOwner)
       FBorder(0xB0FFFFFF, AllEdges, 0),
       FColor(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0) {
   IncludeState(csCreating);
-  if (dynamic_cast<TWControl*>(AOwner)) {
+  if (dynamic_cast<TWControl*>(AOwner) && TakesAutomaticName(AOwner)) {
     SetName(UniqueControlName(AOwner, u"Label"));
     FCaption = GetName();
   }

@@ -1,5 +1,6 @@
 #include "ui/paint_box.h"
 
+#include "ui/control_names.h"
 #include "ui/manager.h"
 #include "ui/wcontrol.h"
 
@@ -16,7 +17,7 @@ THandleDrag TCustomAPaintBox::FDrag;
 
 TCustomAPaintBox::TCustomAPaintBox(TComponent* AOwner) : TAControl(AOwner) {
   IncludeState(csCreating);
-  if (dynamic_cast<TWControl*>(AOwner)) SetName(UniqueControlName(AOwner, u"PaintBox"));
+  if (dynamic_cast<TWControl*>(AOwner) && TakesAutomaticName(AOwner)) SetName(UniqueControlName(AOwner, u"PaintBox"));
   SetBounds(0, 0, 120, 80);
   ExcludeState(csCreating);
 }

@@ -83,6 +83,7 @@ void TWControl::InsertControl(TAControl* AControl) {
     Append(FControls, AControl);
   }
   AControl->FParent = this;
+  CountNamesBelow(*AControl, 1);
   InvalidateHitIndex();
   if (TWControl* parent = GetParent()) parent->InvalidateHitIndex();  // may have become a container
   if (TCustomManager* mgr = GetControlManager()) {
@@ -113,10 +114,35 @@ void TWControl::RemoveControl(TAControl* AControl) {
   } else {
     EraseItem(FControls, AControl);
   }
+  CountNamesBelow(*AControl, -1);
   AControl->FParent = nullptr;
   AControl->FHandle = nullptr;
   InvalidateHitIndex();
   if (TWControl* parent = GetParent()) parent->InvalidateHitIndex();
+}
+
+void TWControl::CountNamesBelow(const TAControl& Control, int Sign) {
+  // A windowed child past its own destructor has nothing left below it.
+  const TNameNumbers* below = Control.FKind == TKind::Windowed && !Control.GetComponentState().Contains(csDestroying)
+                                  ? &static_cast<const TWControl&>(Control).FNamesBelow
+                                  : nullptr;
+  if (Control.GetName().empty() && (!below || below->Empty())) return;
+  for (TWControl* w = this; w; w = w->GetParent()) {
+    if (Sign > 0) {
+      w->FNamesBelow.Add(Control.GetName());
+      if (below) w->FNamesBelow.Add(*below);
+    } else {
+      w->FNamesBelow.Remove(Control.GetName());
+      if (below) w->FNamesBelow.Remove(*below);
+    }
+  }
+}
+
+void TWControl::RenameBelow(const std::u16string& OldName, const std::u16string& NewName) {
+  for (TWControl* w = this; w; w = w->GetParent()) {
+    w->FNamesBelow.Remove(OldName);
+    w->FNamesBelow.Add(NewName);
+  }
 }
 
 TAControl* TWControl::GetControl(int Index) const {

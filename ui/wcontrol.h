@@ -29,6 +29,9 @@ class TWControl : public TAControl {
   void InsertControl(TAControl* AControl);
   void RemoveControl(TAControl* AControl);
 
+  // The numbers the names of every control below this one take, for automatic names.
+  const TNameNumbers& NameNumbersBelow() const { return FNamesBelow; }
+
   // Children numbered plain ones first, then windowed ones, each back to front.
   TAControl* GetControl(int Index) const;
   int ControlCount() const;
@@ -93,6 +96,12 @@ class TWControl : public TAControl {
   TAControl* ControlAt(TPointF Pos, std::int32_t OX, std::int32_t OY, bool AllowWControls, bool AllLevels) const;
   TAControl* LastPlainAt(TPointF Pos, std::int32_t OX, std::int32_t OY) const;
 
+  // Counts (Sign 1) or uncounts (-1) Control's name and the names below it, here and in
+  // every window above.
+  void CountNamesBelow(const TAControl& Control, int Sign);
+  void RenameBelow(const std::u16string& OldName, const std::u16string& NewName);
+
+  TNameNumbers FNamesBelow;
   std::unique_ptr<TControlList> FControls;
   std::unique_ptr<TWControlList> FTabList;
   bool FTabStop = false;

@@ -48,5 +48,37 @@ TEST(ControlNames, UniqueInOwnerLooksAtOwnComponentsOnly) {
   EXPECT_EQ(NameUniqueInOwner(owner, u"ListBox"), u"ListBox3");
 }
 
+// The numbers taken are kept as names change, controls move between windows and go away.
+TEST(ControlNames, TakenNumbersFollowRenamesMovesAndRemovals) {
+  TWControl root(nullptr);
+  auto* a = new TWControl(&root);
+  auto* b = new TWControl(&root);
+  auto* deep = new TWControl(new TWControl(a));
+  auto* one = new TAPaintBox(deep);
+  one->SetName(u"Label1");
+  (new TAPaintBox(b))->SetName(u"Label2");
+  EXPECT_EQ(NameUniqueBelow(root, u"Label"), u"Label3");
+  EXPECT_EQ(NameUniqueBelow(*a, u"Label"), u"Label2");
+  one->SetName(u"Label7");
+  EXPECT_EQ(NameUniqueBelow(*a, u"Label"), u"Label1");
+  EXPECT_EQ(NameUniqueBelow(root, u"Label"), u"Label1");
+  one->SetName(u"Label1");
+  deep->GetParent()->SetParent(b);  // the whole branch moves
+  EXPECT_EQ(NameUniqueBelow(*a, u"Label"), u"Label1");
+  EXPECT_EQ(NameUniqueBelow(*b, u"Label"), u"Label3");
+  delete one;
+  EXPECT_EQ(NameUniqueBelow(*b, u"Label"), u"Label1");
+  EXPECT_EQ(NameUniqueBelow(root, u"Label"), u"Label1");
+  delete b;
+  EXPECT_EQ(NameUniqueBelow(root, u"Label"), u"Label1");
+  auto* owned = new TComponent(&root);
+  owned->SetName(u"Label1");
+  EXPECT_EQ(NameUniqueInOwner(root, u"Label"), u"Label2");
+  EXPECT_EQ(root.FindComponent(u"LABEL1"), owned);
+  owned->SetName(u"Other");
+  EXPECT_EQ(root.FindComponent(u"Label1"), nullptr);
+  EXPECT_EQ(NameUniqueInOwner(root, u"Label"), u"Label1");
+}
+
 }  // namespace
 }  // namespace nuvek

@@ -163,17 +163,17 @@ TEST_F(ControlsRoundTrip, EveryKindComesBackAsSaved) {
   EXPECT_NE(AImage(loaded, u"Form1", u"Image1"), nullptr);
 }
 
-TEST_F(ControlsRoundTrip, ListSelectionAndEmptyCaptionsFollowTheConstructor) {
-  auto* list = new TAListBox(Form);
-  list->AddItem(u"a");
-  list->SetItemIndex(0);
-  auto* button = new TAButton(Form);
-  button->SetCaption(u"");
+// The automatic caption belongs to creating a control, not to reading one.
+TEST_F(ControlsRoundTrip, EmptyCaptionsStayEmpty) {
+  (new TAButton(Form))->SetCaption(u"");
+  (new TALabel(Form))->SetCaption(u"");
+  (new TACheckBox(Form))->SetCaption(u"");
   Manager.SaveToUIFile(Path);
   TAControlManager loaded(nullptr, nullptr, nullptr);
   loaded.LoadFromUIFile(Path);
-  EXPECT_EQ(AListBox(loaded, u"Form1", u"ListBox1")->GetItemIndex(), -1);
-  EXPECT_EQ(AButton(loaded, u"Form1", u"Button1")->GetCaption(), u"Button1");
+  EXPECT_EQ(AButton(loaded, u"Form1", u"Button1")->GetCaption(), u"");
+  EXPECT_EQ(ALabel(loaded, u"Form1", u"Label1")->GetCaption(), u"");
+  EXPECT_EQ(ACheckBox(loaded, u"Form1", u"CheckBox1")->GetCaption(), u"");
 }
 
 }  // namespace
