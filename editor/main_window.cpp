@@ -491,6 +491,7 @@ void TMainFrm::OpenDocument() {
   const std::string name = FileDialogs().OpenFileName(this, std::string(), FileFilter);
   if (name.empty()) return;
   Guard([&] {
+    const TRevision before = FEditorManager->Revision();
     try {
       FEditorManager->Load(name);
     } catch (const EUIError&) {
@@ -498,10 +499,13 @@ void TMainFrm::OpenDocument() {
       // the open document, its tree, its file and its title stay as they were.
       throw;
     } catch (...) {
-      // Whatever was read is no longer that file: the next Save must not overwrite it.
-      FPropEditor->Clear();
-      FUIFile.clear();
-      MarkClean();
+      // One that failed while it was being shown replaced the document with part of that
+      // file: the next Save must not overwrite either file with it.
+      if (FEditorManager->Revision() != before) {
+        FPropEditor->Clear();
+        FUIFile.clear();
+        MarkClean();
+      }
       throw;
     }
     FPropEditor->Clear();

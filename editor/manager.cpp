@@ -208,17 +208,14 @@ void TEditorManager::Save(const std::string& AFileName) {
 }
 
 void TEditorManager::LoadFromUIFile(const std::string& FileName) {
-  // Read it once aside first: a file that fails leaves the open document alone. The
-  // forms' own visibility is taken from this reading, since adopting a tree hides them.
+  // Read once into a tree of its own: a file that fails leaves the open document alone.
+  // Only then is the document reset and the read forms moved in. The forms' own
+  // visibility is taken from the read tree, since adopting it hides them.
+  std::unique_ptr<TWRoot> read = ReadUIFile(FileName);
   std::vector<bool> formsVisible;
-  {
-    std::unique_ptr<TComponent> read = ReadComponent(ReadWholeFile(FileName));
-    auto* root = dynamic_cast<TWRoot*>(read.get());
-    if (!root) throw EInvalidCast(std::string(SInvalidCast));
-    for (int i = 0; i < root->ControlCount(); ++i) formsVisible.push_back(root->GetControl(i)->GetVisible());
-  }
+  for (int i = 0; i < read->ControlCount(); ++i) formsVisible.push_back(read->GetControl(i)->GetVisible());
   Reset();
-  TAControlManager::LoadFromUIFile(FileName);
+  AdoptForms(std::move(read));
 
   FBatch = true;
   struct TBatchEnd {

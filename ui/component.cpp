@@ -92,6 +92,12 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
   AComponent->FOwner = nullptr;
 }
 
+void TComponent::ChangeOwner(TComponent* ANewOwner) {
+  if (ANewOwner == FOwner) return;
+  if (FOwner) FOwner->RemoveComponent(this);  // gives up ownership without freeing
+  if (ANewOwner) ANewOwner->InsertComponent(this);
+}
+
 TComponent* TComponent::FindComponent(std::u16string_view AName) const {
   if (AName.empty()) return nullptr;
   auto it = FByName.find(AName);

@@ -60,6 +60,9 @@ class TComponent : public TPersistent {
   TComponent* FindComponent(std::u16string_view AName) const;
   // The numbers the owned components' names take, for automatic names.
   const TNameNumbers& OwnedNameNumbers() const { return FOwnedNumbers; }
+  // Hands this component to ANewOwner, which frees it from then on (null: the caller
+  // does). The caller makes sure the name is free among ANewOwner's components.
+  void ChangeOwner(TComponent* ANewOwner);
 
   const std::u16string& GetName() const { return FName; }
   // Empty, or an identifier unique (without regard to case) among the owner's

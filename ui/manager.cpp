@@ -50,12 +50,26 @@ void TCustomManager::ControlDestroyed(const TAControl* AControl) {
   if (FPrevControl == AControl) FPrevControl = nullptr;
 }
 
-void TCustomManager::LoadFromUIFile(const std::string& FileName) {
+void TCustomManager::LoadFromUIFile(const std::string& FileName) { AdoptForms(ReadUIFile(FileName)); }
+
+std::unique_ptr<TWRoot> TCustomManager::ReadUIFile(const std::string& FileName) {
   const std::vector<std::uint8_t> data = ReadWholeFile(FileName);
   std::unique_ptr<TComponent> tree = ReadComponent(data);
-  auto* root = dynamic_cast<TWRoot*>(tree.get());
-  if (!root) throw EInvalidCast(std::string(SInvalidCast));
-  FRoot->Assign(root);
+  if (!dynamic_cast<TWRoot*>(tree.get())) throw EInvalidCast(std::string(SInvalidCast));
+  return std::unique_ptr<TWRoot>(static_cast<TWRoot*>(tree.release()));
+}
+
+void TCustomManager::AdoptForms(std::unique_ptr<TWRoot> ARead) {
+  if (!ARead) return;
+  bool namesFree = true;
+  for (int i = 0; i < ARead->ControlCount() && namesFree; ++i)
+    namesFree = !FRoot->FindComponent(ARead->GetControl(i)->GetName());
+  // Taken names: copy them all, so the forms keep the file's order either way.
+  if (namesFree)
+    for (int n = ARead->ControlCount(); n > 0; --n) FRoot->AdoptControl(ARead->GetControl(0));
+  // The root's own properties (and the copies, when names were taken); every top-level
+  // control is hidden afterwards.
+  FRoot->Assign(ARead.get());
 }
 
 void TCustomManager::SaveToUIFile(const std::string& FileName) {

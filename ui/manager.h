@@ -38,8 +38,16 @@ class TCustomManager {
   void Render();
 
   // Appends the file's forms after the current children, all hidden. On any error the
-  // tree is unchanged and the error propagates.
+  // tree is unchanged and the error propagates. The same as AdoptForms(ReadUIFile(...)).
   virtual void LoadFromUIFile(const std::string& FileName);
+  // Reads and validates a .ui file into a tree of its own, touching no manager. Its
+  // errors propagate ("Invalid stream format", ..., the invalid-typecast error for a
+  // root record that is not a TWRoot).
+  static std::unique_ptr<TWRoot> ReadUIFile(const std::string& FileName);
+  // Moves (does not copy) the read tree's forms after the current children and takes
+  // the read root's own properties; every top-level control ends up hidden. Forms whose
+  // names are taken here already are copied instead, taking automatic names.
+  void AdoptForms(std::unique_ptr<TWRoot> ARead);
   // Writes through a temporary file beside the target, so a failed save never leaves a
   // half-written file behind.
   virtual void SaveToUIFile(const std::string& FileName);

@@ -98,6 +98,23 @@ void TWControl::InsertControl(TAControl* AControl) {
   }
 }
 
+void TWControl::AdoptControl(TAControl* AControl) {
+  if (!AControl || AControl == this) return;
+  AControl->ChangeOwner(this);
+  InsertControl(AControl);
+  TCustomManager* manager = GetControlManager();
+  TAControl* top = AControl->GetHandleControl();
+  std::vector<TAControl*> pending{AControl};
+  while (!pending.empty()) {
+    TAControl* next = pending.back();
+    pending.pop_back();
+    next->SetControlManager(manager);
+    if (next != AControl && manager) next->FHandle = top;
+    if (auto* container = dynamic_cast<TWControl*>(next))
+      for (int i = 0; i < container->ControlCount(); ++i) pending.push_back(container->GetControl(i));
+  }
+}
+
 void TWControl::RemoveControl(TAControl* AControl) {
   if (!AControl || AControl->FParent != this) return;
   if (AControl->FKind == TKind::Windowed) {

@@ -28,6 +28,11 @@ class TWControl : public TAControl {
 
   void InsertControl(TAControl* AControl);
   void RemoveControl(TAControl* AControl);
+  // Moves AControl, with everything beneath it, out of its tree into this control: it
+  // becomes the last child and an owned component here, and its subtree takes this
+  // control's manager and top-level window. Its name must be free among this control's
+  // components.
+  void AdoptControl(TAControl* AControl);
 
   // The numbers the names of every control below this one take, for automatic names.
   const TNameNumbers& NameNumbersBelow() const { return FNamesBelow; }

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <filesystem>
+#include <fstream>
 
 #include "editor/configs.h"
 #include "editor/controls.h"
@@ -391,6 +392,28 @@ TEST_F(MainWindowTest, TheSampleOpensAndADamagedFileLeavesEverythingAsItWas) {
   EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), nodes);
   EXPECT_EQ(Manager()->ControlCount(), controls);
   EXPECT_FALSE(window->Modified());
+}
+
+TEST_F(MainWindowTest, ADamagedFileOpenedAfterAnEditLeavesTheEditAndItsMark) {
+  Start();
+  AddFormWithButton();
+  dialogs->SaveAnswers = {File("a.ui")};
+  Trigger("actSave");
+  Trigger("actAddButton");  // an unsaved change
+  {
+    std::ofstream bad(File("bad.ui"), std::ios::binary);
+    bad << "TPF0 certainly not a component stream";
+  }
+  dialogs->Log.clear();
+  dialogs->SaveChangesAnswers = {TSaveChangesAnswer::Discard};
+  dialogs->OpenAnswers = {File("bad.ui")};
+  Trigger("actOpen");
+  ASSERT_EQ(dialogs->Log.size(), 3);  // ask, open, error
+  EXPECT_TRUE(dialogs->Log[2].startsWith("error: "));
+  EXPECT_EQ(Manager()->ControlCount(), 3);
+  EXPECT_TRUE(window->Modified());
+  EXPECT_EQ(window->UIFile(), File("a.ui"));
+  EXPECT_TRUE(window->windowTitle().startsWith("a.ui*"));
 }
 
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsks) {

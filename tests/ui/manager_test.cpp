@@ -236,6 +236,36 @@ TEST_F(Files, SaveAndLoadAppendsHiddenForms) {
   EXPECT_NE(AButton(target, u"Form1", u"Button1"), nullptr);
 }
 
+TEST_F(Files, ReadTreesAreMovedInOrCopiedWhenTheirNamesAreTaken) {
+  TAControlManager source(nullptr, nullptr, nullptr);
+  auto* first = new TAForm(source.GetRoot());
+  first->SetName(u"Main");
+  new TAButton(new TAForm(first));  // nested two deep
+  new TAForm(source.GetRoot());
+  source.SaveToUIFile(Path("doc.ui"));
+
+  // Moved: the manager holds the very controls read, wired to it and their window.
+  TAControlManager target(nullptr, nullptr, nullptr);
+  std::unique_ptr<TWRoot> read = TCustomManager::ReadUIFile(Path("doc.ui"));
+  TAControl* readMain = read->GetControl(0);
+  auto* inner = static_cast<TWControl*>(static_cast<TWControl*>(readMain)->GetControl(0));
+  TAControl* button = inner->GetControl(0);
+  target.AdoptForms(std::move(read));
+  ASSERT_EQ(target.GetRoot()->ControlCount(), 2);
+  EXPECT_EQ(target.GetRoot()->GetControl(0), readMain);
+  EXPECT_EQ(readMain->GetOwner(), target.GetRoot());
+  EXPECT_EQ(button->GetControlManager(), &target);
+  EXPECT_EQ(button->GetHandleControl(), readMain);
+  EXPECT_FALSE(target.GetRoot()->GetControl(1)->GetVisible());
+
+  // Names already taken: copies in the file's order, the taken one renamed.
+  target.LoadFromUIFile(Path("doc.ui"));
+  ASSERT_EQ(target.GetRoot()->ControlCount(), 4);
+  EXPECT_NE(target.GetRoot()->GetControl(2), readMain);
+  EXPECT_NE(target.GetRoot()->GetControl(2)->GetName(), u"Main");
+  EXPECT_EQ(target.GetRoot()->GetControl(0)->GetName(), u"Main");
+}
+
 TEST_F(Files, SavingTouchesNoOtherFileAndKeepsTheFileMode) {
   namespace fs = std::filesystem;
   TAControlManager manager(nullptr, nullptr, nullptr);
