@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -18,11 +19,22 @@ QString TextOf(const json& AObject, const char* AKey) {
   return QString::fromStdString(it->get<std::string>());
 }
 
-// Numbers are read as 64-bit integers and kept as 32-bit values, as the format says.
-std::int32_t IntOf(const json& AObject, const char* AKey) {
-  auto it = AObject.find(AKey);
-  if (it == AObject.end()) return 0;
-  return static_cast<std::int32_t>(it->get<std::int64_t>());
+// Edges are kept as 32-bit values; anything else there (a fraction, a number beyond that
+// range, text) is refused, naming the chunk, rather than converted.
+std::int32_t EdgeOf(const json& AChunk, const char* AKey, const QString& ASource, const QString& AName) {
+  auto it = AChunk.find(AKey);
+  if (it == AChunk.end()) return 0;
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  if (it->is_number_unsigned()) {
+    if (it->get<std::uint64_t>() <= std::uint64_t{kMax}) return static_cast<std::int32_t>(it->get<std::uint64_t>());
+  } else if (it->is_number_integer()) {
+    const std::int64_t value = it->get<std::int64_t>();
+    if (value >= kMin && value <= kMax) return static_cast<std::int32_t>(value);
+  }
+  throw std::runtime_error("Chunk \"" + AName.toStdString() + "\" of \"" + ASource.toStdString() + "\": \"" +
+                           AKey + "\" is " + (it->is_number() ? it->dump() : std::string("a ") + it->type_name()) + ", not a whole number from " +
+                           std::to_string(kMin) + " to " + std::to_string(kMax));
 }
 
 const json::array_t* ArrayOf(const json& AObject, const char* AKey) {
@@ -58,10 +70,12 @@ void TAtlasChunkMap::LoadFromText(const std::string& AText) {
     TAtlasChunkArray chunks;
     if (const json::array_t* items = ArrayOf(data, "chunks")) {
       chunks.reserve(static_cast<qsizetype>(items->size()));
-      for (const json& item : *items)
-        chunks.push_back(TAtlasChunk{TextOf(item, "name"),
-                                     {IntOf(item, "left"), IntOf(item, "top"),
-                                      IntOf(item, "right"), IntOf(item, "bottom")}});
+      for (const json& item : *items) {
+        const QString name = TextOf(item, "name");
+        chunks.push_back(TAtlasChunk{name,
+                                     {EdgeOf(item, "left", source, name), EdgeOf(item, "top", source, name),
+                                      EdgeOf(item, "right", source, name), EdgeOf(item, "bottom", source, name)}});
+      }
     }
     if (FMap.contains(source)) throw std::runtime_error("Duplicates not allowed");
     FMap.insert(source, std::move(chunks));

@@ -20,7 +20,8 @@ class TAtlasChunkMap {
   // Replaces the whole map with the file's content. The file is UTF-8 (a byte-order mark
   // is accepted). Throws: the JSON parser's error for invalid text or wrong value types,
   // "Duplicates not allowed" for a repeated "source" (the entries before it stay), and
-  // a read error naming the file when it cannot be opened.
+  // a read error naming the file when it cannot be opened, and an error naming the chunk
+  // and its source for an edge that is not a whole number in the 32-bit range.
   void Load(const std::string& AAtlasConfigFile);
   // The same from JSON text already in memory.
   void LoadFromText(const std::string& AText);

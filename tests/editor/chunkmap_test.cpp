@@ -88,6 +88,35 @@ TEST(AtlasChunkMap, InvalidTextRaisesTheParserError) {
   EXPECT_THROW(map.LoadFromText(R"({"datas": [{"source": 5}]})"), nlohmann::json::type_error);
 }
 
+// A float, even a huge one, was converted to an integer (undefined beyond the range).
+TEST(AtlasChunkMap, EdgesThatAreNoWholeNumbersInRangeNameTheChunk) {
+  struct Case { const char* value; const char* shown; };
+  const Case cases[] = {
+      {"1e300", "1e+300"}, {"-1e300", "-1e+300"}, {"2.5", "2.5"}, {"4.0", "4.0"},
+      {"2147483648", "2147483648"}, {"-2147483649", "-2147483649"},
+      {"18446744073709551615", "18446744073709551615"}, {"\"7\"", "a string"}, {"null", "a null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    TAtlasChunkMap map;
+    const std::string text = std::string(R"({"datas": [{"source": "a.png"}, {"source": "editor.png", "chunks": [)"
+                                         R"({"name": "ok", "left": 1}, {"name": "button", "top": )") +
+                             c.value + "}]}]}";
+    try {
+      map.LoadFromText(text);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(R"(Chunk "button" of "editor.png": "top" is )") + c.shown +
+                                           ", not a whole number from -2147483648 to 2147483647");
+    }
+    EXPECT_EQ(map.Sources(), QStringList{"a.png"});  // entries before the faulty one stay
+  }
+  TAtlasChunkMap map;
+  map.LoadFromText(R"({"datas": [{"source": "e.png", "chunks": [)"
+                   R"({"name": "c", "left": -2147483648, "top": 2147483647, "right": 0, "bottom": 0}]}]})");
+  EXPECT_EQ(map.ChunkArray("e.png").at(0).Rect, (TAtlasChunkRect{INT32_MIN, INT32_MAX, 0, 0}));
+}
+
 TEST(AtlasChunkMap, LoadsUtf8FileWithByteOrderMark) {
   TAtlasChunkMap map;
   map.Load(NUVEK_TEST_INPUTS "/atlas_bom.json");
