@@ -45,6 +45,10 @@ TConfigs::TConfigs(const std::string& AProgramPath) {
                     : defaultWorkDir;
 }
 
+std::string TConfigs::RendererName() const {
+  return ReadValue(QStringLiteral("system"), QStringLiteral("renderer")).toStdString();
+}
+
 std::string TConfigs::WorkDir() const { return WithTrailingSlash(FWorkDir); }
 
 void TConfigs::SetWorkDir(const std::string& AValue) {

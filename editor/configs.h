@@ -3,6 +3,7 @@
 // The program's configuration: an ini file named like the program with ".cfg", next to
 // it. The whole file is held in memory; changes reach the disk only through Apply.
 //   [system] workdir=<working folder>    default: program folder + "WorkPath"
+//   [system] renderer=d3d11|d3d9         the preview's Direct3D flavour (default d3d11)
 //   [Extend] free keys for extensions
 
 #include <QMap>
@@ -28,6 +29,9 @@ class TConfigs {
   // Writes the in-memory file to disk, creating it when needed. Throws a
   // std::runtime_error naming the file when it cannot be written.
   void Apply();
+
+  // The "renderer" key of [system] as written; empty when absent.
+  std::string RendererName() const;
 
   QString GetExtendString(const QString& AKey) const;
   int GetExtendInteger(const QString& AKey) const;    // 0 when absent or not a number

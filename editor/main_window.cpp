@@ -25,9 +25,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 
+#include "base/rounding.h"
 #include "editor/about_window.h"
 #include "ui/errors.h"
 #include "ui/wcontrol.h"
@@ -40,6 +42,8 @@
 #include "editor/image_manager_window.h"
 #include "editor/manager.h"
 #include "editor/options_window.h"
+#include "editor/preview_window.h"
+#include "render/d3d/renderer_backend.h"
 #include "editor/propeditor.h"
 
 namespace nuvek {
@@ -205,7 +209,7 @@ void TMainFrm::CreateActions() {
   connect(Action("actImageManager"), &QAction::triggered, this, [this] {
     if (FImageManagerForm) FImageManagerForm->ShowManager();
   });
-  // The preview window is not part of this window yet: the action only follows its rule.
+  connect(Action("actPreview"), &QAction::triggered, this, [this] { ShowPreview(); });
   Action("actPreview")->setEnabled(false);
 }
 
@@ -429,6 +433,7 @@ bool TMainFrm::Startup() {
   FEditorManager->SetInspector(FlvInspector);
   FEditorManager->AddEditHook([this](const TDocumentEdit&) { UpdateTitle(); });
   Guard([this] { FEditorManager->SetWorkDir(FConfigs->WorkDir()); });
+  SetHostRendererBackend(ResolveRendererBackend(FConfigs->RendererName(), std::getenv("NUVEK_RENDERER")));
 
   FImageManagerForm = new TImageManagerFrm(this);
   FImageManagerForm->SetAtlasChunkMap(&FEditorManager->AtlasChunkMap());
@@ -668,6 +673,15 @@ void TMainFrm::ShowSelectedState() {
   SetLockChecked(control && control->Locked());
   const QSignalBlocker quiet(FckxHidden);
   FckxHidden->setChecked(control && !control->Visible());
+}
+
+void TMainFrm::ShowPreview() {
+  TEditorControl* selected = FEditorManager ? FEditorManager->Selected() : nullptr;
+  TEditorForm* form = selected && FtvStruct->currentItem() ? selected->OwnerForm() : nullptr;
+  if (!form || !form->AForm()) return;
+  const QRectF area = FrectRender->rect();
+  TPreviewFrm::ShowMe(this, RoundToInt(area.width()), RoundToInt(area.height()), FEditorManager->FontDir(),
+                      FEditorManager->AssetRoot(), form->AForm());
 }
 
 void TMainFrm::UpdateActions() {

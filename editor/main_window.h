@@ -56,6 +56,8 @@ class TMainFrm : public QMainWindow {
   void SaveDocument();
   void SaveDocumentAs();
   void ShowOptions();
+  // Opens the preview of the form that owns the selected control.
+  void ShowPreview();
 
   // The action of that object name ("actNew", ...), or null.
   QAction* Action(const QString& AName) const;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/ascii.h"
+
 namespace nuvek {
 
 namespace {
@@ -16,19 +18,12 @@ std::string_view Trimmed(std::string_view Text) {
   return Text;
 }
 
-bool SameLetters(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i]))) return false;
-  return true;
-}
-
 }  // namespace
 
 std::optional<TRendererBackend> ParseRendererBackend(std::string_view Text) {
   Text = Trimmed(Text);
-  if (SameLetters(Text, "d3d11")) return TRendererBackend::D3D11;
-  if (SameLetters(Text, "d3d9")) return TRendererBackend::D3D9;
+  if (SameText(Text, "d3d11")) return TRendererBackend::D3D11;
+  if (SameText(Text, "d3d9")) return TRendererBackend::D3D9;
   return std::nullopt;
 }
 

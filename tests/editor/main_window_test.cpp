@@ -27,8 +27,14 @@
 #include "editor/image_manager_window.h"
 #include "editor/manager.h"
 #include "editor/options_window.h"
+#include "editor/preview_window.h"
 #include "editor/propeditor.h"
+#include "editor/render_host.h"
+#include "render/d3d/fm_bridge.h"
+#include "ui/manager.h"
+#include "ui/wcontrol.h"
 #include "editor/selection.h"
+#include "tests/editor/broken_provider.h"
 #include "tests/editor/dialog_doubles.h"
 
 namespace nuvek {
@@ -505,6 +511,49 @@ TEST_F(MainWindowTest, EndToEndCaptionEditSurvivesSaveAndReopen) {
   ASSERT_NE(Row("Caption"), nullptr);
   EXPECT_EQ(Row("Caption")->text(1), "Play");
   EXPECT_FALSE(dialogs->Log.join("\n").contains("error")) << dialogs->Log.join("\n").toStdString();
+}
+
+TEST_F(MainWindowTest, PreviewShowsTheSelectedControlsFormAtTheDesignAreasSize) {
+  Start();
+  AddFormWithButton();
+  window->nbWidth()->setValue(640);
+  window->nbHeight()->setValue(480);
+  window->btnSetDisplaySize()->click();
+  ASSERT_TRUE(window->Action("actPreview")->isEnabled());
+  QSize size;
+  int forms = 0;
+  test::WhenModal([&](QDialog* ADialog) {
+    if (auto* preview = qobject_cast<TPreviewFrm*>(ADialog)) {
+      size = preview->size();
+      forms = preview->Controls()->GetRoot()->ControlCount();
+      EXPECT_EQ(preview->FontFileDir(), Manager()->FontDir());
+      EXPECT_EQ(preview->ImageFileDir(), Manager()->AssetRoot());
+    }
+    ADialog->reject();
+  });
+  Trigger("actPreview");
+  EXPECT_EQ(size, QSize(640, 480));
+  EXPECT_EQ(forms, 1);
+  EXPECT_TRUE(dialogs->Log.isEmpty()) << dialogs->Log.join("\n").toStdString();
+}
+
+TEST_F(MainWindowTest, APreviewThatCannotStartLeavesTheDesignerAndItsDocument) {
+  Start();
+  AddFormWithButton();
+  ASSERT_TRUE(window->Modified());
+  const int controls = Manager()->ControlCount();
+  TRenderHost::SetProviderFactory(
+      [](TFMBridge& ABridge) { return std::make_unique<test::TBrokenProvider>(ABridge.GetManager(), true); });
+  Trigger("actPreview");
+  TRenderHost::SetProviderFactory({});
+  EXPECT_EQ(dialogs->Log, QStringList{"error: Failed to initialize Device."});
+  EXPECT_TRUE(window->Modified());
+  EXPECT_EQ(Manager()->ControlCount(), controls);
+  EXPECT_EQ(Tree()->currentItem(), Node("Button1"));
+  // The designer carries on: it still edits and previews.
+  Trigger("actAddLabel");
+  EXPECT_EQ(Manager()->ControlCount(), controls + 1);
+  EXPECT_TRUE(window->Action("actPreview")->isEnabled());
 }
 
 }  // namespace

@@ -6,10 +6,9 @@
 
 #include <string>
 
-#include "render/canvas.h"
-#include "render/d3d/dx11_provider.h"
 #include "render/d3d/fm_bridge.h"
 #include "render/image_manager.h"
+#include "tests/editor/broken_provider.h"
 #include "ui/form.h"
 #include "ui/manager.h"
 
@@ -89,20 +88,6 @@ TEST(RenderHost, ANewHostDrawsTheSamePixels) {
   EXPECT_EQ(first, second);
 }
 
-// A provider whose device or canvas cannot be made.
-class TBrokenProvider : public TFireDX11Provider {
- public:
-  TBrokenProvider(TImageFormatManager* AFormats, bool ABreakDevice)
-      : TFireDX11Provider(AFormats), FBreakDevice(ABreakDevice) {}
-  std::unique_ptr<TCustomDevice> CreateDevice() override {
-    return FBreakDevice ? nullptr : TFireDX11Provider::CreateDevice();
-  }
-  std::unique_ptr<TCustomCanvas> CreateCanvas(TCustomDevice*) override { return nullptr; }
-
- private:
-  bool FBreakDevice;
-};
-
 TEST(RenderHost, FailuresAreReportedAndNothingIsDrawn) {
   struct Case {
     bool BreakDevice;
@@ -115,7 +100,7 @@ TEST(RenderHost, FailuresAreReportedAndNothingIsDrawn) {
   SampleDocument doc;
   for (const Case& c : cases) {
     TRenderHost::SetProviderFactory([&](TFMBridge& ABridge) {
-      return std::make_unique<TBrokenProvider>(ABridge.GetManager(), c.BreakDevice);
+      return std::make_unique<test::TBrokenProvider>(ABridge.GetManager(), c.BreakDevice);
     });
     TRenderHost host(SampleOptions());
     TRenderHost::SetProviderFactory({});
