@@ -51,6 +51,9 @@ struct TDocumentEdit {
   QString PropName;   // Property
   QString Value;      // Property: the new value in the row's text form
   TEditorControlType ControlType = ectButton;  // AddControl
+  // AddControl: into the windowed control ControlID stands for (or the nearest one above
+  // it) rather than into its form.
+  bool Inside = false;
   TBounds To;         // Geometry
   bool Flag = false;  // Lock, Visible
   QTreeWidget* Tree = nullptr;  // AddForm; not owned
@@ -91,11 +94,12 @@ struct TDocumentEdit {
     e.Tree = ATree;
     return e;
   }
-  static TDocumentEdit AddControl(int AParentID, TEditorControlType AType) {
+  static TDocumentEdit AddControl(int AParentID, TEditorControlType AType, bool AInside = false) {
     TDocumentEdit e;
     e.Kind = TEditKind::AddControl;
     e.ControlID = AParentID;
     e.ControlType = AType;
+    e.Inside = AInside;
     return e;
   }
   static TDocumentEdit Delete(int AControlID) {

@@ -397,8 +397,17 @@ void TMainFrm::CreateWorkArea(QWidget* ACentral) {
 
   FScene = new QGraphicsScene(this);
   PrepareDesignScene(*FScene);
-  FrectRender = FScene->addRect(0, 0, 800, 600, Qt::NoPen, Qt::NoBrush);
-  FScene->setSceneRect(0, 0, 800, 600);
+  // The surface starts at the display size the boxes show. Its edge is a separate item
+  // above the forms, so the surface's own rectangle (which bounds dragged forms) stays
+  // exactly the display size.
+  const QRectF display(0, 0, FnbWidth->value(), FnbHeight->value());
+  FrectRender = FScene->addRect(display, Qt::NoPen, Qt::NoBrush);
+  QPen edge(QColor(0, 120, 215), 1, Qt::DashLine);
+  edge.setCosmetic(true);
+  FrectEdge = FScene->addRect(display, edge, Qt::NoBrush);
+  FrectEdge->setZValue(1e9);
+  FrectEdge->setAcceptedMouseButtons(Qt::NoButton);
+  FScene->setSceneRect(display);
   FfsbEditor = new QGraphicsView(FScene, split);
   FfsbEditor->setObjectName(QStringLiteral("fsbEditor"));
   FfsbEditor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -431,6 +440,9 @@ bool TMainFrm::Startup() {
   FEditorManager->SetContainer(FrectRender);
   FEditorManager->SetStructure(FtvStruct);
   FEditorManager->SetInspector(FlvInspector);
+  FEditorManager->SetVisibleArea([this] {
+    return FfsbEditor->mapToScene(FfsbEditor->viewport()->rect()).boundingRect();
+  });
   FEditorManager->AddEditHook([this](const TDocumentEdit&) { UpdateTitle(); });
   Guard([this] { FEditorManager->SetWorkDir(FConfigs->WorkDir()); });
   SetHostRendererBackend(ResolveRendererBackend(FConfigs->RendererName(), std::getenv("NUVEK_RENDERER")));
@@ -608,7 +620,9 @@ void TMainFrm::ShowOptions() {
 
 void TMainFrm::AddControlClick(int ATag) {
   Guard([&] {
-    FEditorManager->AddControl(FtvStruct->currentItem(), static_cast<TEditorControlType>(ATag));
+    // Shift puts the new control inside the selected windowed control, not its form.
+    const bool inside = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    FEditorManager->AddControl(FtvStruct->currentItem(), static_cast<TEditorControlType>(ATag), inside);
   });
 }
 
@@ -665,6 +679,7 @@ void TMainFrm::HiddenChange() {
 void TMainFrm::SetDisplaySizeClick() {
   const QRectF surface(0, 0, FnbWidth->value(), FnbHeight->value());
   FrectRender->setRect(surface);
+  FrectEdge->setRect(surface);
   FScene->setSceneRect(surface);
 }
 

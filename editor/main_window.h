@@ -78,6 +78,7 @@ class TMainFrm : public QMainWindow {
   QWidget* rectPropEditor() const { return FrectPropEditor; }
   QGraphicsView* fsbEditor() const { return FfsbEditor; }
   QGraphicsRectItem* rectRender() const { return FrectRender; }
+  QGraphicsRectItem* rectEdge() const { return FrectEdge; }
   QToolButton* btnLock() const { return FbtnLock; }
   QCheckBox* ckxHidden() const { return FckxHidden; }
   QSpinBox* nbWidth() const { return FnbWidth; }
@@ -136,6 +137,7 @@ class TMainFrm : public QMainWindow {
   QGraphicsView* FfsbEditor = nullptr;
   QGraphicsScene* FScene = nullptr;
   QGraphicsRectItem* FrectRender = nullptr;  // owned by the scene
+  QGraphicsRectItem* FrectEdge = nullptr;    // the display's edge; owned by the scene
   QToolBar* FpnlTool1 = nullptr;
   QToolBar* FpnlTool2 = nullptr;
   QToolButton* FbtnLock = nullptr;

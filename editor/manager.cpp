@@ -297,6 +297,7 @@ void TEditorManager::Register(std::unique_ptr<TEditorControl> AProxy, QTreeWidge
   AProxy->SetOnClick([this](TEditorControl* Sender) { Select(Sender->ID()); });
   AProxy->SetOnDragged([this](TEditorControl* Sender, const TBounds& AFrom) { FrameDragged(Sender, AFrom); });
   AProxy->Bind(ANode);
+  Restack(AProxy.get());
   FEditorControlMap[id] = std::move(AProxy);
   Select(id);
 }
@@ -525,9 +526,10 @@ bool TEditorManager::ApplyAddForm(TDocumentEdit& AEdit) {
   return true;
 }
 
-void TEditorManager::AddControl(QTreeWidgetItem* AParentItem, TEditorControlType AControlType) {
+void TEditorManager::AddControl(QTreeWidgetItem* AParentItem, TEditorControlType AControlType,
+                               bool AInside) {
   if (!AParentItem) return;
-  TDocumentEdit edit = TDocumentEdit::AddControl(ItemTag(AParentItem), AControlType);
+  TDocumentEdit edit = TDocumentEdit::AddControl(ItemTag(AParentItem), AControlType, AInside);
   Apply(edit);
 }
 
@@ -537,11 +539,15 @@ bool TEditorManager::ApplyAddControl(TDocumentEdit& AEdit) {
   TEditorControl* parent = Control(AEdit.ControlID);
   if (!parent || !parent->NuvekControl())
     throw EEditorError("The node stands for no control: it was left by an opening that failed");
-  // Plain controls (labels, images, progress bars) hold no children in the runtime tree,
-  // so a control added under one would never be saved: it goes into the nearest
-  // windowed control above instead.
-  while (!dynamic_cast<TWControl*>(parent->NuvekControl()) && parent->Parent() && parent->Parent()->BindNode())
-    parent = parent->Parent();
+  if (AEdit.Inside) {
+    // Plain controls (labels, images, progress bars) hold no children in the runtime
+    // tree, so a control added under one would never be saved: it goes into the nearest
+    // windowed control above instead.
+    while (!dynamic_cast<TWControl*>(parent->NuvekControl()) && parent->Parent() && parent->Parent()->BindNode())
+      parent = parent->Parent();
+  } else {
+    while (parent->Parent() && parent->Parent()->BindNode()) parent = parent->Parent();
+  }
 
   FEditBegun = true;
   auto* node = new QTreeWidgetItem(parent->BindNode());
@@ -567,12 +573,54 @@ bool TEditorManager::ApplyAddControl(TDocumentEdit& AEdit) {
     const QString text = *picture.Chunk ? FAtlasChunkMap->ImageFormatting("editor.png", picture.Chunk) : QString();
     added->setProperty(picture.Row, text);
   }
+  const QPoint at = PlaceNewControl(parent, QSize(added->Width(), added->Height()));
+  added->SetLeft(at.x());
+  added->SetTop(at.y());
   Register(std::move(proxy), node);
   node->setText(0, added->Name());
   node->setData(0, TagRole, id);
   MakeCurrent(node);
   AEdit.NewControlID = id;
   return true;
+}
+
+QPoint TEditorManager::PlaceNewControl(TEditorControl* AParent, const QSize& ASize) const {
+  TEditorControl* form = AParent;
+  while (form->Parent()) form = form->Parent();
+  const TOneSelection* formFrame = form->Selection();
+  const TOneSelection* parentFrame = AParent->Selection();
+  if (!formFrame || !parentFrame) return QPoint();
+  const QRectF formArea = formFrame->mapRectToScene(QRectF(QPointF(0, 0), formFrame->Size()));
+  QRectF shown = FVisibleArea ? formArea.intersected(FVisibleArea()) : formArea;
+  if (shown.isEmpty()) shown = formArea;
+  const QPointF centre = parentFrame->mapFromScene(shown.center());
+  QPoint at(RoundToPixel(centre.x() - ASize.width() / 2.0), RoundToPixel(centre.y() - ASize.height() / 2.0));
+  // Cascade: a control added twice in a row must not hide the first one.
+  for (bool taken = true; taken;) {
+    taken = false;
+    for (const TEditorControl* sibling : AParent->Childs())
+      if (sibling->Left() == at.x() && sibling->Top() == at.y()) taken = true;
+    if (taken) at += QPoint(8, 8);
+  }
+  return at;
+}
+
+void TEditorManager::Restack(TEditorControl* AControl) {
+  TOneSelection* frame = AControl->Selection();
+  const TAControl* runtime = AControl->NuvekControl();
+  const TWControl* parent = runtime ? runtime->GetParent() : nullptr;
+  if (!frame || !parent) return;
+  // The runtime paints the plain list first, then the windowed list.
+  constexpr qreal kWindowed = 1 << 24;
+  if (const auto* windowed = dynamic_cast<const TWControl*>(runtime)) {
+    if (const TWControl::TWControlList* list = parent->GetWControls()) {
+      const auto it = std::find(list->begin(), list->end(), windowed);
+      frame->setZValue(kWindowed + static_cast<qreal>(it - list->begin()));
+    }
+  } else if (const TWControl::TControlList* list = parent->GetControls()) {
+    const auto it = std::find(list->begin(), list->end(), runtime);
+    frame->setZValue(1 + static_cast<qreal>(it - list->begin()));
+  }
 }
 
 void TEditorManager::Delete(int AControlID) {

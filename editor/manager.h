@@ -141,7 +141,16 @@ class TEditorManager : public TAControlManager {
   void AddForm(QTreeWidget* ATreeView);
   // A new control of kind ectButton ... ectProgressBar under the control of AParentItem;
   // null or another kind adds nothing. A node that stands for no control fails.
-  void AddControl(QTreeWidgetItem* AParentItem, TEditorControlType AControlType);
+  // It goes into the form of AParentItem's control, or with AInside into that control when
+  // it is windowed (else the nearest windowed one above it), centred on the visible part
+  // of the form and moved on by 8 pixels while a sibling already sits on that spot.
+  void AddControl(QTreeWidgetItem* AParentItem, TEditorControlType AControlType, bool AInside = false);
+  // The part of the design surface the view shows, in surface coordinates; without one
+  // the whole form counts as visible.
+  void SetVisibleArea(std::function<QRectF()> AArea) { FVisibleArea = std::move(AArea); }
+  // Stacks AControl's frame among its siblings' as the runtime draws them: plain controls
+  // beneath windowed ones, each in the order of its parent's list.
+  static void Restack(TEditorControl* AControl);
   // Removes the control with everything beneath it: nodes, design-time controls and the
   // runtime controls, so it is gone from the next save too.
   void Delete(int AControlID);
@@ -179,6 +188,8 @@ class TEditorManager : public TAControlManager {
   bool ApplyDelete(const TDocumentEdit& AEdit);
   void MoveRevision(TDocumentEdit& AEdit, TRevision ABefore);
   void MakeCurrent(QTreeWidgetItem* ANode);
+  // Where a new control of that size goes inside AParent (see AddControl).
+  QPoint PlaceNewControl(TEditorControl* AParent, const QSize& ASize) const;
   // The surface shows the form of the selected control and no other.
   void ShowFormOf(TEditorControl* AControl);
 
@@ -196,6 +207,7 @@ class TEditorManager : public TAControlManager {
   int FControlID = kNoControlID;
   TEditorControl* FSelected = nullptr;
   TEditorControl* FShownForm = nullptr;
+  std::function<QRectF()> FVisibleArea;
   bool FBatch = false;  // opening a file: the inspector is filled once at the end
   TRevision FRevision = 0;
   TRevision FSavedRevision = 0;

@@ -168,20 +168,22 @@ TEST_F(Proxy, LockedProxyIsSelectedByClickButNotDragged) {
   manager->Select(1000001);
   manager->Lock(button->ID());
   TOneSelection* frame = button->Selection();
+  const int left = button->Left();
+  const QPointF at = frame->pos();
   frame->MouseDown(Qt::LeftButton, {}, 10, 10);
   frame->MouseMove(Qt::LeftButton, {}, 60, 60);
   frame->MouseUp(Qt::LeftButton, {}, 60, 60);
   frame->Click();
   EXPECT_EQ(manager->Selected(), button);
   EXPECT_EQ(tree.currentItem(), button->BindNode());
-  EXPECT_EQ(button->Left(), 0);
-  EXPECT_EQ(frame->pos(), QPointF(0, 0));
+  EXPECT_EQ(button->Left(), left);
+  EXPECT_EQ(frame->pos(), at);
 }
 
 TEST_F(Proxy, OwnerFormIsTheNearestFormProxy) {
   manager->AddForm(&tree);
   manager->AddControl(Node(1000001), ectListBox);
-  manager->AddControl(Node(1000002), ectButton);
+  manager->AddControl(Node(1000002), ectButton, /*AInside=*/true);
   TEditorControl* form = manager->Control(1000001);
   EXPECT_EQ(form->OwnerForm(), form);
   EXPECT_EQ(manager->Control(1000003)->OwnerForm(), form);

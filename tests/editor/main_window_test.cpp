@@ -110,7 +110,10 @@ TEST_F(MainWindowTest, WithoutAtlasTheErrorBoxEndsTheProgram) {
 TEST_F(MainWindowTest, StartsWithItsLayoutActionsAndFolders) {
   Start();
   EXPECT_TRUE(window->windowTitle().contains("Nuvek-UI Editor"));
-  EXPECT_EQ(window->rectRender()->rect(), QRectF(0, 0, 800, 600));
+  // The surface starts at the display size of the boxes, with its edge drawn.
+  EXPECT_EQ(window->rectRender()->rect(), QRectF(0, 0, 1334, 750));
+  EXPECT_EQ(window->rectEdge()->rect(), QRectF(0, 0, 1334, 750));
+  EXPECT_NE(window->rectEdge()->pen().style(), Qt::NoPen);
   EXPECT_EQ(window->nbWidth()->value(), 1334);
   EXPECT_EQ(window->nbHeight()->value(), 750);
   EXPECT_EQ(window->rectPropEditor()->height(), 40);

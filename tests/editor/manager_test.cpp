@@ -61,7 +61,7 @@ TEST_F(Manager, OpeningNumbersDepthFirstAndShowsTheSelectedForm) {
 TEST_F(Manager, ControlAddedUnderAPlainControlGoesIntoItsContainerAndIsSaved) {
   manager->AddForm(&tree);
   manager->AddControl(Node(1000001), ectLabel);
-  manager->AddControl(Node(1000002), ectButton);  // the label's node is selected
+  manager->AddControl(Node(1000002), ectButton, /*AInside=*/true);  // the label's node is selected
   TEditorControl* button = manager->Control(1000003);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->Parent(), manager->Control(1000001));
@@ -151,10 +151,11 @@ TEST_F(Manager, SelectFillsTheInspectorAndTheDataStoreOnce) {
 TEST_F(Manager, RefreshCopiesRowValuesIntoTheInspector) {
   TEditorControl* button = AddToNewForm(ectButton);
   static_cast<TEditorButton*>(button)->SetCaption("OK");
+  const QString left = QString::number(button->Left());
   button->SetLeft(33);
   manager->Refresh(button->ID(), "Caption");
   EXPECT_EQ(inspector.findItems("Caption", Qt::MatchExactly)[0]->text(1), "OK");
-  EXPECT_EQ(inspector.findItems("Left", Qt::MatchExactly)[0]->text(1), "0");
+  EXPECT_EQ(inspector.findItems("Left", Qt::MatchExactly)[0]->text(1), left);
   manager->Refresh(button->ID());
   EXPECT_EQ(inspector.findItems("Left", Qt::MatchExactly)[0]->text(1), "33");
 }
@@ -267,7 +268,7 @@ TEST_F(Manager, AddControlWithoutParentOrOfAnUnaddableKindAddsNothing) {
 TEST_F(Manager, DeleteRemovesTheControlWithEverythingBeneathIt) {
   manager->AddForm(&tree);
   manager->AddControl(Node(1000001), ectListBox);
-  manager->AddControl(Node(1000002), ectButton);
+  manager->AddControl(Node(1000002), ectButton, /*AInside=*/true);
   manager->AddControl(Node(1000001), ectLabel);
   manager->Select(1000003);
   manager->Delete(1000002);
