@@ -55,18 +55,6 @@ void NoBorderNoMargin(TAControl* AControl) {
   RtSetOrd(AControl, "Margin", 0);
 }
 
-TAControl* CreateRuntimeControl(std::string_view AClassName, TComponent* AOwner) {
-  const TClassInfo* info = FindClass(AClassName);
-  if (!info || !info->CanCreate()) throw EEditorError("unknown control type.");
-  TComponent* created = info->Create(AOwner);
-  auto* control = dynamic_cast<TAControl*>(created);
-  if (!control) {
-    if (!AOwner) delete created;
-    throw EEditorError("unknown control type.");
-  }
-  return control;
-}
-
 // --- TEditorFontControl ------------------------------------------------------------------
 
 TEditorFontControl::TEditorFontControl(QGraphicsItem* AOwner, TImageMap* AImageMap)
@@ -209,7 +197,7 @@ void TEditorButton::ReadOwnProperties(TAControl* AAControl) {
 }
 
 TAControl* TEditorButton::CreateAButton(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl("TAButton", AOwner);
+  TAControl* control = CreateRuntimeControl(TAButton::StaticClassInfo(), AOwner);
   AssignCommon(control);
   NoBorderNoMargin(control);
   RtSetOrd(control, "Shadow", 0);
@@ -261,7 +249,7 @@ void TEditorLabel::ReadOwnProperties(TAControl* AAControl) {
 }
 
 TAControl* TEditorLabel::CreateALabel(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl("TALabel", AOwner);
+  TAControl* control = CreateRuntimeControl(TALabel::StaticClassInfo(), AOwner);
   AssignCommon(control);
   NoBorderNoMargin(control);
   if (TFormatedFont* font = RuntimeFont()) font->SetName(u"simsun");
@@ -304,7 +292,7 @@ void TEditorEditBox::ReadOwnProperties(TAControl* AAControl) {
 }
 
 TAControl* TEditorEditBox::CreateAEditBox(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl("TAEditBox", AOwner);
+  TAControl* control = CreateRuntimeControl(TAEditBox::StaticClassInfo(), AOwner);
   AssignCommon(control);
   NoBorderNoMargin(control);
   NoFocusRect(control);
@@ -333,7 +321,7 @@ void TEditorImage::ReadOwnProperties(TAControl* AAControl) {
 }
 
 TAControl* TEditorImage::CreateAImage(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl("TAImage", AOwner);
+  TAControl* control = CreateRuntimeControl(TAImage::StaticClassInfo(), AOwner);
   AssignCommon(control);
   SetBorderSize(control, "Border", 0);
   RtSetOrd(control, "CanMoveHandle", 0);
@@ -409,7 +397,7 @@ void TEditorListBox::SetItems(const QString& AValue) {
 }
 
 TAControl* TEditorListBox::CreateAListBox(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl("TAListBox", AOwner);
+  TAControl* control = CreateRuntimeControl(TAListBox::StaticClassInfo(), AOwner);
   AssignCommon(control);
   NoBorderNoMargin(control);
   NoFocusRect(control);
@@ -466,8 +454,8 @@ void TEditorCheckBox::ReadOwnProperties(TAControl* AAControl) {
   SetChecked(RtBool(AAControl, "Checked"));
 }
 
-TAControl* TEditorCheckBox::CreateBoxControl(std::string_view AClassName, TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl(AClassName, AOwner);
+TAControl* TEditorCheckBox::CreateBoxControl(const TClassInfo& AClass, TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl(AClass, AOwner);
   AssignCommon(control);
   NoBorderNoMargin(control);
   NoFocusRect(control);
@@ -477,7 +465,7 @@ TAControl* TEditorCheckBox::CreateBoxControl(std::string_view AClassName, TCompo
 }
 
 TAControl* TEditorCheckBox::CreateACheckBox(TComponent* AOwner) {
-  return CreateBoxControl("TACheckBox", AOwner);
+  return CreateBoxControl(TACheckBox::StaticClassInfo(), AOwner);
 }
 
 void TEditorCheckBox::SetCaption(const QString& AValue) { SetTextRow("Caption", FCaption, AValue); }
@@ -534,7 +522,7 @@ TEditorRadioButton::TEditorRadioButton(QGraphicsItem* AOwner, TImageMap* AImageM
 }
 
 TAControl* TEditorRadioButton::CreateARadioButton(TComponent* AOwner) {
-  return CreateBoxControl("TARadioButton", AOwner);
+  return CreateBoxControl(TARadioButton::StaticClassInfo(), AOwner);
 }
 
 void TEditorRadioButton::SetChecked(bool AValue) {
@@ -583,7 +571,7 @@ void TEditorProgressBar::ReadOwnProperties(TAControl* AAControl) {
 }
 
 TAControl* TEditorProgressBar::CreateAProgressBar(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl("TAProgressBar", AOwner);
+  TAControl* control = CreateRuntimeControl(TAProgressBar::StaticClassInfo(), AOwner);
   AssignCommon(control);
   NoBorderNoMargin(control);
   RtSetOrd(control, "CanMoveHandle", 0);
@@ -661,7 +649,7 @@ TEditorTrackBar::TEditorTrackBar(QGraphicsItem* AOwner, TImageMap* AImageMap)
 }
 
 TAControl* TEditorTrackBar::CreateATrackBar(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl("TATrackBar", AOwner);
+  TAControl* control = CreateRuntimeControl(TATrackBar::StaticClassInfo(), AOwner);
   BindRuntime(control);
   return control;
 }

@@ -13,6 +13,7 @@
 
 namespace nuvek {
 
+class TClassInfo;
 class TFormatedFont;
 class TFormatedImage;
 class TAButton;
@@ -25,9 +26,6 @@ class TARadioButton;
 class TAProgressBar;
 class TATrackBar;
 
-// Creates a runtime control of a registered class, owned by AOwner. Throws
-// EEditorError "unknown control type." when the class is not registered.
-TAControl* CreateRuntimeControl(std::string_view AClassName, TComponent* AOwner);
 // Border size 0 and margin 0: the defaults the creating operations share.
 void NoBorderNoMargin(TAControl* AControl);
 // "taCenter", "taLeading", "taTrailing", and the label alignment each name stands for.
@@ -336,7 +334,7 @@ class TEditorCheckBox : public TEditorFontControl {
   void SelectionResize() override;
   // The box picture from the runtime box's checked image when checked, else its image.
   void UpdateBoxImage();
-  TAControl* CreateBoxControl(std::string_view AClassName, TComponent* AOwner);
+  TAControl* CreateBoxControl(const TClassInfo& AClass, TComponent* AOwner);
   void StoreChecked(bool AValue);
 
  private:

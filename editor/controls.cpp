@@ -2,7 +2,6 @@
 
 #include "editor/image_map.h"
 #include "ui/control.h"
-#include "editor/control_types.h"
 #include "editor/runtime_props.h"
 #include "ui/form.h"
 #include "ui/style_values.h"
@@ -267,7 +266,7 @@ void TEditorForm::ReadOwnProperties(TAControl* AAControl) {
 }
 
 TAForm* TEditorForm::CreateAForm(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl("TAForm", AOwner);  // AOwner owns it
+  TAControl* control = CreateRuntimeControl(TAForm::StaticClassInfo(), AOwner);  // AOwner owns it
   auto* form = dynamic_cast<TAForm*>(control);
   AssignCommon(control);
   if (auto* border = RtObject<TBorder>(control, "Border")) border->SetSize(0);

@@ -28,13 +28,16 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <vector>
 
 #include "base/rounding.h"
 #include "editor/about_window.h"
+#include "editor/control_kinds.h"
 #include "ui/errors.h"
 #include "ui/wcontrol.h"
 #include "editor/color_picker_window.h"
 #include "editor/configs.h"
+#include "editor/control_kinds.h"
 #include "editor/controls.h"
 #include "editor/design_scene.h"
 #include "editor/file_dialogs.h"
@@ -61,7 +64,8 @@ struct TActionSpec {
   bool Implemented;
 };
 
-// Every action of the window; the ones without behaviour yet are shown disabled.
+// Every action of the window but the add actions, which come from the table of control
+// kinds; the ones without behaviour yet are shown disabled.
 constexpr TActionSpec kActions[] = {
     {"actNew", "File", "New", 0, true},
     {"actOpen", "File", "Open", 1, true},
@@ -92,27 +96,8 @@ constexpr TActionSpec kActions[] = {
     {"actDistributeH", "Edit", "Distribute Horizontally", 25, false},
     {"actDistributeV", "Edit", "Distribute Vertically", 26, false},
     {"actLock", "Edit", "Lock", 27, true},
-    {"actAddForm", "Insert", "Add Form", 29, true},
-    {"actAddButton", "Insert", "Add Button", 30, true},
-    {"actAddLabel", "Insert", "Add Label", 31, true},
-    {"actAddEditBox", "Insert", "Add EditBox", 32, true},
-    {"actAddImage", "Insert", "Add Image", 33, true},
-    {"actAddListBox", "Insert", "Add ListBox", 34, true},
-    {"actAddCheckBox", "Insert", "Add CheckBox", 36, true},
-    {"actAddRadioButton", "Insert", "Add RadioButton", 37, true},
-    {"actAddProgressBar", "Insert", "Add ProgressBar", 38, true},
-    {"actAddTrackBar", "Insert", "Add TrackBar", 39, false},
-    {"actAddMemo", "Insert", "Add Memo", 40, false},
     {"actOptions", "Tools", "Options", -1, true},
     {"actImageManager", "Tools", "Image Manager", -1, true},
-};
-
-// The add actions and the kinds they add; the tag is the kind's ordinal.
-constexpr std::pair<const char*, TEditorControlType> kAddActions[] = {
-    {"actAddButton", ectButton},         {"actAddLabel", ectLabel},
-    {"actAddEditBox", ectEditBox},       {"actAddImage", ectImage},
-    {"actAddListBox", ectListBox},       {"actAddCheckBox", ectCheckBox},
-    {"actAddRadioButton", ectRadioButton}, {"actAddProgressBar", ectProgressBar},
 };
 
 // Value text of a Boolean row: "True"/"False" in any letter case, or a number.
@@ -184,7 +169,11 @@ QAction* TMainFrm::Action(const QString& AName) const {
 }
 
 void TMainFrm::CreateActions() {
-  for (const TActionSpec& spec : kActions) {
+  std::vector<TActionSpec> specs(std::begin(kActions), std::end(kActions));
+  for (const TControlKind& kind : ControlKinds())
+    if (kind.AddAction)
+      specs.push_back({kind.AddAction, "Insert", kind.AddText, kind.Icon, kind.Addable || kind.Kind == ectForm});
+  for (const TActionSpec& spec : specs) {
     auto* action = new QAction(QString::fromUtf8(spec.Text), this);
     action->setObjectName(QString::fromLatin1(spec.Name));
     action->setProperty("category", QString::fromLatin1(spec.Category));
@@ -460,9 +449,10 @@ bool TMainFrm::Startup() {
   FPropEditor->SetSelectColorForm(FSelectColorForm);
   FPropEditor->SetOnDataChange([this](const TParam& AParam) { PropDataChange(AParam); });
 
-  for (const auto& [name, kind] : kAddActions) {
-    QAction* action = Action(QString::fromLatin1(name));
-    action->setData(static_cast<int>(kind));
+  for (const TControlKind& kind : ControlKinds()) {
+    if (!kind.AddAction || !kind.Addable) continue;
+    QAction* action = Action(QString::fromLatin1(kind.AddAction));
+    action->setData(static_cast<int>(kind.Kind));
     connect(action, &QAction::triggered, this, [this, action] { AddControlClick(action->data().toInt()); });
   }
   Action("actPreview")->setEnabled(false);

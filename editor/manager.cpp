@@ -1,5 +1,6 @@
 #include "editor/manager.h"
 
+#include "editor/control_kinds.h"
 #include "editor/control_types.h"
 #include "editor/memo_paint_box.h"
 #include "editor/runtime_props.h"
@@ -86,42 +87,6 @@ void WriteProperty(QObject* AObject, const QMetaProperty& AProperty, void* AValu
   void* argv[] = {AValue, nullptr, &status, &flags};
   AObject->qt_metacall(QMetaObject::WriteProperty, AProperty.propertyIndex(), argv);
 }
-
-// Design-time kind of a runtime control, tested in this order (subclasses accepted).
-struct TKindByClass {
-  const char* ClassName;
-  TEditorControlType Kind;
-};
-constexpr TKindByClass kKinds[] = {
-    {"TAButton", ectButton},     {"TALabel", ectLabel},           {"TAEditBox", ectEditBox},
-    {"TAImage", ectImage},       {"TAListBox", ectListBox},       {"TACheckBox", ectCheckBox},
-    {"TARadioButton", ectRadioButton}, {"TAProgressBar", ectProgressBar},
-    {"TATrackBar", ectTrackBar}, {"TAMemo", ectMemo},             {"TAPaintBox", ectPaintBox},
-};
-
-// Default pictures of new controls: row := chunk of "editor.png" (empty chunk: no picture).
-struct TDefaultPicture {
-  TEditorControlType Kind;
-  const char* Row;
-  const char* Chunk;
-};
-constexpr TDefaultPicture kDefaultPictures[] = {
-    {ectButton, "Image", "button"},
-    {ectEditBox, "Image", "editbox"},
-    {ectImage, "Image", "image"},
-    {ectListBox, "Image", "listbox"},
-    {ectListBox, "ImageDownButton", "listbox_downbutton"},
-    {ectListBox, "ImageUpButton", "listbox_upbutton"},
-    {ectListBox, "ImageScrollButton", "listbox_scrollbutton"},
-    {ectCheckBox, "Image", ""},
-    {ectCheckBox, "ImageBox", "checkbox_unchecked"},
-    {ectCheckBox, "ImageBoxChecked", "checkbox_checked"},
-    {ectRadioButton, "Image", ""},
-    {ectRadioButton, "ImageBox", "radiobutton_unchecked"},
-    {ectRadioButton, "ImageBoxChecked", "radiobutton_checked"},
-    {ectProgressBar, "Image", "progressbar"},
-    {ectProgressBar, "ImagePosition", "progressbar_position"},
-};
 
 }  // namespace
 
@@ -258,11 +223,8 @@ void TEditorManager::BuildChildren(QTreeWidgetItem* ANode, TEditorControl* APare
     node->setData(0, TagRole, id);
     MakeCurrent(node);
 
-    const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const TKindByClass& k) {
-      return IsRuntimeClass(child, k.ClassName);
-    });
     // A class without its own design-time kind is kept as read, behind a placeholder.
-    std::unique_ptr<TEditorControl> proxy = MakeProxy(kind == std::end(kKinds) ? ectUnknown : kind->Kind);
+    std::unique_ptr<TEditorControl> proxy = MakeProxy(ControlKindOf(child).Kind);
     TEditorControl* built = proxy.get();
     proxy->SetParent(AParent);
     proxy->SetID(id);
@@ -273,23 +235,7 @@ void TEditorManager::BuildChildren(QTreeWidgetItem* ANode, TEditorControl* APare
 }
 
 std::unique_ptr<TEditorControl> TEditorManager::MakeProxy(TEditorControlType AType) const {
-  TImageMap* images = const_cast<TImageMap*>(&FImageMap);
-  switch (AType) {
-    case ectForm: return std::make_unique<TEditorForm>(FContainer, images);
-    case ectButton: return std::make_unique<TEditorButton>(FContainer, images);
-    case ectLabel: return std::make_unique<TEditorLabel>(FContainer, images);
-    case ectEditBox: return std::make_unique<TEditorEditBox>(FContainer, images);
-    case ectImage: return std::make_unique<TEditorImage>(FContainer, images);
-    case ectListBox: return std::make_unique<TEditorListBox>(FContainer, images);
-    case ectCheckBox: return std::make_unique<TEditorCheckBox>(FContainer, images);
-    case ectRadioButton: return std::make_unique<TEditorRadioButton>(FContainer, images);
-    case ectProgressBar: return std::make_unique<TEditorProgressBar>(FContainer, images);
-    case ectTrackBar: return std::make_unique<TEditorTrackBar>(FContainer, images);
-    case ectMemo: return std::make_unique<TEditorMemo>(FContainer, images);
-    case ectPaintBox: return std::make_unique<TEditorPaintBox>(FContainer, images);
-    case ectUnknown: return std::make_unique<TEditorUnknown>(FContainer, images);
-  }
-  throw EEditorError("unknown control type.");
+  return ControlKind(AType).MakeProxy(FContainer, const_cast<TImageMap*>(&FImageMap));
 }
 
 void TEditorManager::Register(std::unique_ptr<TEditorControl> AProxy, QTreeWidgetItem* ANode) {
@@ -534,8 +480,8 @@ void TEditorManager::AddControl(QTreeWidgetItem* AParentItem, TEditorControlType
 }
 
 bool TEditorManager::ApplyAddControl(TDocumentEdit& AEdit) {
-  const TEditorControlType kind = AEdit.ControlType;
-  if (kind < ectButton || kind > ectProgressBar) return false;
+  const TControlKind& entry = ControlKind(AEdit.ControlType);
+  if (!entry.Addable) return false;
   TEditorControl* parent = Control(AEdit.ControlID);
   if (!parent || !parent->NuvekControl())
     throw EEditorError("The node stands for no control: it was left by an opening that failed");
@@ -552,24 +498,12 @@ bool TEditorManager::ApplyAddControl(TDocumentEdit& AEdit) {
   FEditBegun = true;
   auto* node = new QTreeWidgetItem(parent->BindNode());
   const int id = ++FControlID;
-  std::unique_ptr<TEditorControl> proxy = MakeProxy(kind);
+  std::unique_ptr<TEditorControl> proxy = MakeProxy(entry.Kind);
   TEditorControl* added = proxy.get();
   proxy->SetParent(parent);
   proxy->SetID(id);
-  TComponent* owner = parent->NuvekControl();
-  switch (kind) {
-    case ectButton: static_cast<TEditorButton*>(added)->CreateAButton(owner); break;
-    case ectLabel: static_cast<TEditorLabel*>(added)->CreateALabel(owner); break;
-    case ectEditBox: static_cast<TEditorEditBox*>(added)->CreateAEditBox(owner); break;
-    case ectImage: static_cast<TEditorImage*>(added)->CreateAImage(owner); break;
-    case ectListBox: static_cast<TEditorListBox*>(added)->CreateAListBox(owner); break;
-    case ectCheckBox: static_cast<TEditorCheckBox*>(added)->CreateACheckBox(owner); break;
-    case ectRadioButton: static_cast<TEditorRadioButton*>(added)->CreateARadioButton(owner); break;
-    case ectProgressBar: static_cast<TEditorProgressBar*>(added)->CreateAProgressBar(owner); break;
-    default: break;
-  }
-  for (const TDefaultPicture& picture : kDefaultPictures) {
-    if (picture.Kind != kind) continue;
+  entry.CreateRuntime(*added, parent->NuvekControl());
+  for (const TDefaultPicture& picture : entry.DefaultPictures) {
     const QString text = *picture.Chunk ? FAtlasChunkMap->ImageFormatting("editor.png", picture.Chunk) : QString();
     added->setProperty(picture.Row, text);
   }

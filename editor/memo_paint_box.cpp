@@ -63,7 +63,7 @@ void TEditorMemo::ReadOwnProperties(TAControl* AAControl) {
 }
 
 TAControl* TEditorMemo::CreateAMemo(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl("TAMemo", AOwner);
+  TAControl* control = CreateRuntimeControl(TAMemo::StaticClassInfo(), AOwner);
   AssignCommon(control);
   NoBorderNoMargin(control);
   if (TFormatedFont* font = RuntimeFont()) font->SetName(u"simsun");
@@ -135,7 +135,7 @@ void TEditorPaintBox::ReadOwnProperties(TAControl* AAControl) {
 }
 
 TAControl* TEditorPaintBox::CreateAPaintBox(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl("TAPaintBox", AOwner);
+  TAControl* control = CreateRuntimeControl(TAPaintBox::StaticClassInfo(), AOwner);
   AssignCommon(control);
   ReadOwnProperties(control);
   return control;

@@ -1,5 +1,8 @@
 #include "editor/runtime_props.h"
 
+#include "editor/types.h"
+#include "ui/control.h"
+
 namespace nuvek {
 
 const TPropInfo* RuntimeProp(const TPersistent* AObject, std::string_view AName) {
@@ -50,6 +53,17 @@ void RtChangeEnum(TPersistent* AObject, std::string_view AName, const QString& A
       prop->SetOrd(*AObject, static_cast<std::int64_t>(i));
       return;
     }
+}
+
+TAControl* CreateRuntimeControl(const TClassInfo& AClass, TComponent* AOwner) {
+  if (!AClass.CanCreate()) throw EEditorError("unknown control type.");
+  TComponent* created = AClass.Create(AOwner);
+  auto* control = dynamic_cast<TAControl*>(created);
+  if (!control) {
+    if (!AOwner) delete created;
+    throw EEditorError("unknown control type.");
+  }
+  return control;
 }
 
 bool IsRuntimeClass(const TPersistent* AObject, std::string_view AClassName) {

@@ -40,6 +40,10 @@ T* RtObject(const TPersistent* AObject, std::string_view AName) {
   return dynamic_cast<T*>(prop->GetObj(*AObject));
 }
 
+// A new runtime control of AClass, owned by AOwner. Throws EEditorError "unknown control
+// type." when the class cannot be created or is no control.
+TAControl* CreateRuntimeControl(const TClassInfo& AClass, TComponent* AOwner);
+
 // The control's class or one of its ancestors is named AClassName.
 bool IsRuntimeClass(const TPersistent* AObject, std::string_view AClassName);
 
