@@ -1,11 +1,16 @@
 #include "editor/configs.h"
 
 #include "editor/types.h"
+#include "ui/file_io.h"
 
-#include <QSettings>
-
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <span>
+#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace nuvek {
 
@@ -20,12 +25,17 @@ std::string RunningProgramPath() {
   return exe.string();
 }
 
-QString SettingsPath(const std::string& APath) { return QString::fromStdString(APath); }
+bool SameName(std::string_view A, std::string_view B) {
+  return QString::fromUtf8(A.data(), qsizetype(A.size()))
+             .compare(QString::fromUtf8(B.data(), qsizetype(B.size())), Qt::CaseInsensitive) == 0;
+}
 
-// A value the ini reader split at commas comes back whole.
-QString ToText(const QVariant& AValue) {
-  if (AValue.metaType().id() == QMetaType::QStringList) return AValue.toStringList().join(',');
-  return AValue.toString();
+// A missing or unreadable file reads as an empty one.
+std::string FileText(const std::string& AFileName) {
+  std::ifstream in(AFileName, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace
@@ -35,18 +45,14 @@ TConfigs::TConfigs() : TConfigs(RunningProgramPath()) {}
 TConfigs::TConfigs(const std::string& AProgramPath) {
   fs::path program(AProgramPath);
   FFileName = fs::path(program).replace_extension(".cfg").string();
-  const std::string defaultWorkDir = (program.parent_path() / "WorkPath").string();
-
-  QSettings file(SettingsPath(FFileName), QSettings::IniFormat);
-  for (const QString& key : file.allKeys()) FIniFile.insert(key, file.value(key));
-
-  const bool stored = FindKey(QStringLiteral("system/workdir")) != FIniFile.constEnd();
-  FWorkDir = stored ? ReadValue(QStringLiteral("system"), QStringLiteral("workdir")).toStdString()
-                    : defaultWorkDir;
+  FIniFile = ParseIni(FileText(FFileName));
+  const std::string* stored = FindValue("system", "workdir");
+  FWorkDir = stored ? *stored : (program.parent_path() / "WorkPath").string();
 }
 
 std::string TConfigs::RendererName() const {
-  return ReadValue(QStringLiteral("system"), QStringLiteral("renderer")).toStdString();
+  const std::string* value = FindValue("system", "renderer");
+  return value ? *value : std::string();
 }
 
 std::string TConfigs::WorkDir() const { return WithTrailingSlash(FWorkDir); }
@@ -55,38 +61,45 @@ void TConfigs::SetWorkDir(const std::string& AValue) {
   if (AValue == FWorkDir) return;
   FWorkDir = AValue;
   // One entry per key, whatever the letter case it was read with.
-  auto held = FindKey(QStringLiteral("system/workdir"));
-  const QString key = held == FIniFile.constEnd() ? QStringLiteral("system/workdir") : held.key();
-  FIniFile.insert(key, QString::fromStdString(AValue));
+  if (std::string* held = FindValue("system", "workdir")) {
+    *held = AValue;
+    return;
+  }
+  auto section = std::find_if(FIniFile.begin() + 1, FIniFile.end(),
+                              [](const TIniSection& S) { return SameName(S.Name, "system"); });
+  if (section == FIniFile.end()) section = FIniFile.insert(FIniFile.end(), TIniSection{"system", {}});
+  section->Keys.emplace_back("workdir", AValue);
 }
 
 void TConfigs::Apply() {
-  {
-    QSettings file(SettingsPath(FFileName), QSettings::IniFormat);
-    file.clear();
-    for (auto it = FIniFile.cbegin(); it != FIniFile.cend(); ++it) file.setValue(it.key(), it.value());
-    file.sync();
-    if (file.status() == QSettings::NoError) return;
+  const std::string text = FormatIni(FIniFile);
+  try {
+    WriteFileReplacing(FFileName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  } catch (const std::exception& e) {
+    throw std::runtime_error("Cannot write configuration file: " + FFileName + " (" + e.what() + ")");
   }
-  throw std::runtime_error("Cannot write configuration file: " + FFileName);
 }
 
-QString TConfigs::ReadValue(const QString& ASection, const QString& AKey) const {
-  auto it = FindKey(ASection + '/' + AKey);
-  return it == FIniFile.constEnd() ? QString() : ToText(*it);
+const std::string* TConfigs::FindValue(std::string_view ASection, std::string_view AKey) const {
+  // The nameless section before the first header holds no named section's keys.
+  for (std::size_t s = 1; s < FIniFile.size(); ++s) {
+    if (!SameName(FIniFile[s].Name, ASection)) continue;
+    for (const auto& [key, value] : FIniFile[s].Keys)
+      if (SameName(key, AKey)) return &value;
+  }
+  return nullptr;
 }
 
-QMap<QString, QVariant>::const_iterator TConfigs::FindKey(const QString& APath) const {
-  // Section and key names are matched without regard to case, as in a hand-written file.
-  for (auto it = FIniFile.constBegin(); it != FIniFile.constEnd(); ++it)
-    if (it.key().compare(APath, Qt::CaseInsensitive) == 0) return it;
-  return FIniFile.constEnd();
+std::string* TConfigs::FindValue(std::string_view ASection, std::string_view AKey) {
+  return const_cast<std::string*>(std::as_const(*this).FindValue(ASection, AKey));
 }
 
-QString TConfigs::GetExtendString(const QString& AKey) const {
-  return ReadValue(QStringLiteral("Extend"), AKey);
+QString TConfigs::ReadValue(std::string_view ASection, const QString& AKey) const {
+  const std::string* value = FindValue(ASection, AKey.toStdString());
+  return value ? QString::fromStdString(*value) : QString();
 }
 
+QString TConfigs::GetExtendString(const QString& AKey) const { return ReadValue("Extend", AKey); }
 int TConfigs::GetExtendInteger(const QString& AKey) const {
   bool ok = false;
   const int value = GetExtendString(AKey).trimmed().toInt(&ok);

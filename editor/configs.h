@@ -1,14 +1,17 @@
 #pragma once
 
 // The program's configuration: an ini file named like the program with ".cfg", next to
-// it. The whole file is held in memory; changes reach the disk only through Apply.
+// it (syntax in editor/ini_text.h). The whole file is held in memory as text; changes
+// reach the disk only through Apply, which writes back every section and key as read.
 //   [system] workdir=<working folder>    default: program folder + "WorkPath"
 //   [system] renderer=d3d11|d3d9         the preview's Direct3D flavour (default d3d11)
 //   [Extend] free keys for extensions
+// Section and key names are looked up without regard to letter case, as in a hand-written
+// file; the first match in file order answers.
 
-#include <QMap>
+#include "editor/ini_text.h"
+
 #include <QString>
-#include <QVariant>
 
 #include <string>
 
@@ -38,14 +41,17 @@ class TConfigs {
   float GetExtendFloat(const QString& AKey) const;    // 0.0 when absent or not a number
 
   const std::string& FileName() const { return FFileName; }
+  // The whole file as read, with the changes made since.
+  const TIniDocument& Document() const { return FIniFile; }
 
  private:
-  QString ReadValue(const QString& ASection, const QString& AKey) const;
-  QMap<QString, QVariant>::const_iterator FindKey(const QString& APath) const;
+  // The value of that key, or null when absent.
+  std::string* FindValue(std::string_view ASection, std::string_view AKey);
+  const std::string* FindValue(std::string_view ASection, std::string_view AKey) const;
+  QString ReadValue(std::string_view ASection, const QString& AKey) const;
 
   std::string FFileName;
-  // "section/key" -> value, as the ini reader names them.
-  QMap<QString, QVariant> FIniFile;
+  TIniDocument FIniFile;
   std::string FWorkDir;  // as read or last set, without an added separator
 };
 

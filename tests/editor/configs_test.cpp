@@ -82,6 +82,50 @@ TEST_F(ConfigsTest, SpecialCharactersSurviveARoundTrip) {
   EXPECT_EQ(TConfigs(Program()).WorkDir(), "/games/x, y; z \\ \"q\"/");
 }
 
+// Qt's ini writer folded "//", "\\" and a trailing "/" in key names and decoded "%41", so
+// after Apply another key answered, here even for the working folder.
+TEST_F(ConfigsTest, KeysReadBackAsWrittenAfterApply) {
+  const char* keys[] = {"a//b", "a\\b", "trail/", "/lead", "x/y", "sp ace", "%41", "q\"uote", "@at"};
+  std::string file = "[system]\nworkdir/=/\n[Extend]\n";
+  for (int i = 0; i < int(std::size(keys)); ++i) file += keys[i] + std::string("=v") + std::to_string(i) + "\n";
+  WriteCfg(file);
+  TConfigs configs(Program());
+  configs.SetWorkDir("/games/new");
+  configs.Apply();
+  const TConfigs reread(Program());
+  EXPECT_EQ(reread.WorkDir(), "/games/new/");
+  for (int i = 0; i < int(std::size(keys)); ++i) {
+    SCOPED_TRACE(keys[i]);
+    EXPECT_EQ(configs.GetExtendString(keys[i]), "v" + QString::number(i));
+    EXPECT_EQ(reread.GetExtendString(keys[i]), "v" + QString::number(i));
+  }
+  EXPECT_EQ(reread.Document(), configs.Document());
+}
+
+// Values are text, never typed objects: Qt read "@Variant(...)" as a serialized value, and
+// this one asked for a list of 2^30 variants (34 GB).
+TEST_F(ConfigsTest, ValuesAreReadAsPlainText) {
+  WriteCfg("[Extend]\nhostile=@Variant(\\0\\0\\0\\t\\0@\\0\\0\\0)\n"
+           "number=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\0\\x5)\nbytes=@ByteArray(abc)\n"
+           "spaced=\"  two  \"\nlines=\"a\\nb\\tc\"\n");
+  TConfigs configs(Program());
+  const std::pair<const char*, QString> expected[] = {
+      {"hostile", R"(@Variant(\0\0\0\t\0@\0\0\0))"},
+      {"number", R"(@Variant(\0\0\0\x2\0\0\0\0\x5))"},
+      {"bytes", "@ByteArray(abc)"},
+      {"spaced", "  two  "},
+      {"lines", "a\nb\tc"},
+  };
+  configs.SetWorkDir("/w");
+  configs.Apply();
+  const TConfigs reread(Program());
+  for (const auto& [key, value] : expected) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(configs.GetExtendString(key), value);
+    EXPECT_EQ(reread.GetExtendString(key), value);
+  }
+}
+
 TEST_F(ConfigsTest, ApplyCreatesTheFileAndKeepsOtherKeys) {
   WriteCfg("[Extend]\nname=abc\n");
   TConfigs configs(Program());
