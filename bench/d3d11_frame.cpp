@@ -289,9 +289,23 @@ void Frame(benchmark::State& State, int Styles, TMode Mode) {
   std::optional<TBackgroundLoad> load;
   if (Mode == TMode::Loaded) load.emplace();
 
+  // Under load, one-thread frames drawn before and after the threaded ones are the
+  // measure the threads must not fall behind (switching per frame would rebuild the
+  // threads every time).
+  double oneThreadMs = 0;
+  int oneThreadFrames = 0;
+  auto oneThreadPhase = [&] {
+    project.SetWorkers(0);
+    for (const TClock::time_point end = TClock::now() + std::chrono::milliseconds(300); TClock::now() < end;
+         ++oneThreadFrames)
+      oneThreadMs += TimeMs([&] { project.Draw(scene); });
+    project.SetWorkers(-1);
+  };
+  if (Mode == TMode::Loaded) oneThreadPhase();
+
   project.Draw(scene);  // warm up: blend states, scratch memory
   reference.Draw(scene);
-  double projectMs = 0, referenceMs = 0, oneThreadMs = 0;
+  double projectMs = 0, referenceMs = 0;
   long long allocations = 0;
   for (auto _ : State) {
     const long long before = gAllocations.load();
@@ -299,20 +313,18 @@ void Frame(benchmark::State& State, int Styles, TMode Mode) {
     allocations += gAllocations.load() - before;
     projectMs += ms;
     referenceMs += TimeMs([&] { reference.Draw(scene); });
-    if (Mode == TMode::Loaded) {
-      project.SetWorkers(0);
-      oneThreadMs += TimeMs([&] { project.Draw(scene); });
-      project.SetWorkers(-1);
-    }
     State.SetIterationTime(ms / 1000.0);
   }
   const double n = double(State.iterations());
   State.counters["qpainter_ms"] = referenceMs / n;
   State.counters["qpainter_ratio"] = referenceMs / projectMs;
-  if (Mode == TMode::Loaded) State.counters["one_thread_ratio"] = projectMs / oneThreadMs;
+  State.counters["workers"] = project.Workers();
+  if (Mode == TMode::Loaded) {
+    oneThreadPhase();
+    State.counters["one_thread_ratio"] = (projectMs / n) / (oneThreadMs / oneThreadFrames);
+  }
   State.counters["allocs"] = double(allocations) / n;
   State.counters["draws"] = project.DrawCalls();
-  State.counters["workers"] = project.Workers();
 }
 
 constexpr int kDistinct = kButtons, kSkinned = 10;

@@ -1,5 +1,6 @@
 #include "platform/raster/worker_pool.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <emmintrin.h>
@@ -9,6 +10,10 @@ namespace nuvek::raster {
 namespace {
 
 constexpr auto kWatch = std::chrono::microseconds(1000);  // how long idle threads watch
+// A wait for the last jobs shorter than this is an uneven split, not a thread held off
+// its core: time slices under contention are longer.
+constexpr auto kLateWait = std::chrono::microseconds(500);
+constexpr int kFirstProbe = 16, kLastProbe = 4096;  // on-time rounds before a trial
 
 std::uint32_t RoundOf(std::uint64_t next) { return static_cast<std::uint32_t>(next >> 32); }
 
@@ -21,7 +26,9 @@ constexpr std::uint32_t kNoCountedJobs = 0x40000000u;
 
 }  // namespace
 
-WorkerPool::WorkerPool(int threads) {
+WorkerPool::WorkerPool(int threads) : FAsleep(std::size_t(std::max(threads, 0)) + 1, 0), FActive(std::max(threads, 0)) {
+  FProbeAfter = kFirstProbe;
+  for (int i = 0; i <= threads; ++i) FWake.push_back(std::make_unique<std::condition_variable>());
   for (int i = 0; i < threads; ++i) FThreads.emplace_back([this, i] { Loop(i + 1); });
 }
 
@@ -31,7 +38,7 @@ WorkerPool::~WorkerPool() {
     FStop = true;
     FStopping.store(true, std::memory_order_release);
   }
-  FWake.notify_all();
+  for (auto& wake : FWake) wake->notify_all();
   for (std::thread& t : FThreads) t.join();
 }
 
@@ -71,10 +78,13 @@ std::uint32_t WorkerPool::Work(int worker) {
 
 void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
   if (count <= 0) return;
-  if (FThreads.empty() || count == 1) {
+  const int active = ActiveThreads();
+  if (active == 0 || count == 1) {
     for (int j = 0; j < count; ++j) job(context, j, 0);
+    if (active == 0 && !FThreads.empty()) Adapt({}, {});
     return;
   }
+  const auto start = std::chrono::steady_clock::now();
   const bool affine = affinity == Affinity::PerWorker && count <= kMaxAffine;
   FJob.store(job, std::memory_order_relaxed);
   FContext.store(context, std::memory_order_relaxed);
@@ -88,9 +98,12 @@ void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
   FNext.store(std::uint64_t(FRound) << 32 | (affine ? kNoCountedJobs : 0u), std::memory_order_release);
   {
     std::lock_guard<std::mutex> lock(FMutex);
-    if (FSleepers > 0) FWake.notify_all();
+    if (FSleepers > 0)
+      for (int w = 1; w <= active; ++w)
+        if (FAsleep[std::size_t(w)]) FWake[std::size_t(w)]->notify_one();
   }
   Work(0);
+  const auto own = std::chrono::steady_clock::now();
   // The last jobs are running on threads that are awake: wait for them.
   for (int spins = 0; FDone.load(std::memory_order_acquire) != count; ++spins) {
     if (spins < 4096)
@@ -98,16 +111,35 @@ void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
     else
       std::this_thread::yield();
   }
+  Adapt(own - start, std::chrono::steady_clock::now() - own);
+}
+
+void WorkerPool::Adapt(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited) {
+  const int active = ActiveThreads();
+  if (waited > kLateWait && waited > own) {
+    FActive.store(active / 2, std::memory_order_relaxed);
+    FOnTime = 0;
+    FProbeAfter = std::min(FProbeAfter * 2, kLastProbe);
+    return;
+  }
+  if (active == Threads()) {
+    FProbeAfter = kFirstProbe;
+    return;
+  }
+  if (++FOnTime < FProbeAfter) return;
+  FOnTime = 0;
+  FActive.store(active + 1, std::memory_order_relaxed);
 }
 
 void WorkerPool::Loop(int worker) {
   std::uint32_t seen = 0;
   auto fresh = [&] { return RoundOf(FNext.load(std::memory_order_acquire)) != seen; };
   for (;;) {
-    // Watch for the next round, then sleep until it comes.
+    // Watch for the next round, then sleep until it comes; a thread standing down sleeps
+    // at once.
     const auto until = std::chrono::steady_clock::now() + kWatch;
     bool started = false;
-    for (int spins = 0;; ++spins) {
+    for (int spins = 0; Active(worker); ++spins) {
       if (fresh()) {
         started = true;
         break;
@@ -119,7 +151,9 @@ void WorkerPool::Loop(int worker) {
     if (!started) {
       std::unique_lock<std::mutex> lock(FMutex);
       ++FSleepers;
-      FWake.wait(lock, [&] { return FStop || fresh(); });
+      FAsleep[std::size_t(worker)] = 1;
+      FWake[std::size_t(worker)]->wait(lock, [&] { return FStop || (fresh() && Active(worker)); });
+      FAsleep[std::size_t(worker)] = 0;
       --FSleepers;
       if (FStop) return;
     }

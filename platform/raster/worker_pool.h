@@ -6,12 +6,21 @@
 // A frame runs a few short rounds back to back, so threads keep watching for the next
 // round for a while (about a millisecond) before they sleep: waking sleeping threads costs
 // more than a round. A round ends when its jobs are done, whichever threads did them, so a
-// thread that is asleep or descheduled never holds the caller up. The counters the
-// threads write sit on cache lines of their own.
+// thread that is asleep or descheduled before it claims a job never holds the caller up.
+// The counters the threads write sit on cache lines of their own.
+//
+// A thread descheduled while it holds a job does hold the round up, and on a machine busy
+// with other work that costs more than the thread gains. So the pool watches its rounds:
+// when the caller waits for the last jobs longer than it worked itself (and long enough
+// to be the scheduler, not a heavier job), half of the active threads stand down and
+// sleep; after a run of rounds on time one more takes part again, tried less often each
+// time the trial fails. With no active thread, rounds run on the caller alone.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +37,8 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   int Threads() const { return static_cast<int>(FThreads.size()); }
+  // Threads that currently take part in rounds (at most Threads()).
+  int ActiveThreads() const { return FActive.load(std::memory_order_relaxed); }
   // Runs job(context, j, worker) for j in [0, count) and returns when all have run. The
   // caller is worker 0, the pool's threads 1 to Threads(). Not reentrant.
   //
@@ -44,6 +55,10 @@ class WorkerPool {
   // Claims and runs jobs of the newest round until it has none left; returns that round.
   std::uint32_t Work(int worker);
   std::uint32_t WorkAffine(int worker, std::uint64_t roundCount);
+  bool Active(int worker) const { return worker <= FActive.load(std::memory_order_relaxed); }
+  // Adjusts the active threads after a round in which the caller worked for `own` and
+  // then waited `waited` for the rest.
+  void Adapt(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited);
 
   std::vector<std::thread> FThreads;
   // Round parameters, written by Run before it publishes the round. A thread that claims
@@ -54,8 +69,14 @@ class WorkerPool {
   std::atomic<std::uint64_t> FRoundCount{0};  // round number high, kAffineBit and job count low
   std::uint32_t FRound = 0;  // the caller's count of rounds
   std::mutex FMutex;
-  std::condition_variable FWake;
+  // One per thread, so waking the active threads leaves the inactive ones asleep.
+  std::vector<std::unique_ptr<std::condition_variable>> FWake;
+  std::vector<char> FAsleep;  // per thread, guarded by FMutex
   int FSleepers = 0;  // guarded by FMutex
+  // Adaptation, touched by the caller only (FActive also read by the threads).
+  std::atomic<int> FActive{0};
+  int FOnTime = 0;      // rounds on time since the last change
+  int FProbeAfter = 0;  // on-time rounds before one more thread is tried
   bool FStop = false;  // guarded by FMutex
   // Round number in the high half, next job in the low half: a claim is one addition.
   alignas(64) std::atomic<std::uint64_t> FNext{0};
