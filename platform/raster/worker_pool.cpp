@@ -26,8 +26,26 @@ constexpr std::uint32_t kNoCountedJobs = 0x40000000u;
 
 }  // namespace
 
-WorkerPool::WorkerPool(int threads) : FAsleep(std::size_t(std::max(threads, 0)) + 1, 0), FActive(std::max(threads, 0)) {
-  FProbeAfter = kFirstProbe;
+void ActiveThreadPolicy::RoundDone(Duration own, Duration waited) {
+  if (waited > kLateWait && waited > own) {
+    FActive /= 2;
+    FOnTime = 0;
+    FProbeAfter = std::min(FProbeAfter * 2, kLastProbe);
+    return;
+  }
+  if (FActive == FThreads) {
+    FProbeAfter = kFirstProbe;
+    return;
+  }
+  if (++FOnTime < FProbeAfter) return;
+  FOnTime = 0;
+  ++FActive;
+}
+
+WorkerPool::WorkerPool(int threads)
+    : FAsleep(std::size_t(std::max(threads, 0)) + 1, 0),
+      FPolicy(std::max(threads, 0)),
+      FActive(std::max(threads, 0)) {
   for (int i = 0; i <= threads; ++i) FWake.push_back(std::make_unique<std::condition_variable>());
   for (int i = 0; i < threads; ++i) FThreads.emplace_back([this, i] { Loop(i + 1); });
 }
@@ -81,7 +99,10 @@ void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
   const int active = ActiveThreads();
   if (active == 0 || count == 1) {
     for (int j = 0; j < count; ++j) job(context, j, 0);
-    if (active == 0 && !FThreads.empty()) Adapt({}, {});
+    if (active == 0 && !FThreads.empty()) {
+      FPolicy.RoundAlone();
+      FActive.store(FPolicy.Active(), std::memory_order_relaxed);
+    }
     return;
   }
   const auto start = std::chrono::steady_clock::now();
@@ -111,24 +132,8 @@ void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
     else
       std::this_thread::yield();
   }
-  Adapt(own - start, std::chrono::steady_clock::now() - own);
-}
-
-void WorkerPool::Adapt(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited) {
-  const int active = ActiveThreads();
-  if (waited > kLateWait && waited > own) {
-    FActive.store(active / 2, std::memory_order_relaxed);
-    FOnTime = 0;
-    FProbeAfter = std::min(FProbeAfter * 2, kLastProbe);
-    return;
-  }
-  if (active == Threads()) {
-    FProbeAfter = kFirstProbe;
-    return;
-  }
-  if (++FOnTime < FProbeAfter) return;
-  FOnTime = 0;
-  FActive.store(active + 1, std::memory_order_relaxed);
+  FPolicy.RoundDone(own - start, std::chrono::steady_clock::now() - own);
+  FActive.store(FPolicy.Active(), std::memory_order_relaxed);
 }
 
 void WorkerPool::Loop(int worker) {

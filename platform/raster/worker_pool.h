@@ -27,6 +27,25 @@
 
 namespace nuvek::raster {
 
+// How many of a pool's threads take part in its rounds, from how the rounds went: see
+// the pool's comment above.
+class ActiveThreadPolicy {
+ public:
+  using Duration = std::chrono::steady_clock::duration;
+  explicit ActiveThreadPolicy(int threads) : FThreads(threads), FActive(threads) {}
+  int Active() const { return FActive; }
+  // A round with threads, in which the caller worked for `own` and then waited `waited`
+  // for the last jobs.
+  void RoundDone(Duration own, Duration waited);
+  // A round the caller ran alone.
+  void RoundAlone() { RoundDone({}, {}); }
+
+ private:
+  int FThreads, FActive;
+  int FOnTime = 0;      // rounds on time since the last change
+  int FProbeAfter = 16;  // on-time rounds before one more thread is tried
+};
+
 class WorkerPool {
  public:
   using Job = void (*)(void* context, int job, int worker);
@@ -56,9 +75,6 @@ class WorkerPool {
   std::uint32_t Work(int worker);
   std::uint32_t WorkAffine(int worker, std::uint64_t roundCount);
   bool Active(int worker) const { return worker <= FActive.load(std::memory_order_relaxed); }
-  // Adjusts the active threads after a round in which the caller worked for `own` and
-  // then waited `waited` for the rest.
-  void Adapt(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited);
 
   std::vector<std::thread> FThreads;
   // Round parameters, written by Run before it publishes the round. A thread that claims
@@ -73,10 +89,8 @@ class WorkerPool {
   std::vector<std::unique_ptr<std::condition_variable>> FWake;
   std::vector<char> FAsleep;  // per thread, guarded by FMutex
   int FSleepers = 0;  // guarded by FMutex
-  // Adaptation, touched by the caller only (FActive also read by the threads).
-  std::atomic<int> FActive{0};
-  int FOnTime = 0;      // rounds on time since the last change
-  int FProbeAfter = 0;  // on-time rounds before one more thread is tried
+  ActiveThreadPolicy FPolicy;  // the caller's
+  std::atomic<int> FActive{0};  // FPolicy.Active(), for the threads to read
   bool FStop = false;  // guarded by FMutex
   // Round number in the high half, next job in the low half: a claim is one addition.
   alignas(64) std::atomic<std::uint64_t> FNext{0};

@@ -43,26 +43,55 @@ TEST(D3D11WorkerPool, PerWorkerRoundsAmongCountedRunEveryJobOnce) {
   }
 }
 
-// A job on a pool thread that stalls for 5 ms, as a thread held off its core by other
-// work does: the caller ends up waiting far longer than it worked, so the pool stands its
-// threads down until it runs alone, and brings them back once rounds stay on time. Every
-// job still runs once throughout.
+// Jobs that take 1 ms on the caller and 6 ms on a pool thread, as on a thread held off
+// its core by other work: the caller ends up waiting far longer than it worked, so the
+// pool stands its threads down until it runs alone. Every job still runs once throughout.
 void StallOffCaller(void* context, int job, int worker) {
-  if (worker != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(worker == 0 ? 1 : 6));
   Count(context, job, worker);
 }
 
-TEST(D3D11WorkerPool, ThreadsThatHoldRoundsUpStandDownAndComeBack) {
+TEST(D3D11WorkerPool, ThreadsThatHoldRoundsUpStandDown) {
   WorkerPool pool(4);
   Tally tally;
-  auto round = [&](WorkerPool::Job job) {
-    pool.Run(4, job, &tally);
+  for (int i = 0; i < 200 && pool.ActiveThreads() > 0; ++i) {
+    pool.Run(4, &StallOffCaller, &tally);
     for (int j = 0; j < 4; ++j) ASSERT_EQ(tally.runs[j].exchange(0), 1);
-  };
-  for (int i = 0; i < 200 && pool.ActiveThreads() > 0; ++i) round(&StallOffCaller);
+  }
   EXPECT_EQ(pool.ActiveThreads(), 0);
-  for (int i = 0; i < 100000 && pool.ActiveThreads() < pool.Threads(); ++i) round(&Count);
-  EXPECT_EQ(pool.ActiveThreads(), pool.Threads());
+  pool.Run(4, &Count, &tally);  // alone now
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(tally.runs[j].exchange(0), 1);
+}
+
+// The policy on its own: late rounds halve the threads, an uneven split (a short wait, or
+// one shorter than the caller's own work) is no reason, and rounds on time bring threads
+// back one at a time, tried less often after each failed trial.
+TEST(D3D11WorkerPool, ActiveThreadsFollowHowRoundsGo) {
+  using std::chrono::microseconds;
+  ActiveThreadPolicy policy(8);
+  const auto late = [&] { policy.RoundDone(microseconds(100), microseconds(3000)); };
+  const auto onTime = [&](int rounds) {
+    for (int i = 0; i < rounds; ++i) policy.RoundDone(microseconds(300), microseconds(20));
+  };
+  policy.RoundDone(microseconds(100), microseconds(400));   // short wait
+  policy.RoundDone(microseconds(2000), microseconds(1500));  // shorter than the caller's work
+  EXPECT_EQ(policy.Active(), 8);
+  late();
+  EXPECT_EQ(policy.Active(), 4);
+  late();
+  late();
+  late();
+  EXPECT_EQ(policy.Active(), 0);
+  for (int i = 0; i < 255; ++i) policy.RoundAlone();
+  EXPECT_EQ(policy.Active(), 0);  // four failures: a trial after 16 * 2^4 rounds
+  policy.RoundAlone();
+  EXPECT_EQ(policy.Active(), 1);
+  onTime(256 * 7);
+  EXPECT_EQ(policy.Active(), 8);
+  late();
+  EXPECT_EQ(policy.Active(), 4);
+  onTime(16);  // back at full strength the interval had started over
+  EXPECT_EQ(policy.Active(), 4);
 }
 
 }  // namespace
