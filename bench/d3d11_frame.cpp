@@ -22,8 +22,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -35,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/pinned_core.h"
 #include "platform/d3d11/shared_device.h"
 #include "render/d3d/dx11_canvas.h"
 #include "render/d3d/dx11_device.h"
@@ -226,26 +225,6 @@ class TQPainterFrame {
   QImage FAtlas;
   QLinearGradient FBackground;
   std::vector<QLinearGradient> FButtons;
-};
-
-// Pins the calling thread to the core it runs on for its lifetime.
-class TPinnedToOneCore {
- public:
-  TPinnedToOneCore() {
-    FPinned = sched_getaffinity(0, sizeof(FSaved), &FSaved) == 0;
-    if (!FPinned) return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    FPinned = sched_setaffinity(0, sizeof(one), &one) == 0;
-  }
-  ~TPinnedToOneCore() {
-    if (FPinned) sched_setaffinity(0, sizeof(FSaved), &FSaved);
-  }
-
- private:
-  cpu_set_t FSaved;
-  bool FPinned = false;
 };
 
 // One spinning thread per core at normal priority, for the lifetime of the object.

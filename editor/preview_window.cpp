@@ -102,6 +102,7 @@ void TPreviewFrm::RenderStep() {
   // `nuvek-ui render` does.
   if (FFramesDrawn == 0) TCaretBlink::Reset();
   if (!FHost->DrawFrame(FBackBuffer, [this] { FEngineTimer->Process(); })) return;
+  TRenderHost::Present(FBackBuffer);
   if (FFramesDrawn++ == 0) FFirstFrame = FBackBuffer.copy();
 }
 

@@ -39,7 +39,7 @@ class TPreviewFrm : public QDialog, public TQtHostWindow {
 
   TRenderHost* Host() const { return FHost.get(); }
   TAControlManager* Controls() const;
-  // The picture last shown: the window background with the frame drawn over it.
+  // The picture last shown: the window background with the frame drawn over it, opaque.
   const QImage& BackBuffer() const { return FBackBuffer; }
   // The first frame drawn, kept as it was (null until then).
   const QImage& FirstFrame() const { return FFirstFrame; }

@@ -120,7 +120,16 @@ QImage TRenderHost::RenderImage(int AWidth, int AHeight, QRgb ABackground) {
   picture.fill(ABackground);
   TCaretBlink::Reset();
   if (!DrawFrame(picture)) return {};
+  Present(picture);
   return picture;
+}
+
+void TRenderHost::Present(QImage& Frame) {
+  if (Frame.format() != QImage::Format_ARGB32) Frame.convertTo(QImage::Format_ARGB32);
+  for (int y = 0; y < Frame.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(Frame.scanLine(y));
+    for (int x = 0; x < Frame.width(); ++x) row[x] |= 0xFF000000u;
+  }
 }
 
 }  // namespace nuvek

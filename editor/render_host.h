@@ -12,9 +12,10 @@
 //   TRenderHost host({.FontFileDir = dir + "font/", .ImageFileDir = dir + "data/ui/"});
 //   if (!host.Ready()) fail(host.ErrorText());
 //   host.ShowCopy(form);                        // a deep copy: the document is never drawn
-//   QImage picture = host.RenderImage(w, h);    // background, then one frame over it
+//   QImage picture = host.RenderImage(w, h);    // background, one frame over it, shown
 //
-// or, drawing over an image of one's own each frame: fill it, then host.DrawFrame(image).
+// or, drawing over an image of one's own each frame: fill it, host.DrawFrame(image), then
+// TRenderHost::Present(image) before showing it.
 // Each host owns its own font and image managers (nothing is shared between hosts), so a
 // new host loads the images afresh. Everything runs on the GUI thread. Hosts of the same
 // backend share the process's one device, so draw with one at a time.
@@ -77,9 +78,14 @@ class TRenderHost {
   // empty Target, or when the scene could not begin.
   bool DrawFrame(QImage& Target, const std::function<void()>& InScene = {});
 
-  // A first frame: an AWidth x AHeight ARGB32 picture filled with ABackground, the caret
-  // blink restarted (so a focused edit box shows its caret whatever the time), then one
-  // DrawFrame. Null image when not ready or the size is empty.
+  // What the window shows of a drawn frame: a window takes no transparency from the
+  // renderer (as a swap chain presents its back buffer), so every pixel becomes opaque
+  // with its colour kept. Effects such as a form's shadow leave alpha below 255 behind.
+  static void Present(QImage& Frame);
+
+  // A first frame as shown: an AWidth x AHeight ARGB32 picture filled with ABackground,
+  // the caret blink restarted (so a focused edit box shows its caret whatever the time),
+  // one DrawFrame, then Present. Null image when not ready or the size is empty.
   QImage RenderImage(int AWidth, int AHeight, QRgb ABackground = DefaultBackground);
 
   TRendererBackend Backend() const { return FBackend; }

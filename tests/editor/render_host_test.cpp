@@ -62,6 +62,14 @@ TEST(RenderHost, DrawsACopyOfTheFormOverTheBackground) {
   EXPECT_EQ(picture.pixel(990, 750), TRenderHost::DefaultBackground);
   EXPECT_NE(picture.pixel(500, 400), TRenderHost::DefaultBackground);
   EXPECT_GT(CountDifferent(picture.copy(112, 84, 800, 600), TRenderHost::DefaultBackground), 400000);
+  // The shadow band left of the form clears alpha in the target; the picture shows it opaque.
+  QImage raw(1000, 760, QImage::Format_ARGB32);
+  raw.fill(TRenderHost::DefaultBackground);
+  ASSERT_TRUE(host.DrawFrame(raw));
+  EXPECT_LT(qAlpha(raw.pixel(105, 300)), 255);
+  EXPECT_EQ(picture.pixel(105, 300), qRgb(qRed(raw.pixel(105, 300)), qGreen(raw.pixel(105, 300)), qBlue(raw.pixel(105, 300))));
+  TRenderHost::Present(raw);
+  EXPECT_EQ(raw, picture);
 
   // A second copy replaces the first, and the same frame comes out again.
   host.ShowCopy(doc.Form());
