@@ -6,28 +6,16 @@
 #include "platform/d3d11/d3d11.h"
 #include "platform/d3d11/draw_input.h"
 #include "platform/raster/draw_pipeline.h"
+#include "platform/raster/worker_pool.h"
 #include "platform/d3d11/format_info.h"
 
 namespace nuvek {
 
 using d3d11sw::FormatBytes;
 
-namespace {
-
-int DefaultWorkerThreads() {
-  if (const char* value = std::getenv("NUVEK_D3D11_THREADS")) {
-    char* end = nullptr;
-    const long n = std::strtol(value, &end, 10);
-    if (end != value && *end == '\0' && n >= 0) return static_cast<int>(std::min(n, 64L));
-  }
-  const int processors = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(processors - 1, 0, 7);
-}
-
-}  // namespace
-
-ID3D11DeviceContext::ID3D11DeviceContext() : FPipeline(std::make_unique<raster::DrawPipeline>()), FDrawCall(std::make_unique<raster::DrawCall>()) {
-  FPipeline->SetWorkerThreads(DefaultWorkerThreads());
+ID3D11DeviceContext::ID3D11DeviceContext()
+    : FPipeline(std::make_unique<raster::DrawPipeline>()), FDrawCall(std::make_unique<raster::DrawCall>()) {
+  FPipeline->SetWorkerThreads(raster::DefaultWorkerThreads("NUVEK_D3D11_THREADS"));
 }
 ID3D11DeviceContext::~ID3D11DeviceContext() = default;
 

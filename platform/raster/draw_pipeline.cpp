@@ -1254,6 +1254,12 @@ inline void FetchElement(const ElementFetch& f, const std::uint8_t* base, std::i
     case Format::R8G8B8A8_UNORM:
       for (int c = 0; c < 4; ++c) v[c] = kUnorm8[p[c]];
       break;
+    case Format::B8G8R8A8_UNORM:  // a Direct3D 9 colour
+      v[0] = kUnorm8[p[2]];
+      v[1] = kUnorm8[p[1]];
+      v[2] = kUnorm8[p[0]];
+      v[3] = kUnorm8[p[3]];
+      break;
     default: DecodeTexel(f.format, p, v); break;
   }
 }

@@ -1,11 +1,23 @@
 #include "platform/raster/worker_pool.h"
 
 #include <algorithm>
+#include <cstdlib>
+
 #include <chrono>
 
 #include <emmintrin.h>
 
 namespace nuvek::raster {
+
+int DefaultWorkerThreads(const char* EnvironmentVariable) {
+  if (const char* value = std::getenv(EnvironmentVariable)) {
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (end != value && *end == '\0' && n >= 0) return static_cast<int>(std::min(n, 64L));
+  }
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(processors - 1, 0, 7);
+}
 
 namespace {
 

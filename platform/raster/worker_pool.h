@@ -46,6 +46,10 @@ class ActiveThreadPolicy {
   int FProbeAfter = 16;  // on-time rounds before one more thread is tried
 };
 
+// Worker threads for a draw pipeline: the value of the environment variable when it holds
+// a count (at most 64), else one less than the processor count, at most 7.
+int DefaultWorkerThreads(const char* EnvironmentVariable);
+
 class WorkerPool {
  public:
   using Job = void (*)(void* context, int job, int worker);

@@ -3,15 +3,11 @@
 // The canvas's compiled programs: one vertex shader and six pixel shaders in the software
 // layer's program format.
 
-#include <cstddef>
-#include <cstdint>
+#include "platform/raster/stage_programs.h"
 
 namespace nuvek::dx11_shaders {
 
-struct TProgramCode {
-  const std::uint32_t* Code;
-  std::size_t Length;  // bytes
-};
+using TProgramCode = raster::ProgramCode;
 
 TProgramCode VertexShader();
 TProgramCode SolidPixelShader();
