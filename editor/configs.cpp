@@ -60,15 +60,29 @@ std::string TConfigs::WorkDir() const { return WithTrailingSlash(FWorkDir); }
 void TConfigs::SetWorkDir(const std::string& AValue) {
   if (AValue == FWorkDir) return;
   FWorkDir = AValue;
+  StoreValue("system", "workdir", AValue);
+}
+
+void TConfigs::StoreValue(std::string_view ASection, std::string_view AKey, const std::string& AValue) {
   // One entry per key, whatever the letter case it was read with.
-  if (std::string* held = FindValue("system", "workdir")) {
+  if (std::string* held = FindValue(ASection, AKey)) {
     *held = AValue;
     return;
   }
   auto section = std::find_if(FIniFile.begin() + 1, FIniFile.end(),
-                              [](const TIniSection& S) { return SameName(S.Name, "system"); });
-  if (section == FIniFile.end()) section = FIniFile.insert(FIniFile.end(), TIniSection{"system", {}});
-  section->Keys.emplace_back("workdir", AValue);
+                              [&](const TIniSection& S) { return SameName(S.Name, ASection); });
+  if (section == FIniFile.end())
+    section = FIniFile.insert(FIniFile.end(), TIniSection{std::string(ASection), {}});
+  section->Keys.emplace_back(std::string(AKey), AValue);
+}
+
+void TConfigs::SetExtendValue(const QString& AKey, const QString& AValue) {
+  StoreValue("Extend", AKey.toStdString(), AValue.toStdString());
+}
+
+int TConfigs::GridSize() const {
+  const QString text = GetExtendString(QStringLiteral("GridSize")).trimmed();
+  return text.isEmpty() ? kDefaultGridSize : std::max(0, GetExtendInteger(QStringLiteral("GridSize")));
 }
 
 void TConfigs::Apply() {

@@ -39,6 +39,14 @@ class TConfigs {
   QString GetExtendString(const QString& AKey) const;
   int GetExtendInteger(const QString& AKey) const;    // 0 when absent or not a number
   float GetExtendFloat(const QString& AKey) const;    // 0.0 when absent or not a number
+  // Stores a key of "Extend" in memory (Apply writes it).
+  void SetExtendValue(const QString& AKey, const QString& AValue);
+
+  // The design surface's grid spacing in pixels ("GridSize" of "Extend"); 8 when absent,
+  // 0 (no grid) when negative or not a number.
+  static constexpr int kDefaultGridSize = 8;
+  int GridSize() const;
+  void SetGridSize(int AValue) { SetExtendValue(QStringLiteral("GridSize"), QString::number(AValue)); }
 
   const std::string& FileName() const { return FFileName; }
   // The whole file as read, with the changes made since.
@@ -49,6 +57,8 @@ class TConfigs {
   std::string* FindValue(std::string_view ASection, std::string_view AKey);
   const std::string* FindValue(std::string_view ASection, std::string_view AKey) const;
   QString ReadValue(std::string_view ASection, const QString& AKey) const;
+  // Sets the first key of that name, or adds it (and its section) at the end.
+  void StoreValue(std::string_view ASection, std::string_view AKey, const std::string& AValue);
 
   std::string FFileName;
   TIniDocument FIniFile;

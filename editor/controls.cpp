@@ -68,6 +68,15 @@ void TEditorControl::SetParent(TEditorControl* AParent) {
   if (Frame() && AParent->Frame()) Frame()->setParentItem(AParent->Frame());
 }
 
+void TEditorControl::ReorderChilds(const QList<TEditorControl*>& AOrder) {
+  QList<TEditorControl*> order;
+  for (TEditorControl* child : AOrder)
+    if (FChilds.contains(child) && !order.contains(child)) order.push_back(child);
+  for (TEditorControl* child : FChilds)
+    if (!order.contains(child)) order.push_back(child);
+  FChilds = order;
+}
+
 void TEditorControl::SetID(int AID) {
   FID = AID;
   if (Frame()) Frame()->SetTag(AID);

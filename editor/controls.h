@@ -83,6 +83,9 @@ class TEditorControl : public QObject {
   // --- Queries ----------------------------------------------------------------------------
   TEditorControl* Parent() const { return FParent; }
   const QList<TEditorControl*>& Childs() const { return FChilds; }
+  // Puts the child list in the order of AOrder; children it does not name keep their
+  // places after the named ones.
+  void ReorderChilds(const QList<TEditorControl*>& AOrder);
   TImageMap* ImageMap() const { return FImageMap; }
   int ID() const { return FID; }
   bool Selected() const { return FSelected; }

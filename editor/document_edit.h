@@ -34,6 +34,8 @@ enum class TEditKind : std::uint8_t {
   Delete,      // ControlID with everything beneath it
   Lock,        // Locked := Flag
   Visible,     // Visible := Flag
+  Order,       // ControlID moves to place Index among its siblings of the same sort
+               // (plain or windowed children; see editor/child_order.h)
 };
 
 struct TBounds {
@@ -56,6 +58,7 @@ struct TDocumentEdit {
   bool Inside = false;
   TBounds To;         // Geometry
   bool Flag = false;  // Lock, Visible
+  int Index = 0;      // Order
   QTreeWidget* Tree = nullptr;  // AddForm; not owned
   // Undo and redo: the revision the document returns to instead of a new one.
   std::optional<TRevision> RestoreRevision;
@@ -68,6 +71,7 @@ struct TDocumentEdit {
   // started; otherwise Apply fills in the bounds it found.
   std::optional<TBounds> From;
   bool OldFlag = false;  // Lock, Visible
+  int OldIndex = 0;      // Order: the place before; the inverse moves it back there
   int NewControlID = 0;  // AddForm, AddControl: the ID handed out
   TRevision RevisionBefore = 0;
   TRevision RevisionAfter = 0;
@@ -120,6 +124,13 @@ struct TDocumentEdit {
     e.Kind = TEditKind::Visible;
     e.ControlID = AControlID;
     e.Flag = AVisible;
+    return e;
+  }
+  static TDocumentEdit Order(int AControlID, int AIndex) {
+    TDocumentEdit e;
+    e.Kind = TEditKind::Order;
+    e.ControlID = AControlID;
+    e.Index = AIndex;
     return e;
   }
 };

@@ -40,9 +40,11 @@
 #include "editor/control_kinds.h"
 #include "editor/controls.h"
 #include "editor/design_scene.h"
+#include "editor/design_view.h"
 #include "editor/file_dialogs.h"
 #include "editor/icons.h"
 #include "editor/image_manager_window.h"
+#include "editor/layout_tools.h"
 #include "editor/manager.h"
 #include "editor/options_window.h"
 #include "editor/preview_window.h"
@@ -136,7 +138,6 @@ TMainFrm::TMainFrm(QWidget* AParent, TConfigs* AConfigs)
     move(screen->availableGeometry().center() - rect().center());
 
   CreateActions();
-  CreateMenus();
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -149,6 +150,9 @@ TMainFrm::TMainFrm(QWidget* AParent, TConfigs* AConfigs)
   layout->addWidget(toolPanel);
   CreateWorkArea(central);
   setCentralWidget(central);
+  FLayoutTools = new TLayoutTools(this, static_cast<TDesignView*>(FfsbEditor),
+                                  [this](const QString& AName) { return Action(AName); });
+  CreateMenus();
 
   statusBar()->setObjectName(QStringLiteral("sbrEditor"));
   statusBar()->setFixedHeight(22);
@@ -229,7 +233,8 @@ void TMainFrm::CreateMenus() {
   add(edit->addMenu(QStringLiteral("Text Aligin")),
       {"actTextAlignLeft", "actTextAlignCenter", "actTextAlignRight", "-", "actTextAlignTop",
        "actTextAlignMiddle", "actTextAlignBottom"});
-  add(edit, {"-", "actDistributeH", "actDistributeV"});
+  add(edit, {"-", "actDistributeH", "actDistributeV", "-"});
+  for (const char* name : TLayoutTools::ExtraActions()) add(edit, {name});
 
   QMenu* insert = bar->addMenu(QStringLiteral("Insert"));
   add(insert, {"actAddForm", "-", "actAddButton", "actAddLabel", "actAddEditBox", "actAddImage",
@@ -397,7 +402,7 @@ void TMainFrm::CreateWorkArea(QWidget* ACentral) {
   FrectEdge->setZValue(1e9);
   FrectEdge->setAcceptedMouseButtons(Qt::NoButton);
   FScene->setSceneRect(display);
-  FfsbEditor = new QGraphicsView(FScene, split);
+  FfsbEditor = new TDesignView(FScene, split);
   FfsbEditor->setObjectName(QStringLiteral("fsbEditor"));
   FfsbEditor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FfsbEditor->setMinimumWidth(20);
@@ -432,6 +437,7 @@ bool TMainFrm::Startup() {
   FEditorManager->SetVisibleArea([this] {
     return FfsbEditor->mapToScene(FfsbEditor->viewport()->rect()).boundingRect();
   });
+  FLayoutTools->Attach(FEditorManager.get(), FConfigs);
   FEditorManager->AddEditHook([this](const TDocumentEdit&) { UpdateTitle(); });
   Guard([this] { FEditorManager->SetWorkDir(FConfigs->WorkDir()); });
   SetHostRendererBackend(ResolveRendererBackend(FConfigs->RendererName(), std::getenv("NUVEK_RENDERER")));
@@ -603,6 +609,7 @@ void TMainFrm::ShowOptions() {
     FImageManagerForm->Initialize(FEditorManager->AssetRoot());
   });
   FSaveDialogDir = FEditorManager->SaveDir();
+  FLayoutTools->ReadSettings();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -690,6 +697,7 @@ void TMainFrm::ShowPreview() {
 }
 
 void TMainFrm::UpdateActions() {
+  if (FLayoutTools) FLayoutTools->Update();
   Action("actPreview")->setEnabled(FtvStruct->currentItem() && FEditorManager &&
                                    FEditorManager->Selected());
 }

@@ -25,6 +25,7 @@ namespace nuvek {
 class TConfigs;
 class TEditorManager;
 class TImageManagerFrm;
+class TLayoutTools;
 class TPropEditor;
 class TSelectColorFrm;
 
@@ -66,6 +67,7 @@ class TMainFrm : public QMainWindow {
   TPropEditor* PropEditor() const { return FPropEditor.get(); }
   TImageManagerFrm* ImageManagerForm() const { return FImageManagerForm; }
   TSelectColorFrm* SelectColorForm() const { return FSelectColorForm; }
+  TLayoutTools* LayoutTools() const { return FLayoutTools; }
   const std::string& UIFile() const { return FUIFile; }
   // The folder the save dialog starts in.
   const std::string& SaveDialogDir() const { return FSaveDialogDir; }
@@ -127,6 +129,7 @@ class TMainFrm : public QMainWindow {
   TImageManagerFrm* FImageManagerForm = nullptr;  // owned (deleted in the destructor)
   TSelectColorFrm* FSelectColorForm = nullptr;    // owned (deleted in the destructor)
   TConfigs* FConfigs = nullptr;  // not owned
+  TLayoutTools* FLayoutTools = nullptr;  // owned as a child object
   std::string FUIFile;
   std::string FSaveDialogDir;
 

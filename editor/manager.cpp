@@ -1,5 +1,6 @@
 #include "editor/manager.h"
 
+#include "editor/child_order.h"
 #include "editor/control_kinds.h"
 #include "editor/control_types.h"
 #include "editor/memo_paint_box.h"
@@ -357,6 +358,7 @@ bool TEditorManager::ApplyEdit(TDocumentEdit& AEdit) {
     case TEditKind::AddForm: return ApplyAddForm(AEdit);
     case TEditKind::AddControl: return ApplyAddControl(AEdit);
     case TEditKind::Delete: return ApplyDelete(AEdit);
+    case TEditKind::Order: return ApplyOrder(AEdit);
     case TEditKind::Lock:
     case TEditKind::Visible: {
       TEditorControl* control = Control(AEdit.ControlID);
@@ -589,6 +591,30 @@ bool TEditorManager::ApplyDelete(const TDocumentEdit& AEdit) {
   // The runtime control leaves its parent and the manager's references, and takes its
   // children with it.
   delete runtime;
+  return true;
+}
+
+std::vector<TEditorControl*> TEditorManager::Siblings(const TEditorControl& AControl) const {
+  if (const TEditorControl* parent = AControl.Parent())
+    return std::vector<TEditorControl*>(parent->Childs().begin(), parent->Childs().end());
+  std::vector<TEditorControl*> forms;
+  for (const auto& [id, proxy] : FEditorControlMap)
+    if (!proxy->Parent()) forms.push_back(proxy.get());
+  return forms;
+}
+
+bool TEditorManager::ApplyOrder(TDocumentEdit& AEdit) {
+  TEditorControl* control = Control(AEdit.ControlID);
+  if (!control) return false;
+  const int old = ChildOrderIndex(*control);
+  if (old < 0) return false;
+  const int count = ChildOrderCount(*control);
+  if (std::clamp(AEdit.Index, 0, count - 1) == old) return false;
+  FEditBegun = true;
+  AEdit.OldIndex = old;
+  const std::vector<TEditorControl*> siblings = Siblings(*control);
+  if (!MoveChildOrder(*control, AEdit.Index, siblings)) return false;
+  for (TEditorControl* sibling : siblings) Restack(sibling);
   return true;
 }
 

@@ -164,6 +164,8 @@ class TEditorManager : public TAControlManager {
 
   // --- Queries -----------------------------------------------------------------------------------
   TEditorControl* Control(int AControlID) const;
+  // The proxies that share AControl's parent (the forms, for a form), itself included.
+  std::vector<TEditorControl*> Siblings(const TEditorControl& AControl) const;
   int ControlCount() const { return static_cast<int>(FEditorControlMap.size()); }
   int LastControlID() const { return FControlID; }
 
@@ -186,6 +188,7 @@ class TEditorManager : public TAControlManager {
   bool ApplyAddForm(TDocumentEdit& AEdit);
   bool ApplyAddControl(TDocumentEdit& AEdit);
   bool ApplyDelete(const TDocumentEdit& AEdit);
+  bool ApplyOrder(TDocumentEdit& AEdit);
   void MoveRevision(TDocumentEdit& AEdit, TRevision ABefore);
   void MakeCurrent(QTreeWidgetItem* ANode);
   // Where a new control of that size goes inside AParent (see AddControl).

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <exception>
 
 #include "editor/configs.h"
@@ -37,6 +38,16 @@ TOptionsFrm::TOptionsFrm(QWidget* AOwner, TConfigs* AConfigs)
   line1->setFrameShadow(QFrame::Sunken);
   line1->setGeometry(8, 112, 633, 4);
 
+  auto* gridLabel = new QLabel(QStringLiteral("Grid size :"), this);
+  gridLabel->setGeometry(16, 124, 70, 28);
+  FnbGridSize = new QSpinBox(this);
+  FnbGridSize->setObjectName(QStringLiteral("nbGridSize"));
+  FnbGridSize->setRange(0, 200);
+  FnbGridSize->setSuffix(QStringLiteral(" px"));
+  FnbGridSize->setSpecialValueText(QStringLiteral("none"));
+  FnbGridSize->setGeometry(90, 124, 90, 28);
+  FnbGridSize->setValue(FConfigs->GridSize());
+
   FbtnOK = new QPushButton(QStringLiteral("OK"), this);
   FbtnOK->setGeometry(456, 124, 80, 28);
   FbtnOK->setDefault(true);
@@ -63,6 +74,7 @@ void TOptionsFrm::btnOKClick() {
   // The value is held in memory before the write, so a failed write keeps the dialog
   // open with the new value, and the designer can retry or cancel.
   FConfigs->SetWorkDir(FedtWorkDir->text().toStdString());
+  if (FnbGridSize->value() != FConfigs->GridSize()) FConfigs->SetGridSize(FnbGridSize->value());
   try {
     FConfigs->Apply();
   } catch (const std::exception& e) {

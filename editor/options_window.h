@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace nuvek {
 
@@ -26,6 +27,8 @@ class TOptionsFrm : public QDialog {
   QPushButton* btnBrowse() const { return FbtnBrowse; }
   QPushButton* btnOK() const { return FbtnOK; }
   QPushButton* btnCancel() const { return FbtnCancel; }
+  // The design surface's grid spacing in pixels, 0 for none.
+  QSpinBox* nbGridSize() const { return FnbGridSize; }
 
  private:
   void btnBrowseClick();
@@ -37,6 +40,7 @@ class TOptionsFrm : public QDialog {
   QPushButton* FbtnBrowse = nullptr;
   QPushButton* FbtnOK = nullptr;
   QPushButton* FbtnCancel = nullptr;
+  QSpinBox* FnbGridSize = nullptr;
 };
 
 }  // namespace nuvek

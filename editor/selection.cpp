@@ -1,6 +1,7 @@
 #include "editor/selection.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -63,12 +64,25 @@ class TOneSelection::TOverlay : public QGraphicsItem {
   TOneSelection* FOwner;
 };
 
+TDragSnap* TDragSnap::Of(const QGraphicsScene* AScene) {
+  return AScene ? AScene->findChild<TDragSnap*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 TOneSelection::TOneSelection(QGraphicsItem* AParent)
     : QGraphicsObject(AParent), FOverlay(new TOverlay(this)) {
   setFlag(ItemHasNoContents);
   setAcceptHoverEvents(true);
   setAcceptedMouseButtons(Qt::AllButtons);
   setAcceptDrops(false);
+  if (const QGraphicsScene* s = scene(); s && !s->views().isEmpty())
+    FViewScale = s->views().first()->transform().m11();
+}
+
+void TOneSelection::SetViewScale(qreal AValue) {
+  if (AValue <= 0 || AValue == FViewScale) return;
+  GeometryChanging();
+  FViewScale = AValue;
+  Repaint();
 }
 
 void TOneSelection::Repaint() { FOverlay->update(); }
@@ -142,7 +156,7 @@ QRectF TOneSelection::GripRect(TGrabHandle AHandle) const {
     case Grip::CenterRight: c = QPointF(r.right(), r.top() + r.height() / 2); break;
     case Grip::CenterBottom: c = QPointF(r.left() + r.width() / 2, r.bottom()); break;
   }
-  const qreal g = FGripSize;
+  const qreal g = ScaledGrip();
   return QRectF(c.x() - g, c.y() - g, 2 * g, 2 * g);
 }
 
@@ -163,7 +177,7 @@ bool TOneSelection::PointInObjectLocal(const QPointF& P) const {
 }
 
 QRectF TOneSelection::UpdateRect() const {
-  const qreal grow = FGripSize + 1;
+  const qreal grow = ScaledGrip() + 1 / FViewScale;
   return LocalRect().adjusted(-grow, -grow, grow, grow);
 }
 
@@ -182,6 +196,7 @@ void TOneSelection::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers, qr
   if (AButton == Qt::LeftButton) {
     FPressed = true;
     FClickPending = true;
+    FDragged = false;
   }
   FDownPos = QPointF(X, Y);
   if (AButton == Qt::LeftButton) {
@@ -191,7 +206,8 @@ void TOneSelection::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers, qr
   }
 }
 
-void TOneSelection::MouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers, qreal X, qreal Y) {
+void TOneSelection::MouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AShift, qreal X,
+                              qreal Y) {
   if (!isEnabled() || !FCanEdit) return;
   if (!FPressed) {
     const Grip hot = GetGripAt(QPointF(X, Y));
@@ -202,16 +218,21 @@ void TOneSelection::MouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers, 
     return;
   }
   if (!(AButtons & Qt::LeftButton)) return;
+  FDragged = true;
   if (FActiveHandle != Grip::None)
-    MoveGrip(X, Y);
+    MoveGrip(X, Y, AShift);
   else
-    MoveFrame(X, Y);
+    MoveFrame(X, Y, AShift);
 }
 
 void TOneSelection::MouseUp(Qt::MouseButton AButton, Qt::KeyboardModifiers, qreal, qreal) {
   // The press ends for the toolkit whatever the frame does with it.
   if (AButton == Qt::LeftButton) FPressed = false;
   if (!isEnabled() || !FCanEdit) return;
+  if (FDragged) {
+    FDragged = false;
+    if (TDragSnap* snap = TDragSnap::Of(scene())) snap->DragEnded(this);
+  }
   if (OnChange) OnChange(this);
   FActiveHandle = Grip::None;
 }
@@ -240,10 +261,11 @@ bool TOneSelection::ParentSize(QSizeF& ASize) const {
   return false;
 }
 
-void TOneSelection::MoveFrame(qreal X, qreal Y) {
+void TOneSelection::MoveFrame(qreal X, qreal Y, Qt::KeyboardModifiers AShift) {
   // The pointer's offset as a direction in the parent's coordinates.
   const QPointF offset = mapToParent(QPointF(X - FDownPos.x(), Y - FDownPos.y())) - mapToParent(QPointF(0, 0));
   QPointF p = pos() + offset;
+  if (TDragSnap* snap = TDragSnap::Of(scene())) p = snap->SnapMove(this, p, AShift);
   if (FParentBounds) {
     p.setX(std::max<qreal>(p.x(), 0));
     p.setY(std::max<qreal>(p.y(), 0));
@@ -280,10 +302,16 @@ QSizeF TOneSelection::FitToRatio(qreal W, qreal H) const {
   return QSizeF(W, H);
 }
 
-void TOneSelection::MoveGrip(qreal X, qreal Y) {
+void TOneSelection::MoveGrip(qreal X, qreal Y, Qt::KeyboardModifiers AShift) {
   const qreal W0 = Width();
   const qreal H0 = Height();
   const Grip grip = FActiveHandle;
+  if (TDragSnap* snap = TDragSnap::Of(scene())) {
+    const QPointF p = mapFromParent(snap->SnapGrip(this, static_cast<int>(grip),
+                                                   mapToParent(QPointF(X, Y)), AShift));
+    X = p.x();
+    Y = p.y();
+  }
   if (grip == Grip::CenterLeft || grip == Grip::CenterRight) Y = 0;
   if (grip == Grip::CenterTop || grip == Grip::CenterBottom) X = 0;
 

@@ -19,7 +19,33 @@
 #include <cstdint>
 #include <functional>
 
+class QGraphicsScene;
+
 namespace nuvek {
+
+class TOneSelection;
+
+// Adjusts the frames' drag steps before their own rules (parent bounds, minimum size,
+// proportions) apply, to snap them to a grid or to other frames. A host makes one a child
+// object of the scene; every frame of that scene then asks it. Positions are in the
+// dragged frame's parent's coordinates.
+class TDragSnap : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+  // A move: the top-left corner the pointer asks for; returns where it goes.
+  virtual QPointF SnapMove(TOneSelection* AFrame, const QPointF& ATopLeft,
+                           Qt::KeyboardModifiers AShift) = 0;
+  // A resize: the pointer, which stands for the edges the grip drags; returns it moved.
+  virtual QPointF SnapGrip(TOneSelection* AFrame, int AGrip, const QPointF& APointer,
+                           Qt::KeyboardModifiers AShift) = 0;
+  // The press that moved or resized AFrame has ended.
+  virtual void DragEnded(TOneSelection* AFrame) = 0;
+
+  // The one of AScene, or null.
+  static TDragSnap* Of(const QGraphicsScene* AScene);
+};
 
 class TOneSelection : public QGraphicsObject {
   Q_OBJECT
@@ -73,6 +99,10 @@ class TOneSelection : public QGraphicsObject {
   TGrabHandle ActiveHandle() const { return FActiveHandle; }
   int Tag() const { return FTag; }
   void SetTag(int AValue) { FTag = AValue; }
+  // The view's zoom: grips keep their screen size, so their size in the frame's own
+  // units is GripSize / ViewScale. A new frame takes the zoom of its scene's first view.
+  qreal ViewScale() const { return FViewScale; }
+  void SetViewScale(qreal AValue);
 
   // Raised when a press on the frame ends (not for a frame that cannot be edited).
   TNotifyEvent OnChange;
@@ -84,7 +114,7 @@ class TOneSelection : public QGraphicsObject {
   TNotifyEvent OnResize;
 
   // --- Hit testing -----------------------------------------------------------------------
-  // The square of side 2 x GripSize centred on the grip's point.
+  // The square of side 2 x GripSize (in screen units) centred on the grip's point.
   QRectF GripRect(TGrabHandle AHandle) const;
   // First grip containing P in the order LeftTop, RightTop, RightBottom, LeftBottom,
   // CenterLeft, CenterTop, CenterRight, CenterBottom; None when no grip does.
@@ -124,8 +154,9 @@ class TOneSelection : public QGraphicsObject {
   void hoverLeaveEvent(QGraphicsSceneHoverEvent* AEvent) override;
 
  private:
-  void MoveGrip(qreal X, qreal Y);
-  void MoveFrame(qreal X, qreal Y);
+  void MoveGrip(qreal X, qreal Y, Qt::KeyboardModifiers AShift);
+  void MoveFrame(qreal X, qreal Y, Qt::KeyboardModifiers AShift);
+  qreal ScaledGrip() const { return FGripSize / FViewScale; }
   QSizeF FitToRatio(qreal W, qreal H) const;
   // Size of the parent frame, item or, for a top-level frame, the scene; false when the
   // frame has nothing to keep inside.
@@ -152,7 +183,9 @@ class TOneSelection : public QGraphicsObject {
   QSizeF FSize{50, 50};
   bool FPressed = false;       // a left press on the frame is in progress
   bool FClickPending = false;  // the press may still become a click
+  bool FDragged = false;       // the press has moved or resized the frame
   int FTag = 0;
+  qreal FViewScale = 1;
 };
 
 }  // namespace nuvek

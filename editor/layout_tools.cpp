@@ -1,0 +1,335 @@
+#include "editor/layout_tools.h"
+
+#include "editor/child_order.h"
+#include "editor/configs.h"
+#include "editor/controls.h"
+#include "editor/design_view.h"
+#include "editor/drag_guides.h"
+#include "editor/file_dialogs.h"
+#include "editor/grid_dots.h"
+#include "editor/manager.h"
+#include "editor/rulers.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QGraphicsItem>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <set>
+
+namespace nuvek {
+
+namespace {
+
+struct TNewAction {
+  const char* Name;
+  const char* Text;
+};
+// Actions this module adds to the window (the window's own layout actions already exist).
+constexpr TNewAction kNewActions[] = {
+    {"actMakeSameWidth", "Make Same Width"},     {"actMakeSameHeight", "Make Same Height"},
+    {"actCenterHorizontally", "Center Horizontally"}, {"actCenterVertically", "Center Vertically"},
+    {"actZoomIn", "Zoom In"},                     {"actZoomOut", "Zoom Out"},
+    {"actZoomReset", "Actual Size"},              {"actShowGrid", "Show Grid"},
+    {"actSnap", "Snap to Grid and Controls"},     {"actShowRulers", "Show Rulers"},
+};
+
+struct TArrangeAction {
+  const char* Name;
+  TArrange Action;
+};
+constexpr TArrangeAction kArrangeActions[] = {
+    {"actAlignLeft", TArrange::AlignLeft},       {"actAlignRight", TArrange::AlignRight},
+    {"actAlignTop", TArrange::AlignTop},         {"actAlignBottom", TArrange::AlignBottom},
+    {"actDistributeH", TArrange::DistributeH},   {"actDistributeV", TArrange::DistributeV},
+    {"actMakeSameWidth", TArrange::SameWidth},   {"actMakeSameHeight", TArrange::SameHeight},
+    {"actCenterHorizontally", TArrange::CenterH}, {"actCenterVertically", TArrange::CenterV},
+};
+
+struct TOrderAction {
+  const char* Name;
+  TZOrder Order;
+  QKeySequence Key;
+};
+const TOrderAction kOrderActions[] = {
+    {"actBringtoFront", TZOrder::BringToFront, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)},
+    {"actSendtoBack", TZOrder::SendToBack, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)},
+    {"actBringForward", TZOrder::BringForward, QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
+    {"actSendBackward", TZOrder::SendBackward, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)},
+};
+
+struct TTextAlignAction {
+  const char* Name;
+  bool Horizontal;
+  const char* Value;
+};
+constexpr TTextAlignAction kTextAlignActions[] = {
+    {"actTextAlignLeft", true, "taLeading"},   {"actTextAlignCenter", true, "taCenter"},
+    {"actTextAlignRight", true, "taTrailing"}, {"actTextAlignTop", false, "taLeading"},
+    {"actTextAlignMiddle", false, "taCenter"}, {"actTextAlignBottom", false, "taTrailing"},
+};
+
+const char* AlignRow(bool AHorizontal) { return AHorizontal ? "TextHorzAlign" : "TextVertAlign"; }
+
+bool HasRow(const TEditorControl* AControl, const char* ARow) {
+  return AControl && AControl->metaObject()->indexOfProperty(ARow) >= 0;
+}
+
+// The control's top-left on the design surface: its own place plus its ancestors'.
+QPoint SurfaceOffset(const TEditorControl* AControl) {
+  QPoint p;
+  for (const TEditorControl* a = AControl->Parent(); a; a = a->Parent()) p += QPoint(a->Left(), a->Top());
+  return p;
+}
+
+TBox SurfaceBox(const TEditorControl* AControl) {
+  const QPoint o = SurfaceOffset(AControl);
+  return {o.x() + AControl->Left(), o.y() + AControl->Top(), AControl->Width(), AControl->Height()};
+}
+
+}  // namespace
+
+const std::vector<const char*>& TLayoutTools::ExtraActions() {
+  static const std::vector<const char*> names = {
+      "actMakeSameWidth", "actMakeSameHeight", "actCenterHorizontally", "actCenterVertically",
+      "-", "actZoomIn", "actZoomOut", "actZoomReset", "-", "actShowGrid", "actSnap", "actShowRulers"};
+  return names;
+}
+
+TLayoutTools::TLayoutTools(QMainWindow* AWindow, TDesignView* AView,
+                           std::function<QAction*(const QString&)> AFindAction)
+    : QObject(AWindow), FWindow(AWindow), FView(AView), FFindAction(std::move(AFindAction)) {
+  for (const TNewAction& spec : kNewActions) {
+    auto* action = new QAction(QString::fromUtf8(spec.Text), AWindow);
+    action->setObjectName(QString::fromLatin1(spec.Name));
+    action->setProperty("category", QStringLiteral("Edit"));
+    action->setProperty("imageIndex", -1);
+    AWindow->addAction(action);
+  }
+  Act("actZoomIn")->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  Act("actZoomOut")->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+  Act("actZoomReset")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  for (const char* name : {"actShowGrid", "actSnap", "actShowRulers"}) Act(name)->setCheckable(true);
+  Act("actSnap")->setChecked(true);
+  Act("actShowRulers")->setChecked(true);
+
+  for (const TArrangeAction& a : kArrangeActions)
+    connect(Act(a.Name), &QAction::triggered, this, [this, action = a.Action] { Arrange(action); });
+  for (const TOrderAction& o : kOrderActions) {
+    Act(o.Name)->setShortcut(o.Key);
+    connect(Act(o.Name), &QAction::triggered, this, [this, order = o.Order] { ZOrder(order); });
+  }
+  FHorzGroup = new QActionGroup(this);
+  FVertGroup = new QActionGroup(this);
+  for (QActionGroup* group : {FHorzGroup, FVertGroup})
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (const TTextAlignAction& t : kTextAlignActions) {
+    QAction* action = Act(t.Name);
+    action->setCheckable(true);
+    (t.Horizontal ? FHorzGroup : FVertGroup)->addAction(action);
+    connect(action, &QAction::triggered, this, [this, t] { TextAlign(t.Horizontal, QString::fromLatin1(t.Value)); });
+  }
+
+  connect(Act("actZoomIn"), &QAction::triggered, this, [this] { FView->ZoomIn(); });
+  connect(Act("actZoomOut"), &QAction::triggered, this, [this] { FView->ZoomOut(); });
+  connect(Act("actZoomReset"), &QAction::triggered, this, [this] { FView->SetZoom(1); });
+  connect(Act("actShowGrid"), &QAction::toggled, this, [this](bool AOn) { SetGridShown(AOn); });
+  connect(Act("actSnap"), &QAction::toggled, this, [this](bool AOn) { SetSnap(AOn); });
+  connect(Act("actShowRulers"), &QAction::toggled, this, [this](bool AOn) { FView->SetRulersVisible(AOn); });
+
+  FZoomLabel = new QLabel(QStringLiteral("100%"), AWindow);
+  FZoomLabel->setObjectName(QStringLiteral("lblZoom"));
+  FZoomLabel->setMinimumWidth(48);
+  FZoomLabel->setAlignment(Qt::AlignCenter);
+  FZoomLabel->setToolTip(QStringLiteral("Zoom (Ctrl+wheel, Ctrl++, Ctrl+-, Ctrl+0)"));
+  AWindow->statusBar()->addPermanentWidget(FZoomLabel);
+  connect(FView, &TDesignView::ZoomChanged, this, [this](qreal AZoom) {
+    FZoomLabel->setText(QStringLiteral("%1%").arg(qRound(AZoom * 100)));
+    Update();
+  });
+
+  FGuides = new TDragGuides(FView->scene());
+  Update();
+}
+
+void TLayoutTools::Attach(TEditorManager* AManager, TConfigs* AConfigs) {
+  FManager = AManager;
+  FConfigs = AConfigs;
+  ReadSettings();
+}
+
+void TLayoutTools::ReadSettings() {
+  if (!FConfigs) return;
+  FGridSize = FConfigs->GridSize();
+  const QString shown = FConfigs->GetExtendString(kShowGridKey);
+  const QString snap = FConfigs->GetExtendString(kSnapKey);
+  {
+    const QSignalBlocker quietGrid(Act("actShowGrid"));
+    const QSignalBlocker quietSnap(Act("actSnap"));
+    FGridShown = shown.compare("True", Qt::CaseInsensitive) == 0;
+    FSnap = snap.isEmpty() || snap.compare("True", Qt::CaseInsensitive) == 0;
+    Act("actShowGrid")->setChecked(FGridShown);
+    Act("actSnap")->setChecked(FSnap);
+  }
+  Update();
+}
+
+void TLayoutTools::Store(const char* AKey, const QString& AValue) {
+  if (!FConfigs) return;
+  FConfigs->SetExtendValue(AKey, AValue);
+  try {
+    FConfigs->Apply();
+  } catch (const std::exception& e) {
+    FileDialogs().Error(FWindow, QString::fromUtf8(e.what()));
+  }
+}
+
+void TLayoutTools::SetGridShown(bool AValue) {
+  FGridShown = AValue;
+  Store(kShowGridKey, AValue ? "True" : "False");
+  Update();
+}
+
+void TLayoutTools::SetSnap(bool AValue) {
+  FSnap = AValue;
+  Store(kSnapKey, AValue ? "True" : "False");
+  Update();
+}
+
+TLayoutSelection TLayoutTools::Selection() const {
+  if (FSource) return FSource();
+  TLayoutSelection selection;
+  if (FManager && FManager->Selected()) {
+    selection.Primary = FManager->Selected();
+    selection.Controls.push_back(selection.Primary);
+  }
+  return selection;
+}
+
+void TLayoutTools::Run(const std::function<void()>& AWork) {
+  if (!FManager) return;
+  try {
+    AWork();
+  } catch (const std::exception& e) {
+    FileDialogs().Error(FWindow, QString::fromUtf8(e.what()));
+  }
+  if (TEditorControl* selected = FManager->Selected()) FManager->Refresh(selected->ID());
+  Update();
+}
+
+void TLayoutTools::ZOrder(TZOrder AOrder) {
+  Run([&] {
+    const TLayoutSelection selection = Selection();
+    std::set<const TEditorControl*> marked(selection.Controls.begin(), selection.Controls.end());
+    std::set<const TEditorControl*> done;
+    for (TEditorControl* control : selection.Controls) {
+      if (done.count(control)) continue;
+      // One pass per row of siblings of the same sort.
+      const std::vector<TEditorControl*> row = OrderedSiblings(*control, FManager->Siblings(*control));
+      std::vector<bool> flags;
+      for (TEditorControl* sibling : row) {
+        flags.push_back(marked.count(sibling) > 0);
+        done.insert(sibling);
+      }
+      const std::vector<int> order = ZOrderPermutation(flags, AOrder);
+      for (int k = 0; k < static_cast<int>(order.size()); ++k) {
+        TEditorControl* target = row[order[k]];
+        if (ChildOrderIndex(*target) == k) continue;
+        TDocumentEdit edit = TDocumentEdit::Order(target->ID(), k);
+        FManager->Apply(edit);
+      }
+    }
+  });
+}
+
+void TLayoutTools::Arrange(TArrange AAction) {
+  Run([&] {
+    const TLayoutSelection selection = Selection();
+    std::vector<TEditorControl*> controls;
+    int primary = 0;
+    for (TEditorControl* c : selection.Controls) {
+      if (c == selection.Primary) primary = static_cast<int>(controls.size());
+      controls.push_back(c);
+    }
+    std::vector<TBox> boxes, parents;
+    for (TEditorControl* c : controls) {
+      boxes.push_back(SurfaceBox(c));
+      if (const TEditorControl* p = c->Parent()) {
+        parents.push_back(SurfaceBox(p));
+      } else {
+        const QRectF surface = FManager->Container() ? FManager->Container()->boundingRect() : QRectF();
+        parents.push_back({0, 0, qRound(surface.width()), qRound(surface.height())});
+      }
+    }
+    const std::vector<TBox> arranged = nuvek::Arrange(AAction, boxes, primary, parents);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      TEditorControl* c = controls[i];
+      // A locked control stays where it is, as it does for the mouse.
+      if (arranged[i] == boxes[i] || c->Locked()) continue;
+      const QPoint o = SurfaceOffset(c);
+      const TBox& b = arranged[i];
+      TDocumentEdit edit = TDocumentEdit::Geometry(c->ID(), TBounds{b.Left - o.x(), b.Top - o.y(), b.Width, b.Height});
+      FManager->Apply(edit);
+    }
+  });
+}
+
+void TLayoutTools::TextAlign(bool AHorizontal, const QString& AValue) {
+  Run([&] {
+    const char* row = AlignRow(AHorizontal);
+    for (TEditorControl* c : Selection().Controls) {
+      if (!HasRow(c, row)) continue;
+      TDocumentEdit edit = TDocumentEdit::Property(c->ID(), row, AValue);
+      FManager->Apply(edit);
+    }
+  });
+}
+
+void TLayoutTools::Update() {
+  const TLayoutSelection selection = FManager ? Selection() : TLayoutSelection{};
+  const int n = static_cast<int>(selection.Controls.size());
+
+  bool canOrder = false;
+  for (const TEditorControl* c : selection.Controls) canOrder = canOrder || ChildOrderCount(*c) > 1;
+  for (const TOrderAction& o : kOrderActions) Act(o.Name)->setEnabled(canOrder);
+  for (const TArrangeAction& a : kArrangeActions) Act(a.Name)->setEnabled(CanArrange(a.Action, n));
+
+  for (bool horizontal : {true, false}) {
+    const char* row = AlignRow(horizontal);
+    bool any = false;
+    for (const TEditorControl* c : selection.Controls) any = any || HasRow(c, row);
+    const QString current = HasRow(selection.Primary, row)
+                                ? selection.Primary->property(row).toString()
+                                : QString();
+    for (const TTextAlignAction& t : kTextAlignActions) {
+      if (t.Horizontal != horizontal) continue;
+      Act(t.Name)->setEnabled(any);
+      Act(t.Name)->setChecked(!current.isEmpty() && current == QLatin1String(t.Value));
+    }
+  }
+
+  const bool hasView = FView && FView->scene();
+  if (FManager) SyncGridDots(*FManager, FGridShown ? FGridSize : 0);
+  if (FGuides) {
+    FGuides->SetEnabled(FSnap);
+    FGuides->SetGrid(FSnap && FGridShown ? FGridSize : 0);
+  }
+  if (hasView) {
+    std::optional<std::pair<qreal, qreal>> h, v;
+    if (selection.Primary && selection.Primary->Selection()) {
+      const TOneSelection* frame = selection.Primary->Selection();
+      const QRectF r = frame->mapRectToScene(frame->LocalRect());
+      h = std::make_pair(r.left(), r.right());
+      v = std::make_pair(r.top(), r.bottom());
+    }
+    FView->HorizontalRuler()->SetMarked(h);
+    FView->VerticalRuler()->SetMarked(v);
+  }
+}
+
+}  // namespace nuvek
