@@ -496,6 +496,7 @@ bool TEditorManager::ApplyAddControl(TDocumentEdit& AEdit) {
   } else {
     while (parent->Parent() && parent->Parent()->BindNode()) parent = parent->Parent();
   }
+  CheckNestingRoom(parent);
 
   FEditBegun = true;
   auto* node = new QTreeWidgetItem(parent->BindNode());
@@ -518,6 +519,20 @@ bool TEditorManager::ApplyAddControl(TDocumentEdit& AEdit) {
   MakeCurrent(node);
   AEdit.NewControlID = id;
   return true;
+}
+
+int TEditorManager::Depth(const TEditorControl* AControl) {
+  int depth = 0;
+  for (; AControl; AControl = AControl->Parent()) ++depth;
+  return depth;
+}
+
+void TEditorManager::CheckNestingRoom(const TEditorControl* AContainer, int ASubtreeHeight) {
+  const int depth = Depth(AContainer) + ASubtreeHeight;
+  if (depth <= TReader::kMaxDepth) return;
+  throw EEditorError("Controls cannot be nested more than " + std::to_string(TReader::kMaxDepth) +
+                     " deep: here the deepest would be " + std::to_string(depth) +
+                     " deep, and the file could not be opened again");
 }
 
 QPoint TEditorManager::PlaceNewControl(TEditorControl* AParent, const QSize& ASize) const {

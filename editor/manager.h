@@ -162,6 +162,15 @@ class TEditorManager : public TAControlManager {
   // AFrom (where the drag started) to the bounds the control has now.
   void FrameDragged(TEditorControl* AControl, const TBounds& AFrom);
 
+  // --- Nesting ---------------------------------------------------------------------------------
+  // How deep AControl sits in a file: 1 for a form, one more per control above it.
+  static int Depth(const TEditorControl* AControl);
+  // Raises EEditorError when a subtree ASubtreeHeight levels tall (1 for one control) put
+  // inside AContainer would sit deeper than the reader opens (TReader::kMaxDepth), so
+  // the document could be saved but never opened again. Adding, pasting and moving into
+  // a container check this before they change anything.
+  static void CheckNestingRoom(const TEditorControl* AContainer, int ASubtreeHeight = 1);
+
   // --- Queries -----------------------------------------------------------------------------------
   TEditorControl* Control(int AControlID) const;
   // The proxies that share AControl's parent (the forms, for a form), itself included.

@@ -4,6 +4,7 @@
 #include "ui/label.h"
 #include "ui/button.h"
 #include "ui/form.h"
+#include "ui/stream_reader.h"
 #include "ui/wcontrol.h"
 
 #include <QFile>
@@ -74,6 +75,37 @@ TEST_F(Manager, ControlAddedUnderAPlainControlGoesIntoItsContainerAndIsSaved) {
   ASSERT_EQ(manager->ControlCount(), 3);
   EXPECT_EQ(manager->Control(1000003)->ControlType(), ectButton);
   EXPECT_EQ(manager->Control(1000003)->Parent(), manager->Control(1000001));
+}
+
+// Buttons hold buttons to any depth, but the reader opens 100 levels: the edit that would
+// go deeper is refused, so every document the designer saves opens again.
+TEST_F(Manager, NestingStopsAtTheDepthTheReaderOpens) {
+  manager->AddForm(&tree);
+  while (TEditorManager::Depth(Last()) < TReader::kMaxDepth) manager->AddControl(Last()->BindNode(), ectButton, true);
+  TEditorControl* deepest = Last();
+  ASSERT_EQ(TEditorManager::Depth(deepest), 100);
+  const int count = manager->ControlCount();
+  const TRevision revision = manager->Revision();
+  try {
+    manager->AddControl(deepest->BindNode(), ectLabel, /*AInside=*/true);
+    ADD_FAILURE() << "added at depth 101";
+  } catch (const EEditorError& e) {
+    EXPECT_STREQ(e.what(), "Controls cannot be nested more than 100 deep: here the deepest would be 101 deep, "
+                           "and the file could not be opened again");
+  }
+  EXPECT_EQ(manager->ControlCount(), count);
+  EXPECT_EQ(manager->Revision(), revision);
+  EXPECT_EQ(deepest->BindNode()->childCount(), 0);
+  // A subtree two levels tall fits one level higher up, and not at the bottom.
+  EXPECT_NO_THROW(TEditorManager::CheckNestingRoom(deepest->Parent()->Parent(), 2));
+  EXPECT_THROW(TEditorManager::CheckNestingRoom(deepest->Parent(), 2), EEditorError);
+  manager->AddControl(deepest->BindNode(), ectLabel);  // into the form: fine
+
+  const std::string file = FilePath("deep.ui");
+  manager->Save(file);
+  manager->Reset();
+  manager->Load(file);
+  EXPECT_EQ(manager->ControlCount(), count + 1);
 }
 
 TEST_F(Manager, ResetStartsAnEmptyDocument) {
