@@ -38,15 +38,16 @@ std::int32_t TCustomACheckControl::MinimumSize() const {
 }
 
 void TCustomACheckControl::SetWidth(std::int32_t Value) {
-  TWControl::SetWidth(std::max(Value, MinimumSize()));
+  TWControl::SetWidth(IsRestoring() ? Value : std::max(Value, MinimumSize()));
 }
 
 void TCustomACheckControl::SetHeight(std::int32_t Value) {
-  TWControl::SetHeight(std::max(Value, MinimumSize()));
+  TWControl::SetHeight(IsRestoring() ? Value : std::max(Value, MinimumSize()));
 }
 
 void TCustomACheckControl::SetMargin(std::uint16_t Value) {
   FMargin = Value;
+  if (IsRestoring()) return;
   SetHeight(GetHeight());
   SetWidth(GetWidth());
 }

@@ -123,6 +123,8 @@ void TAControl::SetVisible(bool Value) {
     if (auto* w = dynamic_cast<TWControl*>(this)) w->DoExit();
 }
 
+bool TAControl::IsRestoring() const { return GetComponentState().Contains(csReading); }
+
 void TAControl::SetName(const std::u16string& NewName) {
   const std::u16string old = GetName();
   TComponent::SetName(NewName);

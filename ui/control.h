@@ -42,6 +42,10 @@ class TAControl : public TComponent {
   std::int32_t GetHeight() const { return FHeight; }
   bool GetVisible() const { return FVisible; }
   TWControl* GetParent() const { return FParent; }
+  // True while the stream reader sets the control's values: setters then keep them as
+  // they stand, without the clamps and minimums that shape what a user types, drags or
+  // creates, so a document comes back exactly as it was written.
+  bool IsRestoring() const;
   // Also keeps the name numbers of the windows above up to date.
   void SetName(const std::u16string& NewName) override;
   TCustomManager* GetControlManager() const { return FControlManager; }

@@ -123,7 +123,8 @@ void TCustomAEditBox::Change() {
 }
 
 void TCustomAEditBox::SetText(const std::u16string& Value) {
-  if (FMaxLength > 0 && static_cast<std::size_t>(FMaxLength) < Value.size())
+  // MaxLength limits typing; a stored text is kept whole, whichever comes first in the file.
+  if (!IsRestoring() && FMaxLength > 0 && static_cast<std::size_t>(FMaxLength) < Value.size())
     FText = Value.substr(0, static_cast<std::size_t>(FMaxLength));
   else
     FText = Value;
@@ -132,7 +133,7 @@ void TCustomAEditBox::SetText(const std::u16string& Value) {
 void TCustomAEditBox::SetMaxLength(std::int32_t Value) {
   if (Value == FMaxLength) return;
   FMaxLength = Value;
-  if (Value > 0 && Value < Length()) SetText(FText.substr(0, static_cast<std::size_t>(Value)));
+  if (!IsRestoring() && Value > 0 && Value < Length()) SetText(FText.substr(0, static_cast<std::size_t>(Value)));
 }
 
 void TCustomAEditBox::Clear() {

@@ -78,22 +78,22 @@ void TCustomAForm::Close() {
 }
 
 void TCustomAForm::SetLeft(std::int32_t Value) {
-  if (FBoundToScreen && GetParent()) Value = KeepOnParent(Value, GetWidth(), GetParent()->GetWidth());
+  if (FBoundToScreen && GetParent() && !IsRestoring()) Value = KeepOnParent(Value, GetWidth(), GetParent()->GetWidth());
   TWControl::SetLeft(Value);
 }
 
 void TCustomAForm::SetTop(std::int32_t Value) {
-  if (FBoundToScreen && GetParent()) Value = KeepOnParent(Value, GetHeight(), GetParent()->GetHeight());
+  if (FBoundToScreen && GetParent() && !IsRestoring()) Value = KeepOnParent(Value, GetHeight(), GetParent()->GetHeight());
   TWControl::SetTop(Value);
 }
 
 void TCustomAForm::SetWidth(std::int32_t Value) {
-  if (FBoundToScreen && GetParent()) Value = KeepOnParent(Value, GetLeft(), GetParent()->GetWidth());
+  if (FBoundToScreen && GetParent() && !IsRestoring()) Value = KeepOnParent(Value, GetLeft(), GetParent()->GetWidth());
   TWControl::SetWidth(Value);
 }
 
 void TCustomAForm::SetHeight(std::int32_t Value) {
-  if (FBoundToScreen && GetParent()) Value = KeepOnParent(Value, GetTop(), GetParent()->GetHeight());
+  if (FBoundToScreen && GetParent() && !IsRestoring()) Value = KeepOnParent(Value, GetTop(), GetParent()->GetHeight());
   TWControl::SetHeight(Value);
 }
 

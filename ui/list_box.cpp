@@ -94,26 +94,29 @@ std::int64_t TCustomAListBox::Inset() const {
 void TCustomAListBox::SetWidth(std::int32_t Value) {
   const std::int64_t widest =
       std::max({FUpButton.GetWidth(), FDownButton.GetWidth(), FScrollButton.GetWidth()});
-  TWControl::SetWidth(ClampToInt(std::max<std::int64_t>(Value, widest + Inset())));
+  TWControl::SetWidth(IsRestoring() ? Value : ClampToInt(std::max<std::int64_t>(Value, widest + Inset())));
 }
 
 void TCustomAListBox::SetHeight(std::int32_t Value) {
   const std::int64_t buttons = std::int64_t{FUpButton.GetHeight()} + FDownButton.GetHeight() +
                                FScrollButton.GetHeight();
-  TWControl::SetHeight(ClampToInt(std::max<std::int64_t>(Value, buttons + Inset())));
+  TWControl::SetHeight(IsRestoring() ? Value : ClampToInt(std::max<std::int64_t>(Value, buttons + Inset())));
 }
 
 void TCustomAListBox::SetMargin(std::uint16_t Value) {
   FMargin = Value;
+  if (IsRestoring()) return;
   SetHeight(GetHeight());
   SetWidth(GetWidth());
 }
 
+// A stored index is kept even beyond the items: they are read after it, and painting and
+// keys cope with any index.
 void TCustomAListBox::SetItemIndex(std::int32_t Value) {
-  FIndex = Value >= ItemCount() ? ItemCount() - 1 : Value;
+  FIndex = !IsRestoring() && Value >= ItemCount() ? ItemCount() - 1 : Value;
 }
 
-void TCustomAListBox::SetLineHeight(std::int32_t Value) { FLineHeight = Value < 0 ? 1 : Value; }
+void TCustomAListBox::SetLineHeight(std::int32_t Value) { FLineHeight = Value < 0 && !IsRestoring() ? 1 : Value; }
 
 void TCustomAListBox::AddItem(const std::u16string& AText) {
   if (!IsBlank(AText)) FStrings.Add(AText);

@@ -63,7 +63,7 @@ class TCustomAListBox : public TWControl {
   int ItemCount() const { return FStrings.Count(); }
 
   std::int32_t GetItemIndex() const { return FIndex; }
-  void SetItemIndex(std::int32_t Value);  // lowered to the last item
+  void SetItemIndex(std::int32_t Value);  // lowered to the last item, except while read
   std::int32_t GetLineHeight() const { return FLineHeight; }
   void SetLineHeight(std::int32_t Value);  // negative becomes 1
   std::int32_t GetVirtualPos() const { return FVirtualPos; }

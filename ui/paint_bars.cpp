@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "render/font.h"
@@ -19,7 +20,8 @@ void PaintProgressBar(const TCustomAProgressBar& Bar) {
   const TBorder& border = *Bar.GetBorder();
   const int s = border.GetSize(), m = Bar.GetMargin();
   const int w = Bar.GetWidth(), h = Bar.GetHeight();
-  const double f = Bar.Fraction();  // 0 when Max is 0: an empty bar
+  // 0 when Max is 0: an empty bar. A stored position beyond Max fills the bar, no more.
+  const double f = std::clamp(Bar.Fraction(), 0.0, 1.0);
 
   if (!Bar.GetTransparent()) {
     PaintImageOrFill(ctx, *Bar.GetImage(), false, *Bar.GetColor(), r);

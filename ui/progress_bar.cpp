@@ -69,17 +69,31 @@ void TCustomAProgressBar::AssignTo(TPersistent* Dest) const {
   bar->SetTransparent(FTransparent);
 }
 
+// Range values from a file are kept as stored, in whatever order they come;
+// painting clamps the filled part.
 void TCustomAProgressBar::SetMax(std::uint32_t Value) {
+  if (IsRestoring()) {
+    FMax = Value;
+    return;
+  }
   FMax = Value < FMin ? FMin : Value;
   if (FMax < FPosition) FPosition = FMax;
 }
 
 void TCustomAProgressBar::SetMin(std::uint32_t Value) {
+  if (IsRestoring()) {
+    FMin = Value;
+    return;
+  }
   FMin = Value > FMax ? FMax : Value;
   if (FPosition < FMin) FPosition = FMin;
 }
 
 void TCustomAProgressBar::SetPosition(std::uint32_t Value) {
+  if (IsRestoring()) {
+    FPosition = Value;
+    return;
+  }
   if (Value < FMin) Value = FMin;
   if (Value > FMax) Value = FMax;
   FPosition = Value;

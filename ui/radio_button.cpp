@@ -1,5 +1,6 @@
 #include "ui/radio_button.h"
 
+#include "ui/control_names.h"
 #include "ui/manager.h"
 
 namespace nuvek {
@@ -19,7 +20,10 @@ TCustomARadioButton* AsRadio(TComponent* C) {
 
 TCustomARadioButton::TCustomARadioButton(TComponent* AOwner)
     : TCustomACheckControl(AOwner, u"RadioButton") {
+  // A new radio button is checked unless another of its group is; one being read takes
+  // its stored state instead.
   bool another_checked = false;
+  if (TComponent* owner = GetOwner(); owner && !TakesAutomaticName(owner)) return;
   if (TComponent* owner = GetOwner()) {
     for (int i = 0; i < owner->ComponentCount() && !another_checked; ++i) {
       auto* radio = AsRadio(owner->Components(i));
@@ -48,8 +52,9 @@ void TCustomARadioButton::AssignTo(TPersistent* Dest) const {
   if (auto* radio = dynamic_cast<TCustomARadioButton*>(Dest)) CopyInto(*radio);
 }
 
+// A file may hold any states: they are kept as stored.
 void TCustomARadioButton::SetChecked(bool Value) {
-  if (TComponent* owner = GetOwner(); Value && owner) {
+  if (TComponent* owner = GetOwner(); Value && owner && !IsRestoring()) {
     for (int i = owner->ComponentCount() - 1; i >= 0; --i) {
       auto* radio = AsRadio(owner->Components(i));
       if (radio && radio != this && radio->GetChecked()) radio->SetChecked(false);

@@ -52,9 +52,35 @@ void TReader::ReadInstance(TComponent& Instance, std::string_view Name) {
   Instance.SetComponentStateFlag(csReading, false);
 }
 
+void TReader::FindTexts(TPersistent& Object, TPropPath& Prefix, std::vector<TPropPath>& Out) {
+  for (const TPropInfo* p : Object.ClassInfo().Properties()) {
+    Prefix.push_back(p);
+    if (p->Kind == TPropertyKind::String && p->SetStr && !p->GetStr(Object).empty()) {
+      Out.push_back(Prefix);
+    } else if (p->Kind == TPropertyKind::Class && Prefix.size() < kCachedDepth) {
+      if (TPersistent* inner = p->GetObj(Object)) FindTexts(*inner, Prefix, Out);
+    }
+    Prefix.pop_back();
+  }
+}
+
+void TReader::ClearTexts(TPersistent& Instance, const std::vector<TPropPath>& Texts) {
+  for (const TPropPath& path : Texts) {
+    TPersistent* target = &Instance;
+    for (std::size_t i = 0; target && i + 1 < path.size(); ++i) target = path[i]->GetObj(*target);
+    if (target) path.back()->SetStr(*target, std::u16string());
+  }
+}
+
 void TReader::ReadData(TComponent* Instance) {
   TPathSequence& sequence = FSequences[&Instance->ClassInfo()];
   sequence.Next = 0;
+  if (!sequence.TextsKnown) {
+    TPropPath prefix;
+    FindTexts(*Instance, prefix, sequence.Texts);
+    sequence.TextsKnown = true;
+  }
+  ClearTexts(*Instance, sequence.Texts);
   while (FIn.PeekByte() != 0) ReadProperty(Instance, sequence);
   FIn.ReadByte();
   TComponent* owner = Instance->GetChildOwner();

@@ -48,10 +48,18 @@ class TReader {
     std::array<const TPropInfo*, kCachedDepth> Props{};
     std::size_t Count = 0;
   };
+  using TPropPath = std::vector<const TPropInfo*>;
   struct TPathSequence {
     std::vector<TResolvedPath> Paths;
     std::size_t Next = 0;  // of the instance being read
+    // Texts a new instance of the class holds (a default font name): a file writes only
+    // texts that are not empty, so each is emptied before the instance's properties are
+    // read. Found on the first instance.
+    std::vector<TPropPath> Texts;
+    bool TextsKnown = false;
   };
+  static void FindTexts(TPersistent& Object, TPropPath& Prefix, std::vector<TPropPath>& Out);
+  static void ClearTexts(TPersistent& Instance, const std::vector<TPropPath>& Texts);
   void ReadProperty(TPersistent* Instance, TPathSequence& Sequence);
   [[noreturn]] void PropertyError(const TPersistent& Target, std::string_view Segment, const char* Message);
 

@@ -68,37 +68,56 @@ std::int64_t TCustomATrackBar::Inset() const {
 }
 
 void TCustomATrackBar::SetWidth(std::int32_t Value) {
-  TWControl::SetWidth(ClampToInt(std::max<std::int64_t>(Value, Inset() + FButton.GetWidth())));
+  TWControl::SetWidth(IsRestoring() ? Value : ClampToInt(std::max<std::int64_t>(Value, Inset() + FButton.GetWidth())));
 }
 
 void TCustomATrackBar::SetHeight(std::int32_t Value) {
-  TWControl::SetHeight(ClampToInt(std::max<std::int64_t>(Value, Inset() + FButton.GetHeight())));
+  TWControl::SetHeight(IsRestoring() ? Value : ClampToInt(std::max<std::int64_t>(Value, Inset() + FButton.GetHeight())));
 }
 
 void TCustomATrackBar::SetMargin(std::uint16_t Value) {
   FMargin = Value;
+  if (IsRestoring()) return;
   SetHeight(GetHeight());
   SetWidth(GetWidth());
 }
 
+// Range values from a file are kept as stored, in whatever order they come;
+// geometry and keys clamp what they compute.
 void TCustomATrackBar::SetMax(std::int32_t Value) {
+  if (IsRestoring()) {
+    FMax = Value;
+    return;
+  }
   FMax = Value < FMin ? FMin : Value;
   if (FMax < FPosition) FPosition = FMax;
 }
 
 void TCustomATrackBar::SetMin(std::int32_t Value) {
+  if (IsRestoring()) {
+    FMin = Value;
+    return;
+  }
   FMin = Value > FMax ? FMax : Value;
   if (FMin < 0) FMin = 0;
   if (FPosition < FMin) FPosition = FMin;
 }
 
 void TCustomATrackBar::SetPosition(std::int32_t Value) {
+  if (IsRestoring()) {
+    FPosition = Value;
+    return;
+  }
   if (Value > FMax) Value = FMax;
   if (Value < FMin) Value = FMin;
   FPosition = Value;
 }
 
 void TCustomATrackBar::SetIncrement(std::int32_t Value) {
+  if (IsRestoring()) {
+    FIncrement = Value;
+    return;
+  }
   if (Value > FMax) Value = FMax;
   FIncrement = Value <= 0 ? 1 : Value;
 }

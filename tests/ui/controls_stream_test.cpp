@@ -163,6 +163,74 @@ TEST_F(ControlsRoundTrip, EveryKindComesBackAsSaved) {
   EXPECT_NE(AImage(loaded, u"Form1", u"Image1"), nullptr);
 }
 
+// Values a file may hold that the setters' clamps for user input would change: the
+// minimum sizes of check boxes, radio buttons, track bars and list boxes, a selection read
+// before its items, a position outside its range.
+TEST_F(ControlsRoundTrip, StoredValuesSurviveLoadingAndSaving) {
+  auto stored = [](TAControl* C, auto&& Set) {
+    C->SetComponentStateFlag(csReading, true);  // as the reader sets them
+    Set();
+    C->SetComponentStateFlag(csReading, false);
+    return C;
+  };
+  auto* list = new TAListBox(Form);
+  stored(list, [&] {
+    list->AddItem(u"a");
+    list->AddItem(u"b");
+    list->SetItemIndex(1);
+    list->SetHeight(25);
+  });
+  auto* radio = new TARadioButton(Form);
+  stored(radio, [&] {
+    radio->SetMargin(1);
+    radio->SetHeight(44);
+  });
+  auto* check = new TACheckBox(Form);
+  stored(check, [&] { check->SetHeight(24); });
+  auto* track = new TATrackBar(Form);
+  stored(track, [&] {
+    track->SetHeight(16);
+    track->SetMin(-5);
+    track->SetIncrement(0);
+  });
+  auto* progress = new TAProgressBar(Form);
+  stored(progress, [&] {
+    progress->SetMax(10);
+    progress->SetPosition(20);
+  });
+  auto* edit = new TAEditBox(Form);
+  stored(edit, [&] {
+    edit->SetMaxLength(3);
+    edit->SetText(u"longer");
+  });
+  auto* b1 = new TAButton(Form);
+  auto* b2 = new TAButton(Form);
+  (new TAButton(Form))->SetTabOrder(0);  // tab orders the children read later point back into
+  b1->SetTabOrder(6);
+  (void)b2;
+  const std::vector<std::uint8_t> saved = Bytes(*Manager.GetRoot());
+  Manager.SaveToUIFile(Path);
+  TAControlManager loaded(nullptr, nullptr, nullptr);
+  loaded.LoadFromUIFile(Path);
+  EXPECT_EQ(AListBox(loaded, u"Form1", u"ListBox1")->GetItemIndex(), 1);
+  EXPECT_EQ(AListBox(loaded, u"Form1", u"ListBox1")->GetHeight(), 25);
+  EXPECT_EQ(ARadioButton(loaded, u"Form1", u"RadioButton1")->GetHeight(), 44);
+  EXPECT_EQ(ACheckBox(loaded, u"Form1", u"CheckBox1")->GetHeight(), 24);
+  EXPECT_EQ(ATrackBar(loaded, u"Form1", u"TrackBar1")->GetHeight(), 16);
+  EXPECT_EQ(ATrackBar(loaded, u"Form1", u"TrackBar1")->GetMin(), -5);
+  EXPECT_EQ(ATrackBar(loaded, u"Form1", u"TrackBar1")->GetIncrement(), 0);
+  EXPECT_EQ(AProgressBar(loaded, u"Form1", u"ProgressBar1")->GetPosition(), 20u);
+  EXPECT_EQ(AEditBox(loaded, u"Form1", u"EditBox1")->GetText(), u"longer");
+  EXPECT_EQ(AButton(loaded, u"Form1", u"Button1")->GetTabOrder(), b1->GetTabOrder());
+  EXPECT_EQ(AButton(loaded, u"Form1", u"Button3")->GetTabOrder(), 0);
+  loaded.AForm(u"Form1")->SetVisible(true);  // the manager hides the forms it loads
+  EXPECT_EQ(Bytes(*loaded.GetRoot()), saved);
+
+  // What a user does still meets the minimum.
+  ACheckBox(loaded, u"Form1", u"CheckBox1")->SetHeight(24);
+  EXPECT_EQ(ACheckBox(loaded, u"Form1", u"CheckBox1")->GetHeight(), 44);
+}
+
 // The automatic caption belongs to creating a control, not to reading one.
 TEST_F(ControlsRoundTrip, EmptyCaptionsStayEmpty) {
   (new TAButton(Form))->SetCaption(u"");
