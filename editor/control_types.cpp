@@ -1,6 +1,7 @@
 #include "editor/control_types.h"
 
 #include "editor/runtime_props.h"
+#include "editor/value_text.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/class_registry.h"
@@ -87,7 +88,7 @@ void TEditorFontControl::SetFontSize(ushort AValue) {
 
 void TEditorFontControl::SetFontColor(uint AValue) {
   FFontColor = AValue;
-  UpdateRow("FontColor", QString::number(AValue));
+  UpdateRow("FontColor", ColorText(AValue));
   if (TFormatedFont* font = RuntimeFont()) font->GetColor()->SetColor(AValue, AValue);
   if (TTextLabel* label = TextLabel()) label->SetColor(AValue);
 }
@@ -122,7 +123,7 @@ void TEditorFontControl::ReadFontRows() {
   SetFontSize(font->GetSize());
   // The colour setter paints both text colours; reading must keep the stored bottom one.
   FFontColor = font->GetColor()->GetTop();
-  UpdateRow("FontColor", QString::number(FFontColor));
+  UpdateRow("FontColor", ColorText(FFontColor));
   if (TTextLabel* label = TextLabel()) label->SetColor(FFontColor);
   ReadFontStyle();
 }

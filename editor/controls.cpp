@@ -172,6 +172,7 @@ void TEditorControl::SetName(const QString& AValue) {
     UpdateRow("Name", Name());
     throw;
   }
+  if (FNode) FNode->setText(0, Name());  // the structure tree shows the new name at once
   NameChanged();
 }
 

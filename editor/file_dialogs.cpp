@@ -1,5 +1,6 @@
 #include "editor/file_dialogs.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -81,6 +82,18 @@ std::unique_ptr<TFileDialogs> SetFileDialogs(std::unique_ptr<TFileDialogs> ADial
   auto previous = std::move(Installed());
   Installed() = ADialogs ? std::move(ADialogs) : std::make_unique<TFileDialogs>();
   return previous;
+}
+
+bool TFileDialogs::Confirm(QWidget* AParent, const QString& AText) {
+  return QMessageBox::question(AParent, Caption(), AText, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool TFileDialogs::ChooseColor(QWidget* AParent, QColor& AColor) {
+  const QColor chosen = QColorDialog::getColor(AColor, AParent, QString(), QColorDialog::ShowAlphaChannel);
+  if (!chosen.isValid()) return false;
+  AColor = chosen;
+  return true;
 }
 
 }  // namespace nuvek

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+class QColor;
 class QString;
 class QWidget;
 
@@ -31,6 +32,11 @@ class TFileDialogs {
   virtual void Warning(QWidget* AParent, const QString& AText);
   virtual void Error(QWidget* AParent, const QString& AText);
   virtual TSaveChangesAnswer AskSaveChanges(QWidget* AParent, const QString& ADocumentName);
+  // A yes-or-no question; true for yes.
+  virtual bool Confirm(QWidget* AParent, const QString& AText);
+  // Qt's colour dialog with an alpha channel, starting at AColor; false when cancelled
+  // (AColor then stays as it was).
+  virtual bool ChooseColor(QWidget* AParent, QColor& AColor);
 };
 
 // The seam in use; the plain Qt dialogs unless a test installed others.

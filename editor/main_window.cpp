@@ -476,14 +476,17 @@ int RunEditor() {
 // ---------------------------------------------------------------------------------------
 // Documents
 
-void TMainFrm::Guard(const std::function<void()>& AWork) {
+bool TMainFrm::Guard(const std::function<void()>& AWork) {
+  bool done = true;
   try {
     AWork();
   } catch (const std::exception& e) {
+    done = false;
     FileDialogs().Error(this, QString::fromUtf8(e.what()));
   }
   UpdateTitle();
   UpdateActions();
+  return done;
 }
 
 void TMainFrm::NewDocument() {
@@ -733,7 +736,7 @@ void TMainFrm::InspectorChange() {
   FrectPropEditor->setFixedHeight(40);
 
   const QString name = item->text(0);
-  const QString value = item->text(kDetailColumn);
+  const QString value = RowValue(item);
   const auto type = static_cast<TPropertyType>(ItemTag(item));
   const QString key = ItemData(item, QStringLiteral("key"));
   switch (type) {
@@ -769,7 +772,17 @@ void TMainFrm::InspectorChange() {
 }
 
 void TMainFrm::PropDataChange(const TParam& AParam) {
-  Guard([&] { FEditorManager->DoPropDataChange(AParam); });
+  const bool applied = Guard([&] { FEditorManager->DoPropDataChange(AParam); });
+  // The row shows what the control now holds: the value as stored (a whole style set, a
+  // trimmed number), or after a refusal the value it kept.
+  FEditorManager->Refresh(AParam.ControlID, AParam.PropName);
+  if (applied) return;
+  // The editor still shows the refused text: build it again from the row, once the edit
+  // that sent it has finished its signal.
+  QTreeWidgetItem* item = FlvInspector->currentItem();
+  QMetaObject::invokeMethod(this, [this, item] {
+    if (item && FlvInspector->currentItem() == item) InspectorChange();
+  }, Qt::QueuedConnection);
 }
 
 void TMainFrm::FollowSurfaceSelection() {

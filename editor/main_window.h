@@ -98,7 +98,8 @@ class TMainFrm : public QMainWindow {
   void CreateWorkArea(QWidget* ACentral);
 
   // Runs AWork; a raised error is shown in an error box and ends only this action.
-  void Guard(const std::function<void()>& AWork);
+  // True when it ran without error.
+  bool Guard(const std::function<void()>& AWork);
   // Writes the document to AFileName and says whether it worked. A name without
   // extension gets ".ui"; a type that writes nothing is reported, not announced as saved.
   bool WriteDocument(std::string AFileName, bool AMarksClean);

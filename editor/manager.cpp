@@ -5,6 +5,7 @@
 #include "editor/control_types.h"
 #include "editor/memo_paint_box.h"
 #include "editor/runtime_props.h"
+#include "editor/value_text.h"
 #include "ui/errors.h"
 #include "ui/file_io.h"
 #include "ui/stream_reader.h"
@@ -12,6 +13,9 @@
 
 #include <QLocale>
 #include <QMetaProperty>
+#include <QIcon>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVariantMap>
 
@@ -45,39 +49,6 @@ QString EditorTypeName(const QMetaProperty& AProperty) {
 }
 
 namespace {
-
-// --- Text conversions of property changes ------------------------------------------------
-
-[[noreturn]] void ConversionError(const QString& AText, const char* AWhat) {
-  throw EConvertError("'" + AText.toStdString() + "' is not a valid " + AWhat + " value");
-}
-
-qlonglong ParseInteger(const QString& AText, qlonglong AMin, qlonglong AMax, const char* AType) {
-  bool ok = false;
-  const qlonglong value = AText.trimmed().toLongLong(&ok, 10);
-  if (!ok) ConversionError(AText, "integer");
-  if (value < AMin || value > AMax)
-    throw EConvertError("'" + AText.toStdString() + "' is out of range for " + AType + " (" +
-                        std::to_string(AMin) + " to " + std::to_string(AMax) + ")");
-  return value;
-}
-
-bool ParseBoolean(const QString& AText) {
-  const QString text = AText.trimmed();
-  if (text.compare("True", Qt::CaseInsensitive) == 0) return true;
-  if (text.compare("False", Qt::CaseInsensitive) == 0) return false;
-  bool ok = false;
-  const double number = QLocale::c().toDouble(text, &ok);
-  if (!ok) ConversionError(AText, "boolean");
-  return number != 0;
-}
-
-double ParseFloat(const QString& AText) {
-  bool ok = false;
-  double value = QLocale().toDouble(AText.trimmed(), &ok);
-  if (!ok) ConversionError(AText, "floating point");
-  return value;
-}
 
 // Writes through the proxy's own generated property code, so a setter's exception
 // travels only through this program's frames.
@@ -285,20 +256,53 @@ void TEditorManager::StoreChoices(const TEditorControl& AControl) {
       FDataStore.insert(row.Name, row.Items);
 }
 
+void ShowRowValue(QTreeWidgetItem* AItem, const TProperty& ARow) {
+  AItem->setData(1, ValueRole, ARow.Value);
+  if (ARow.Type == ptStrings) {
+    // One line in the list: the lines side by side.
+    AItem->setText(1, ARow.Value.split('\n').join(QStringLiteral(" / ")));
+  } else {
+    AItem->setText(1, ARow.Value);
+  }
+  if (ARow.Type != ptColor) return;
+  QPixmap swatch(14, 14);
+  bool ok = false;
+  TIntColor color = 0;
+  try {
+    color = ReadColor(ARow.Name, ARow.Value);
+    ok = true;
+  } catch (const EConvertError&) {
+  }
+  swatch.fill(ok ? ToQColor(color) : QColor(Qt::transparent));
+  AItem->setIcon(1, QIcon(swatch));
+}
+
+QString RowValue(const QTreeWidgetItem* AItem) {
+  const QVariant value = AItem ? AItem->data(1, ValueRole) : QVariant();
+  return value.isValid() ? value.toString() : (AItem ? AItem->text(1) : QString());
+}
+
 void TEditorManager::FillInspector(const TEditorControl& AControl) {
   if (!FInspector) return;
+  // Between controls of one kind the rows are the same: the list keeps its place, so the
+  // row under the pointer stays the same row. Another kind starts at the top.
+  const bool sameKind = FInspectedKind && *FInspectedKind == AControl.ControlType() &&
+                        FInspector->topLevelItemCount() == AControl.PropertyCount();
+  const int scroll = FInspector->verticalScrollBar()->value();
+  FInspectedKind = AControl.ControlType();
   FInspector->clear();
   QList<QTreeWidgetItem*> items;
   for (const TProperty& row : AControl.PropertyList().Properties) {
     auto* item = new QTreeWidgetItem();
     item->setText(0, row.Name);
-    item->setText(1, row.Value);
+    ShowRowValue(item, row);
     item->setData(0, TagRole, static_cast<int>(row.Type));
     if (row.Type == ptList || row.Type == ptEnumSet)
       item->setData(0, DataRole, QVariantMap{{"key", row.Name}});
     items.push_back(item);
   }
   FInspector->addTopLevelItems(items);
+  FInspector->verticalScrollBar()->setValue(sameKind ? scroll : 0);
 }
 
 void TEditorManager::Refresh(int AControlID, const QString& APropName) {
@@ -309,7 +313,7 @@ void TEditorManager::Refresh(int AControlID, const QString& APropName) {
     for (int i = 0; i < FInspector->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = FInspector->topLevelItem(i);
       if (item->text(0) == row.Name) {
-        item->setText(1, row.Value);
+        ShowRowValue(item, row);
         break;
       }
     }
@@ -392,31 +396,33 @@ bool TEditorManager::ApplyProperty(TDocumentEdit& AEdit) {
       break;
     }
 
+  const QString& name = AEdit.PropName;
   if (type == "Integer") {
-    int value = static_cast<int>(ParseInteger(text, std::numeric_limits<int>::min(),
-                                              std::numeric_limits<int>::max(), "Integer"));
+    int value = static_cast<int>(ReadWholeNumber(name, text, std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max()));
     WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Word") {
-    ushort value = static_cast<ushort>(ParseInteger(text, 0, 65535, "Word"));
+    ushort value = static_cast<ushort>(ReadWholeNumber(name, text, 0, 65535));
     WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Cardinal") {
-    uint value = static_cast<uint>(ParseInteger(text, 0, 4294967295LL, "Cardinal"));
+    // The one Cardinal property is a colour.
+    uint value = ReadColor(name, text);
     WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Int64") {
-    qlonglong value = ParseInteger(text, std::numeric_limits<qlonglong>::min(),
-                                   std::numeric_limits<qlonglong>::max(), "Int64");
+    qlonglong value = ReadWholeNumber(name, text, std::numeric_limits<qlonglong>::min(),
+                                      std::numeric_limits<qlonglong>::max());
     WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "string" || type == "String") {
     QString value = text;
     WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Single") {
-    float value = static_cast<float>(ParseFloat(text));
+    float value = static_cast<float>(ReadDecimal(name, text));
     WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Double") {
-    double value = static_cast<float>(ParseFloat(text));  // stored single-precision
+    double value = static_cast<float>(ReadDecimal(name, text));  // stored single-precision
     WriteProperty(control, property, &value, FEditBegun);
   } else if (type == "Boolean") {
-    bool value = ParseBoolean(text);
+    bool value = ReadTruth(name, text);
     WriteProperty(control, property, &value, FEditBegun);
   } else {
     throw EEditorError("unknown data type: " + type.toStdString());

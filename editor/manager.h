@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,18 @@ namespace nuvek {
 
 inline constexpr int TagRole = Qt::UserRole;
 inline constexpr int DataRole = Qt::UserRole + 1;
+// An inspector row's value in its text form, under column 1. Column 1's text shows it,
+// on one line (a list of lines side by side) and colours with a swatch.
+inline constexpr int ValueRole = Qt::UserRole + 2;
 
 // The integer tag of a tree node or inspector row (0 for null).
 int ItemTag(const QTreeWidgetItem* AItem);
 // The keyed data value AKey attached to an item, empty when none.
 QString ItemData(const QTreeWidgetItem* AItem, const QString& AKey);
+// Shows ARow's value in AItem's column 1; RowValue reads it back (the detail text of an
+// item that has no value stored).
+void ShowRowValue(QTreeWidgetItem* AItem, const TProperty& ARow);
+QString RowValue(const QTreeWidgetItem* AItem);
 
 // The declared value type of a design-time control's property, by the names the
 // conversion table uses ("Integer", "Word", "Cardinal", "Int64", "string", "Single",
@@ -220,6 +228,7 @@ class TEditorManager : public TAControlManager {
   TEditorControl* FSelected = nullptr;
   TEditorControl* FShownForm = nullptr;
   std::function<QRectF()> FVisibleArea;
+  std::optional<TEditorControlType> FInspectedKind;  // the kind whose rows the inspector shows
   bool FBatch = false;  // opening a file: the inspector is filled once at the end
   TRevision FRevision = 0;
   TRevision FSavedRevision = 0;

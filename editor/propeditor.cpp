@@ -15,7 +15,10 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "editor/file_dialogs.h"
 #include "editor/image_manager_window.h"
+#include "editor/manager.h"
+#include "editor/value_text.h"
 
 namespace nuvek {
 namespace {
@@ -148,8 +151,12 @@ void TPropEditor::Notify(const QString& APropName, const QString& AValue,
   if (FClearing) return;
   const TParam param{FControlID, APropName, AValue};
   if (!FOnDataChange) return;
+  // The detail first: the receiver may put the row back to the control's real value.
+  if (FInspectorItem) {
+    FInspectorItem->setText(kDetailColumn, ADetail);
+    FInspectorItem->setData(kDetailColumn, ValueRole, ADetail);
+  }
   FOnDataChange(param);
-  if (FInspectorItem) FInspectorItem->setText(kDetailColumn, ADetail);
 }
 
 void TPropEditor::NotifySet(const QString& APropName, const QString& ATitle, bool ATicked) {
@@ -252,11 +259,24 @@ TPropEditor::TEditButtonGroup TPropEditor::AddEditButton_GetColor(const QString&
   TEditButtonGroup group;
   group.Edit = new QLineEdit(AText, row);
   RowOf(row)->Place(group.Edit, kMargins10, 1);
-  group.Button = new QPushButton(QStringLiteral("Color"), row);
+  group.Button = new QPushButton(QObject::tr("Color"), row);
   group.Button->setFixedWidth(50);
-  group.Button->setEnabled(false);
   RowOf(row)->Place(group.Button, kButtonMargins);
   CommitOnEditingFinished(group.Edit, APropName);
+  QLineEdit* edit = group.Edit;
+  QObject::connect(group.Button, &QPushButton::clicked, edit, [this, edit, APropName] {
+    QColor color = Qt::white;
+    try {
+      color = ToQColor(ReadColor(APropName, edit->text()));
+    } catch (const std::exception&) {
+      // A value that is no colour yet: the dialog starts at white.
+    }
+    if (!FileDialogs().ChooseColor(edit, color)) return;
+    const QString text = ColorText(FromQColor(color));
+    edit->setText(text);
+    edit->setProperty(kCommittedText, text);
+    Notify(APropName, text, text);
+  });
   return group;
 }
 

@@ -54,7 +54,8 @@ class TPropEditor {
   // Empty; the caller fills the items (with the box's signals blocked).
   QComboBox* AddComboBox(const QString& APropName);
   QCheckBox* AddSwitch(const QString& APropName, bool AValue);
-  // The "Color" button stays disabled: colours are typed as unsigned decimal text.
+  // Colours are typed (#RRGGBB, #AARRGGBB or decimal) or picked with "Color", which opens
+  // Qt's colour dialog with alpha and sends "#AARRGGBB".
   TEditButtonGroup AddEditButton_GetColor(const QString& APropName, const QString& AText);
   // A read-only edit whose "..." button asks the image picker for a reference.
   TEditButtonGroup AddEditButton_GetImage(const QString& APropName, const QString& AText);

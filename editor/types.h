@@ -20,7 +20,7 @@ enum TPropertyType : std::uint8_t {
   ptInteger,
   ptFloat,
   ptBoolean,
-  ptColor,    // unsigned decimal ARGB, e.g. "4294967295"
+  ptColor,    // ARGB as "#AARRGGBB"; "#RRGGBB" and unsigned decimal are read too
   ptImage,    // image reference text "name(l,t,r,b)", or empty
   ptList,     // exactly one of Items
   ptEnumSet,  // a subset of Items joined by ","

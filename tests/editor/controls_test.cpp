@@ -265,7 +265,7 @@ TEST_F(Proxy, FileStylesSurviveReading) {
   EXPECT_EQ(Row(proxy, "FontStyle"), "fsBold,fsItalic");
   EXPECT_EQ(runtime->GetFont()->StyleToString(), u"fsBold,fsItalic");
   EXPECT_EQ(proxy->TextLabel()->Style(), 0b11);
-  EXPECT_EQ(Row(proxy, "FontColor"), QString::number(0xFF112233u));
+  EXPECT_EQ(Row(proxy, "FontColor"), "#FF112233");
   EXPECT_EQ(runtime->GetFont()->GetColor()->GetBottom(), 0xFF445566u);
 }
 

@@ -4,6 +4,7 @@
 // and records what it was asked, and a helper that acts on the next modal window.
 
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
 #include <QStringList>
 #include <QTimer>
@@ -20,6 +21,8 @@ class TRecordingDialogs : public TFileDialogs {
  public:
   std::deque<std::string> OpenAnswers, SaveAnswers, FolderAnswers;
   std::deque<TSaveChangesAnswer> SaveChangesAnswers;
+  std::deque<bool> ConfirmAnswers;     // empty: no
+  std::deque<QColor> ColorAnswers;     // empty: cancelled
   // "information: ...", "warning: ...", "error: ...", "ask: <document>", "open", "save".
   QStringList Log;
   std::string LastSaveDir;
@@ -44,6 +47,20 @@ class TRecordingDialogs : public TFileDialogs {
     const TSaveChangesAnswer answer = SaveChangesAnswers.front();
     SaveChangesAnswers.pop_front();
     return answer;
+  }
+  bool Confirm(QWidget*, const QString& AText) override {
+    Log << "confirm: " + AText;
+    if (ConfirmAnswers.empty()) return false;
+    const bool answer = ConfirmAnswers.front();
+    ConfirmAnswers.pop_front();
+    return answer;
+  }
+  bool ChooseColor(QWidget*, QColor& AColor) override {
+    Log << QStringLiteral("color: ") + AColor.name(QColor::HexArgb);
+    if (ColorAnswers.empty()) return false;
+    AColor = ColorAnswers.front();
+    ColorAnswers.pop_front();
+    return true;
   }
 
  private:

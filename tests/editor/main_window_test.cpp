@@ -36,57 +36,12 @@
 #include "editor/selection.h"
 #include "tests/editor/broken_provider.h"
 #include "tests/editor/dialog_doubles.h"
+#include "tests/editor/main_window_fixture.h"
 
 namespace nuvek {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs with the sample workspace's atlas.json in a fresh current folder and a fresh
-// working folder kept in the test's own configuration; puts the current folder back.
-class MainWindowTest : public ::testing::Test {
- protected:
-  MainWindowTest()
-      : previousDir(fs::current_path()), configs(dir.filePath("editor").toStdString()) {
-    fs::copy_file(fs::path(NUVEK_SOURCE_DIR) / "examples/workspace/atlas.json",
-                  fs::path(Root()) / "atlas.json");
-    fs::current_path(Root());
-    configs.SetWorkDir(Root() + "/work");
-  }
-  ~MainWindowTest() override {
-    window.reset();
-    fs::current_path(previousDir);
-  }
-  void Start() {
-    window = std::make_unique<TMainFrm>(nullptr, &configs);
-    ASSERT_TRUE(window->Startup());
-  }
-  std::string Root() const { return dir.path().toStdString(); }
-  std::string File(const char* AName) const { return Root() + "/" + AName; }
-  void Trigger(const char* AName) { window->Action(AName)->trigger(); }
-  QTreeWidget* Tree() const { return window->tvStruct(); }
-  TEditorManager* Manager() const { return window->EditorManager(); }
-  QTreeWidgetItem* Node(const QString& AText) const {
-    const auto found = Tree()->findItems(AText, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found[0];
-  }
-  QTreeWidgetItem* Row(const QString& AName) const {
-    const auto found = window->lvInspector()->findItems(AName, Qt::MatchExactly);
-    return found.isEmpty() ? nullptr : found[0];
-  }
-  TEditorControl* ControlOf(const QString& ANode) const { return Manager()->Control(ItemTag(Node(ANode))); }
-  // A form holding one button, selected.
-  void AddFormWithButton() {
-    Trigger("actAddForm");
-    Trigger("actAddButton");
-  }
-
-  QTemporaryDir dir;
-  fs::path previousDir;
-  TConfigs configs;
-  test::TScopedDialogs dialogs;
-  std::unique_ptr<TMainFrm> window;
-};
 
 // Errors go to stderr in the child process, where the death test reads them.
 class StderrDialogs : public TFileDialogs {

@@ -85,7 +85,7 @@ TEST_F(PropEditorTest, BuildingSendsNothingAndEachBuilderSendsItsValueText) {
       {"AddEditButton_GetColor",
        [&] {
          auto group = editor.AddEditButton_GetColor("FontColor", "0");
-         EXPECT_FALSE(group.Button->isEnabled());
+         EXPECT_TRUE(group.Button->isEnabled());  // it opens the colour dialog
          EXPECT_EQ(group.Button->text(), "Color");
          Type(group.Edit, "4294967295");
        },

@@ -1,0 +1,72 @@
+#include "editor/value_text.h"
+
+#include "ui/errors.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace nuvek {
+
+namespace {
+
+QString Tr(const char* AText) { return QCoreApplication::translate("nuvek::TValueText", AText); }
+
+[[noreturn]] void Refuse(const QString& AMessage) { throw EConvertError(AMessage.toStdString()); }
+
+}  // namespace
+
+qlonglong ReadWholeNumber(const QString& AProperty, const QString& AText, qlonglong AMin, qlonglong AMax) {
+  bool ok = false;
+  const qlonglong value = AText.trimmed().toLongLong(&ok, 10);
+  if (!ok || value < AMin || value > AMax)
+    Refuse(Tr("%1 takes a whole number from %2 to %3; \"%4\" is not one.")
+               .arg(AProperty)
+               .arg(AMin)
+               .arg(AMax)
+               .arg(AText));
+  return value;
+}
+
+bool ReadTruth(const QString& AProperty, const QString& AText) {
+  const QString text = AText.trimmed();
+  if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
+  if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
+  bool ok = false;
+  const double number = QLocale::c().toDouble(text, &ok);
+  if (!ok) Refuse(Tr("%1 is either True or False; \"%2\" is neither.").arg(AProperty, AText));
+  return number != 0;
+}
+
+double ReadDecimal(const QString& AProperty, const QString& AText) {
+  bool ok = false;
+  const double value = QLocale().toDouble(AText.trimmed(), &ok);
+  if (!ok) Refuse(Tr("%1 takes a number; \"%2\" is not one.").arg(AProperty, AText));
+  return value;
+}
+
+TIntColor ReadColor(const QString& AProperty, const QString& AText) {
+  const QString text = AText.trimmed();
+  bool ok = false;
+  if (text.startsWith('#')) {
+    const QString digits = text.mid(1);
+    const uint value = digits.toUInt(&ok, 16);
+    if (ok && digits.size() == 6) return 0xFF000000u | value;
+    if (ok && digits.size() == 8) return value;
+  } else {
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (ok && value >= 0 && value <= 0xFFFFFFFFLL) return static_cast<TIntColor>(value);
+  }
+  Refuse(Tr("%1 takes a colour as #RRGGBB, #AARRGGBB or a whole number from 0 to 4294967295; "
+            "\"%2\" is none of these.")
+             .arg(AProperty, AText));
+}
+
+QString ColorText(TIntColor AColor) {
+  return QStringLiteral("#%1").arg(AColor, 8, 16, QChar('0')).toUpper();
+}
+
+QColor ToQColor(TIntColor AColor) { return QColor::fromRgba(AColor); }
+
+TIntColor FromQColor(const QColor& AColor) { return AColor.rgba(); }
+
+}  // namespace nuvek
