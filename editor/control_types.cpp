@@ -1,5 +1,6 @@
 #include "editor/control_types.h"
 
+#include "editor/property_rows.h"
 #include "editor/runtime_props.h"
 #include "editor/value_text.h"
 #include "ui/button.h"
@@ -14,6 +15,7 @@
 #include "ui/radio_button.h"
 #include "ui/track_bar.h"
 #include "ui/control.h"
+#include "ui/style_enums.h"
 #include "ui/style_values.h"
 
 #include <algorithm>
@@ -25,11 +27,6 @@ namespace {
 
 // Label styles use the font style set's bits.
 std::uint8_t StyleBits(const TFormatedFont* AFont) { return AFont ? AFont->GetStyle().Bits() : 0; }
-
-const QStringList& ProgressDisplayNames() {
-  static const QStringList names = {"pdNone", "pdValue", "pdPercentage", "pdCustom"};
-  return names;
-}
 
 void SetBorderSize(TAControl* AControl, const char* AProp, int ASize) {
   if (auto* border = RtObject<TBorder>(AControl, AProp)) border->SetSize(ASize);
@@ -47,7 +44,7 @@ TTextAlign ToLabelAlign(const QString& AName) {
 }
 
 const QStringList& TextAlignNames() {
-  static const QStringList names = {"taCenter", "taLeading", "taTrailing"};
+  static const QStringList names = EnumNames(TEnumTraits<TATextAlign>::Info());
   return names;
 }
 
@@ -62,10 +59,10 @@ TEditorFontControl::TEditorFontControl(QGraphicsItem* AOwner, TImageMap* AImageM
     : TEditorControl(AOwner, AImageMap) {}
 
 void TEditorFontControl::AddFontRows() {
-  FPropertyList.AddFontName("");
-  FPropertyList.AddFontSize(0);
-  FPropertyList.AddFontColor("");
-  FPropertyList.AddFontStyle("");
+  AddRow("FontName");
+  AddRow("FontSize", QStringLiteral("0"));
+  AddRow("FontColor");
+  AddRow("FontStyle");
 }
 
 TFormatedFont* TEditorFontControl::RuntimeFont() const {
@@ -140,8 +137,8 @@ void TEditorFontControl::SetTextRow(const char* AName, QString& AField, const QS
 void TEditorAlignedControl::AddAlignRows(int AHorz, int AVert) {
   FTextHorzAlign = TextAlignNames()[AHorz];
   FTextVertAlign = TextAlignNames()[AVert];
-  FPropertyList.AddEnum("TextHorzAlign", AHorz, TextAlignNames());
-  FPropertyList.AddEnum("TextVertAlign", AVert, TextAlignNames());
+  AddRow("TextHorzAlign", FTextHorzAlign);
+  AddRow("TextVertAlign", FTextVertAlign);
 }
 
 void TEditorAlignedControl::SetTextHorzAlign(const QString& AValue) {
@@ -176,14 +173,14 @@ TEditorButton::TEditorButton(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FTextLabel = new TTextLabel(Frame());
   FTextLabel->SetHorzAlign(TTextAlign::Center);
   LayoutDockChildren(Frame(), Frame()->Size());
-  FPropertyList.Add("Caption", "", ptString);
-  FPropertyList.Add("Image", "", ptImage);
-  FPropertyList.Add("ImageHover", "", ptImage);
-  FPropertyList.Add("ImagePressed", "", ptImage);
-  FPropertyList.Add("ImageDisabled", "", ptImage);
+  AddRow("Caption");
+  AddRow("Image");
+  AddRow("ImageHover");
+  AddRow("ImagePressed");
+  AddRow("ImageDisabled");
   AddFontRows();
   AddAlignRows(0, 0);
-  FPropertyList.Add("Transparent", false);
+  AddRow("Transparent", BoolToText(false));
 }
 
 void TEditorButton::ReadOwnProperties(TAControl* AAControl) {
@@ -232,12 +229,12 @@ TEditorLabel::TEditorLabel(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FTextLabel = new TTextLabel(Frame());
   FTextLabel->SetHorzAlign(TTextAlign::Center);
   LayoutDockChildren(Frame(), Frame()->Size());
-  FPropertyList.Add("Caption", "", ptString);
-  FPropertyList.Add("Image", "", ptImage);
+  AddRow("Caption");
+  AddRow("Image");
   AddFontRows();
   AddAlignRows(1, 0);
-  FPropertyList.Add("Transparent", true);
-  FPropertyList.Add("WordWrap", false);
+  AddRow("Transparent", BoolToText(true));
+  AddRow("WordWrap", BoolToText(false));
 }
 
 void TEditorLabel::ReadOwnProperties(TAControl* AAControl) {
@@ -273,13 +270,13 @@ TEditorEditBox::TEditorEditBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FBGImage = new TStretchImage(Frame());
   FTextLabel = new TTextLabel(Frame());  // the toolkit's default alignment
   LayoutDockChildren(Frame(), Frame()->Size());
-  FPropertyList.Add("Text", "", ptString);
-  FPropertyList.Add("Image", "", ptImage);
+  AddRow("Text");
+  AddRow("Image");
   AddFontRows();
   AddAlignRows(1, 0);
-  FPropertyList.Add("MaxLength", 255);
-  FPropertyList.Add("ReadOnly", false);
-  FPropertyList.Add("AutoSelect", false);
+  AddRow("MaxLength", QString::number(255));
+  AddRow("ReadOnly", BoolToText(false));
+  AddRow("AutoSelect", BoolToText(false));
 }
 
 void TEditorEditBox::ReadOwnProperties(TAControl* AAControl) {
@@ -314,7 +311,7 @@ TEditorImage::TEditorImage(QGraphicsItem* AOwner, TImageMap* AImageMap)
   SetControlType(ectImage);
   FBGImage = new TStretchImage(Frame());
   LayoutDockChildren(Frame(), Frame()->Size());
-  FPropertyList.Add("Image", "", ptImage);
+  AddRow("Image");
 }
 
 void TEditorImage::ReadOwnProperties(TAControl* AAControl) {
@@ -351,15 +348,15 @@ TEditorListBox::TEditorListBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FScrollButtonImage->SetHeight(19);
   FScrollButtonImage->SetMargins(QMarginsF(1, 0, 1, 0));
   LayoutDockChildren(Frame(), Frame()->Size());
-  FPropertyList.Add("Image", "", ptImage);
-  FPropertyList.Add("ImageDownButton", "", ptImage);
-  FPropertyList.Add("ImageUpButton", "", ptImage);
-  FPropertyList.Add("ImageScrollButton", "", ptImage);
+  AddRow("Image");
+  AddRow("ImageDownButton");
+  AddRow("ImageUpButton");
+  AddRow("ImageScrollButton");
   AddFontRows();
-  FPropertyList.Add("LineHeight", 0);
-  FPropertyList.Add("ItemIndex", -1);
-  FPropertyList.Add("Transparent", false);
-  FPropertyList.Add("Items", "", ptStrings);
+  AddRow("LineHeight", QString::number(0));
+  AddRow("ItemIndex", QString::number(-1));
+  AddRow("Transparent", BoolToText(false));
+  AddRow("Items");
 }
 
 TFormatedImage* TEditorListBox::ButtonImage(const char* AButton) const {
@@ -433,14 +430,14 @@ TEditorCheckBox::TEditorCheckBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FTextLabel = new TTextLabel(FBGImage);
   FTextLabel->SetHorzAlign(TTextAlign::Center);
   LayoutDockChildren(Frame(), Frame()->Size());
-  FPropertyList.Add("Caption", "", ptString);
-  FPropertyList.Add("Image", "", ptImage);
-  FPropertyList.Add("ImageBox", "", ptImage);
-  FPropertyList.Add("ImageBoxChecked", "", ptImage);
+  AddRow("Caption");
+  AddRow("Image");
+  AddRow("ImageBox");
+  AddRow("ImageBoxChecked");
   AddFontRows();
-  FPropertyList.Add("Transparent", false);
-  FPropertyList.Add("ReadOnly", false);
-  FPropertyList.Add("Checked", false);
+  AddRow("Transparent", BoolToText(false));
+  AddRow("ReadOnly", BoolToText(false));
+  AddRow("Checked", BoolToText(false));
 }
 
 void TEditorCheckBox::ReadOwnProperties(TAControl* AAControl) {
@@ -548,15 +545,15 @@ TEditorProgressBar::TEditorProgressBar(QGraphicsItem* AOwner, TImageMap* AImageM
   FTextLabel = new TTextLabel(Frame());
   FTextLabel->SetHorzAlign(TTextAlign::Center);
   LayoutDockChildren(Frame(), Frame()->Size());
-  FPropertyList.Add("Caption", "", ptString);
-  FPropertyList.Add("Image", "", ptImage);
-  FPropertyList.Add("ImagePosition", "", ptImage);
+  AddRow("Caption");
+  AddRow("Image");
+  AddRow("ImagePosition");
   AddFontRows();
-  FPropertyList.AddEnum("Display", 2, ProgressDisplayNames());
-  FPropertyList.Add("Max", 100);
-  FPropertyList.Add("Min", 0);
-  FPropertyList.Add("Position", 0);
-  FPropertyList.Add("Transparent", false);
+  AddRow("Display", EnumNames(TEnumTraits<TProgressDisplay>::Info())[pdPercentage]);
+  AddRow("Max", QString::number(100));
+  AddRow("Min", QString::number(0));
+  AddRow("Position", QString::number(0));
+  AddRow("Transparent", BoolToText(false));
 }
 
 void TEditorProgressBar::ReadOwnProperties(TAControl* AAControl) {

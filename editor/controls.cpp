@@ -1,6 +1,7 @@
 #include "editor/controls.h"
 
 #include "editor/image_map.h"
+#include "editor/property_rows.h"
 #include "ui/control.h"
 #include "editor/runtime_props.h"
 #include "ui/form.h"
@@ -34,13 +35,13 @@ TEditorControl::TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap)
   };
   frame->OnChange = [this](TOneSelection*) { DragEnd(); };
 
-  FPropertyList.Add("Name", "", ptString);
-  FPropertyList.Add("Left", 0);
-  FPropertyList.Add("Top", 0);
-  FPropertyList.Add("Width", 128);
-  FPropertyList.Add("Height", 128);
-  FPropertyList.Add("Enabled", true);
-  FPropertyList.Add("Visible", true);
+  AddRow("Name");
+  AddRow("Left", QString::number(0));
+  AddRow("Top", QString::number(0));
+  AddRow("Width", QString::number(128));
+  AddRow("Height", QString::number(128));
+  AddRow("Enabled", BoolToText(true));
+  AddRow("Visible", BoolToText(true));
   SetSelected(false);
 }
 
@@ -231,6 +232,11 @@ void TEditorControl::LoadImage(TStretchImage* APicture, const TFormatedImage& AI
     APicture->SetBitmap(cut.Picture, cut.Size, cut.Offset);
 }
 
+void TEditorControl::AddRow(const char* ARow, const QString& AValue) {
+  const TRowDescription& row = DescribeRow(FControlType, QString::fromLatin1(ARow));
+  FPropertyList.Add(row.Row, AValue, row.Type, row.Items);
+}
+
 void TEditorControl::SetPlainBool(const char* AName, bool& AField, bool AValue) {
   AField = AValue;
   UpdateRow(AName, BoolToText(AValue));
@@ -264,8 +270,8 @@ TEditorForm::TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap)
   SetControlType(ectForm);
   FBGImage = new TStretchImage(Frame(), TDockAlign::Client);
   LayoutDockChildren(Frame(), Frame()->Size());
-  FPropertyList.Add("Image", "", ptImage);
-  FPropertyList.Add("CanMove", false);
+  AddRow("Image");
+  AddRow("CanMove", BoolToText(false));
 }
 
 TAForm* TEditorForm::AForm() const { return dynamic_cast<TAForm*>(NuvekControl()); }

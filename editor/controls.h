@@ -164,6 +164,9 @@ class TEditorControl : public QObject {
   // Binds a runtime control without copying anything from it.
   void BindRuntime(TAControl* AAControl) { FNuvekControl = AAControl; }
   void UpdateRow(const QString& AName, const QString& AValue) { FPropertyList.UpdateValue(AName, AValue); }
+  // Appends the row ARow of this proxy's kind, typed and with the choices its runtime
+  // property gives it (editor/property_rows.h). Set the kind first.
+  void AddRow(const char* ARow, const QString& AValue = QString());
 
   TPropertyList FPropertyList;
 

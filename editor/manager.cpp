@@ -3,6 +3,7 @@
 #include "editor/child_order.h"
 #include "editor/control_kinds.h"
 #include "editor/control_types.h"
+#include "editor/property_rows.h"
 #include "editor/memo_paint_box.h"
 #include "editor/runtime_props.h"
 #include "editor/value_text.h"
@@ -67,6 +68,7 @@ void WriteProperty(QObject* AObject, const QMetaProperty& AProperty, void* AValu
 TEditorManager::TEditorManager(TObject* AOwner, TCustomDevice* ADevice, TCustomCanvas* ACanvas,
                                const std::string& AAtlasConfigFile)
     : TAControlManager(AOwner, ADevice, ACanvas), FAtlasChunkMap(std::make_unique<TAtlasChunkMap>()) {
+  AllRowDescriptions();  // every inspector row finds its runtime property once, here
   FAtlasChunkMap->Load(AAtlasConfigFile);
 }
 

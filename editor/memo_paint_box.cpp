@@ -4,6 +4,7 @@
 #include "ui/control.h"
 #include "ui/label.h"
 #include "ui/paint_box.h"
+#include "ui/style_enums.h"
 #include "ui/style_values.h"
 
 namespace nuvek {
@@ -39,13 +40,13 @@ TEditorMemo::TEditorMemo(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FBGImage = new TStretchImage(Frame());
   FTextLabel = new TTextLabel(Frame());
   LayoutDockChildren(Frame(), Frame()->Size());
-  FPropertyList.Add("Lines", "", ptStrings);
-  FPropertyList.Add("Image", "", ptImage);
+  AddRow("Lines");
+  AddRow("Image");
   AddFontRows();
-  FPropertyList.AddEnum("TextHorzAlign", 1, TextAlignNames());
-  FPropertyList.AddEnum("TextVertAlign", 0, TextAlignNames());
-  FPropertyList.Add("Transparent", true);
-  FPropertyList.Add("WordWrap", false);
+  AddRow("TextHorzAlign", TextAlignNames()[taLeading]);
+  AddRow("TextVertAlign", TextAlignNames()[taCenter]);
+  AddRow("Transparent", BoolToText(true));
+  AddRow("WordWrap", BoolToText(false));
 }
 
 TAMemo* TEditorMemo::AMemo() const { return dynamic_cast<TAMemo*>(NuvekControl()); }
@@ -125,7 +126,7 @@ TEditorPaintBox::TEditorPaintBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
   FBox = new THatchedBox(Frame());
   FBox->SetColor(0xFF2E8B57);
   LayoutDockChildren(Frame(), Frame()->Size());
-  FPropertyList.Add("CanMoveHandle", false);
+  AddRow("CanMoveHandle", BoolToText(false));
 }
 
 TAPaintBox* TEditorPaintBox::APaintBox() const { return dynamic_cast<TAPaintBox*>(NuvekControl()); }

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "base/rounding.h"
+#include "editor/property_rows.h"
 
 namespace nuvek {
 
@@ -50,8 +51,8 @@ int TPropertyList::Add(const QString& AName, float AValue) {
 }
 
 int TPropertyList::AddFontName(const QString& AValue) {
-  return Add(QStringLiteral("FontName"), AValue, ptList,
-             {QStringLiteral("simsun"), QStringLiteral("number_style01")});
+  const TRowDescription& row = DescribeRow(ectButton, QStringLiteral("FontName"));
+  return Add(row.Row, AValue, row.Type, row.Items);
 }
 
 int TPropertyList::AddFontSize(std::uint16_t AValue) {
@@ -59,9 +60,8 @@ int TPropertyList::AddFontSize(std::uint16_t AValue) {
 }
 
 int TPropertyList::AddFontStyle(const QString& AValue) {
-  return Add(QStringLiteral("FontStyle"), AValue, ptEnumSet,
-             {QStringLiteral("fsBold"), QStringLiteral("fsItalic"), QStringLiteral("fsUnderline"),
-              QStringLiteral("fsStrikeOut")});
+  const TRowDescription& row = DescribeRow(ectButton, QStringLiteral("FontStyle"));
+  return Add(row.Row, AValue, row.Type, row.Items);
 }
 
 int TPropertyList::AddFontColor(const QString& AValue) {

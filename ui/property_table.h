@@ -116,6 +116,10 @@ struct TTypeName<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 enum class TPropertyKind : std::uint8_t { Integer, Boolean, Enumeration, Set, String, Class };
 
+// How a designer edits a property where its kind alone does not say: an integer that
+// holds a colour, or a text picked from a list of choices.
+enum class TEditorHint : std::uint8_t { None, Color, Choice };
+
 struct TPropInfo {
   std::string Name;
   TPropertyKind Kind = TPropertyKind::Integer;
@@ -125,6 +129,8 @@ struct TPropInfo {
   // A value equal to the default is not written to streams; only a few properties
   // (Tag) declare one.
   std::optional<std::int64_t> Default;
+  TEditorHint Hint = TEditorHint::None;
+  std::vector<std::string_view> Choices;  // Choice: the texts offered, in display order
 
   // Integer, Boolean (0/1), Enumeration (ordinal) and Set (bits) values. The setter
   // stores the value in the property's own width (a 16-bit property keeps the low 16
@@ -145,6 +151,11 @@ struct TPropInfo {
   }
   TPropInfo& DefaultValue(std::int64_t Value) {
     Default = Value;
+    return *this;
+  }
+  TPropInfo& EditAs(TEditorHint AHint, std::vector<std::string_view> AChoices = {}) {
+    Hint = AHint;
+    Choices = std::move(AChoices);
     return *this;
   }
 };

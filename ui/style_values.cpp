@@ -11,33 +11,36 @@ namespace nuvek {
 // Property tables
 
 NUVEK_DEFINE_CLASS(TBorder, TPersistent, [](auto& t) {
-  t.Property("Color", &TBorder::FColor, &TBorder::FColor);
+  t.Property("Color", &TBorder::FColor, &TBorder::FColor).EditAs(TEditorHint::Color);
   t.Property("Edges", &TBorder::FEdges, &TBorder::FEdges);
   t.Property("Size", &TBorder::FSize, &TBorder::FSize).Typed("TConstraintSize");
 })
 
 NUVEK_DEFINE_CLASS(TActiveBorder, TPersistent, [](auto& t) {
-  t.Property("Color", &TActiveBorder::FColor, &TActiveBorder::FColor);
-  t.Property("ColorHover", &TActiveBorder::FColorHover, &TActiveBorder::FColorHover);
-  t.Property("ColorPressed", &TActiveBorder::FColorPressed, &TActiveBorder::FColorPressed);
+  t.Property("Color", &TActiveBorder::FColor, &TActiveBorder::FColor).EditAs(TEditorHint::Color);
+  t.Property("ColorHover", &TActiveBorder::FColorHover, &TActiveBorder::FColorHover).EditAs(TEditorHint::Color);
+  t.Property("ColorPressed", &TActiveBorder::FColorPressed, &TActiveBorder::FColorPressed)
+      .EditAs(TEditorHint::Color);
   t.Property("Edges", &TActiveBorder::FEdges, &TActiveBorder::FEdges);
   t.Property("Size", &TActiveBorder::FSize, &TActiveBorder::FSize).Typed("TConstraintSize");
 })
 
 NUVEK_DEFINE_CLASS(TFillColor, TPersistent, [](auto& t) {
-  t.Property("TopLeft", &TFillColor::fa, &TFillColor::fa);
-  t.Property("TopRight", &TFillColor::fb, &TFillColor::fb);
-  t.Property("BottomRight", &TFillColor::fc, &TFillColor::fc);
-  t.Property("BottomLeft", &TFillColor::fd, &TFillColor::fd);
+  t.Property("TopLeft", &TFillColor::fa, &TFillColor::fa).EditAs(TEditorHint::Color);
+  t.Property("TopRight", &TFillColor::fb, &TFillColor::fb).EditAs(TEditorHint::Color);
+  t.Property("BottomRight", &TFillColor::fc, &TFillColor::fc).EditAs(TEditorHint::Color);
+  t.Property("BottomLeft", &TFillColor::fd, &TFillColor::fd).EditAs(TEditorHint::Color);
 })
 
 NUVEK_DEFINE_CLASS(TTextColor, TPersistent, [](auto& t) {
-  t.Property("Top", &TTextColor::fa, &TTextColor::fa);
-  t.Property("Bottom", &TTextColor::fb, &TTextColor::fb);
+  t.Property("Top", &TTextColor::fa, &TTextColor::fa).EditAs(TEditorHint::Color);
+  t.Property("Bottom", &TTextColor::fb, &TTextColor::fb).EditAs(TEditorHint::Color);
 })
 
 NUVEK_DEFINE_CLASS(TFormatedFont, TPersistent, [](auto& t) {
-  t.Property("Name", &TFormatedFont::FName, &TFormatedFont::FName);
+  // The font files a game ships; the designer offers these names.
+  t.Property("Name", &TFormatedFont::FName, &TFormatedFont::FName)
+      .EditAs(TEditorHint::Choice, {"simsun", "number_style01"});
   t.Property("Size", &TFormatedFont::FSize, &TFormatedFont::FSize);
   t.Property("Style", &TFormatedFont::FStyle, &TFormatedFont::FStyle);
   t.Property("ParagraphLine", &TFormatedFont::FPLine, &TFormatedFont::FPLine);
@@ -73,7 +76,7 @@ NUVEK_DEFINE_CLASS(TBtBox, TPersistent, [](auto& t) {
 
 NUVEK_DEFINE_CLASS(TCkBox, TPersistent, [](auto& t) {
   t.Property("Border", &TCkBox::GetBorder, &TCkBox::SetBorder);
-  t.Property("CheckedColor", &TCkBox::FCheckedColor, &TCkBox::FCheckedColor);
+  t.Property("CheckedColor", &TCkBox::FCheckedColor, &TCkBox::FCheckedColor).EditAs(TEditorHint::Color);
   t.Property("CheckedImage", &TCkBox::GetCheckedImage, &TCkBox::SetCheckedImage);
   t.Property("Color", &TCkBox::GetColor, &TCkBox::SetColor);
   t.Property("Image", &TCkBox::GetImage, &TCkBox::SetImage);
