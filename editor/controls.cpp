@@ -32,6 +32,7 @@ TEditorControl::TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap)
   frame->OnTrack = [this](TOneSelection*) {
     DragStep();
     SelectionTrack();
+    if (FDragFrom && FOnDragMove) FOnDragMove(this);
   };
   frame->OnChange = [this](TOneSelection*) { DragEnd(); };
 
@@ -130,7 +131,9 @@ void TEditorControl::SelectionClick() {
 
 void TEditorControl::DragStep() {
   // The fields still hold the bounds from before this step.
-  if (!FDragFrom && Frame() && Frame()->Pressed()) FDragFrom = Bounds();
+  if (FDragFrom || !Frame() || !Frame()->Pressed()) return;
+  if (FOnDragBegin) FOnDragBegin(this);
+  FDragFrom = Bounds();
 }
 
 void TEditorControl::DragEnd() {

@@ -76,6 +76,12 @@ class TEditorControl : public QObject {
   void Bind(QTreeWidgetItem* ANode) { FNode = ANode; }
   void SetOnClick(TClickEvent AEvent) { FOnClick = std::move(AEvent); }
   void SetOnDragged(TDraggedEvent AEvent) { FOnDragged = std::move(AEvent); }
+  // A drag starts (the control still stands where it was) and takes a step (the
+  // control has followed the frame).
+  void SetOnDragBegin(TClickEvent AEvent) { FOnDragBegin = std::move(AEvent); }
+  void SetOnDragMove(TClickEvent AEvent) { FOnDragMove = std::move(AEvent); }
+  // While a drag is in progress: where it started.
+  const std::optional<TBounds>& DragFrom() const { return FDragFrom; }
   // Fills the proxy from an existing runtime control and binds it: the shared
   // properties, then the kind's own (ReadOwnProperties).
   virtual void AssignFrom(TAControl* AAControl);
@@ -188,6 +194,8 @@ class TEditorControl : public QObject {
   int FID = 0;
   TClickEvent FOnClick;
   TDraggedEvent FOnDragged;
+  TClickEvent FOnDragBegin;
+  TClickEvent FOnDragMove;
   std::optional<TBounds> FDragFrom;  // set while a drag is in progress
   bool FSelected = false;
   TAControl* FNuvekControl = nullptr;

@@ -6,19 +6,21 @@
 // into the document. The door applies it, fills in what the change replaced (so the
 // inverse can be built), moves the document's revision and tells its edit hooks.
 //
-// An undo history wraps the door: a command keeps the applied edit (with OldValue,
-// From, NewControlID and the two revisions filled in) and undoes it by applying the
-// inverse edit with RestoreRevision := RevisionBefore, redoes it with RestoreRevision :=
-// RevisionAfter. Unsaved changes are "revision differs from the saved revision", so
-// undoing back to the saved state is clean again, and a new edit after an undo gets a
-// revision never seen before.
+// The undo history (editor/edit_history.h) listens at the door: before an edit it records
+// the state of what the edit can touch, after it the new state. Undo and redo go through
+// the door again as Restore edits whose Work puts a recorded state back, with
+// RestoreRevision := RevisionBefore or RevisionAfter. Unsaved changes are "revision
+// differs from the saved revision", so undoing back to the saved state is clean again,
+// and a new edit after an undo gets a revision never seen before.
 
 #include "editor/types.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QTreeWidget;
 
@@ -36,6 +38,8 @@ enum class TEditKind : std::uint8_t {
   Visible,     // Visible := Flag
   Order,       // ControlID moves to place Index among its siblings of the same sort
                // (plain or windowed children; see editor/child_order.h)
+  Insert,      // Snapshots rebuilt under ControlID (0: forms of the root), fresh names and IDs
+  Restore,     // an undo or redo step: Work puts back a recorded state (edit_history.h)
 };
 
 struct TBounds {
@@ -45,6 +49,8 @@ struct TBounds {
   int Height = 0;
   bool operator==(const TBounds&) const = default;
 };
+
+struct TTreeSnapshot;
 
 struct TDocumentEdit {
   // --- What to change (set by the caller) -------------------------------------------
@@ -60,6 +66,12 @@ struct TDocumentEdit {
   bool Flag = false;  // Lock, Visible
   int Index = 0;      // Order
   QTreeWidget* Tree = nullptr;  // AddForm; not owned
+  // Insert: the controls to rebuild (not owned; they outlive the call) and the offset
+  // added to each one's position.
+  const std::vector<TTreeSnapshot>* Snapshots = nullptr;
+  int OffsetLeft = 0;
+  int OffsetTop = 0;
+  std::function<void()> Work;  // Restore
   // Undo and redo: the revision the document returns to instead of a new one.
   std::optional<TRevision> RestoreRevision;
 
@@ -73,6 +85,7 @@ struct TDocumentEdit {
   bool OldFlag = false;  // Lock, Visible
   int OldIndex = 0;      // Order: the place before; the inverse moves it back there
   int NewControlID = 0;  // AddForm, AddControl: the ID handed out
+  std::vector<int> NewControlIDs;  // Insert: the IDs of the rebuilt controls, in order
   TRevision RevisionBefore = 0;
   TRevision RevisionAfter = 0;
 
@@ -117,6 +130,20 @@ struct TDocumentEdit {
     e.Kind = TEditKind::Lock;
     e.ControlID = AControlID;
     e.Flag = ALocked;
+    return e;
+  }
+  static TDocumentEdit Insert(int AParentID, const std::vector<TTreeSnapshot>& ASnapshots) {
+    TDocumentEdit e;
+    e.Kind = TEditKind::Insert;
+    e.ControlID = AParentID;
+    e.Snapshots = &ASnapshots;
+    return e;
+  }
+  static TDocumentEdit Restore(std::function<void()> AWork, TRevision ARevision) {
+    TDocumentEdit e;
+    e.Kind = TEditKind::Restore;
+    e.Work = std::move(AWork);
+    e.RestoreRevision = ARevision;
     return e;
   }
   static TDocumentEdit Visible(int AControlID, bool AVisible) {

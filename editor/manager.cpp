@@ -5,6 +5,7 @@
 #include "editor/control_types.h"
 #include "editor/property_rows.h"
 #include "editor/memo_paint_box.h"
+#include "editor/edit_history.h"
 #include "editor/runtime_props.h"
 #include "editor/value_text.h"
 #include "ui/errors.h"
@@ -12,6 +13,7 @@
 #include "ui/stream_reader.h"
 #include "ui/wcontrol.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMetaProperty>
 #include <QIcon>
@@ -70,9 +72,11 @@ TEditorManager::TEditorManager(TObject* AOwner, TCustomDevice* ADevice, TCustomC
     : TAControlManager(AOwner, ADevice, ACanvas), FAtlasChunkMap(std::make_unique<TAtlasChunkMap>()) {
   AllRowDescriptions();  // every inspector row finds its runtime property once, here
   FAtlasChunkMap->Load(AAtlasConfigFile);
+  FHistory = std::make_unique<TEditHistory>(*this);
 }
 
 TEditorManager::~TEditorManager() {
+  FHistory.reset();
   FAtlasChunkMap.reset();
   DestroyProxies();
   FImageMap.Clear();
@@ -82,6 +86,7 @@ TEditorManager::~TEditorManager() {
 void TEditorManager::DestroyProxies() {
   FSelected = nullptr;
   FShownForm = nullptr;
+  FSelection.clear();
   // Children carry higher IDs than their parents: destroy them first.
   while (!FEditorControlMap.empty()) FEditorControlMap.erase(std::prev(FEditorControlMap.end()));
 }
@@ -123,6 +128,7 @@ void TEditorManager::ReloadImageMap(const std::string& AWorkDir) {
 
 void TEditorManager::Reset() {
   FRevision = FSavedRevision = ++FLastRevision;
+  if (FHistory) FHistory->Clear();
   FControlID = kNoControlID;
   if (FStructure) FStructure->clear();
   if (FInspector) FInspector->clear();
@@ -168,44 +174,51 @@ void TEditorManager::LoadFromUIFile(const std::string& FileName) {
   TWRoot* root = GetRoot();
   for (int i = 0; i < root->ControlCount(); ++i) {
     TAControl* runtimeForm = root->GetControl(i);
-    const int id = ++FControlID;
-    auto* node = new QTreeWidgetItem();
-    if (FStructure) FStructure->addTopLevelItem(node);
-    node->setText(0, ToQString(runtimeForm->GetName()));
-    node->setData(0, TagRole, id);
-    MakeCurrent(node);
-
-    auto proxy = std::make_unique<TEditorForm>(FContainer, &FImageMap);
-    TEditorControl* form = proxy.get();
-    proxy->SetParent(nullptr);
-    proxy->SetID(id);
-    proxy->AssignFrom(runtimeForm);
-    Register(std::move(proxy), node);
-    form->SetVisible(i < static_cast<int>(formsVisible.size()) && formsVisible[static_cast<std::size_t>(i)]);
-    BuildChildren(node, form, runtimeForm);
+    BuildProxy(nullptr, -1, nullptr, runtimeForm,
+               i < static_cast<int>(formsVisible.size()) && formsVisible[static_cast<std::size_t>(i)]);
   }
 }
 
 void TEditorManager::BuildChildren(QTreeWidgetItem* ANode, TEditorControl* AParent, TAControl* ARuntime) {
   auto* container = dynamic_cast<TWControl*>(ARuntime);
   if (!container) return;
-  for (int i = 0; i < container->ControlCount(); ++i) {
-    TAControl* child = container->GetControl(i);
-    const int id = ++FControlID;
-    auto* node = new QTreeWidgetItem(ANode);
-    node->setText(0, ToQString(child->GetName()));
-    node->setData(0, TagRole, id);
-    MakeCurrent(node);
+  for (int i = 0; i < container->ControlCount(); ++i) BuildProxy(ANode, -1, AParent, container->GetControl(i));
+}
 
-    // A class without its own design-time kind is kept as read, behind a placeholder.
-    std::unique_ptr<TEditorControl> proxy = MakeProxy(ControlKindOf(child).Kind);
-    TEditorControl* built = proxy.get();
-    proxy->SetParent(AParent);
-    proxy->SetID(id);
-    proxy->AssignFrom(child);
-    Register(std::move(proxy), node);
-    BuildChildren(node, built, child);
+TEditorControl* TEditorManager::BuildProxy(QTreeWidgetItem* AParentNode, int ANodeIndex, TEditorControl* AParent,
+                                           TAControl* ARuntime, std::optional<bool> AShow) {
+  const int id = NextControlID();
+  auto* node = new QTreeWidgetItem();
+  if (AParentNode) {
+    AParentNode->insertChild(ANodeIndex < 0 ? AParentNode->childCount() : ANodeIndex, node);
+  } else if (FStructure) {
+    FStructure->insertTopLevelItem(ANodeIndex < 0 ? FStructure->topLevelItemCount() : ANodeIndex, node);
   }
+  node->setText(0, ToQString(ARuntime->GetName()));
+  node->setData(0, TagRole, id);
+  MakeCurrent(node);
+
+  std::unique_ptr<TEditorControl> proxy;
+  if (!AParent) {
+    proxy = std::make_unique<TEditorForm>(FContainer, &FImageMap);
+  } else {
+    // A class without its own design-time kind is kept as read, behind a placeholder.
+    proxy = MakeProxy(ControlKindOf(ARuntime).Kind);
+  }
+  TEditorControl* built = proxy.get();
+  proxy->SetParent(AParent);
+  proxy->SetID(id);
+  proxy->AssignFrom(ARuntime);
+  Register(std::move(proxy), node);
+  if (AShow) built->SetVisible(*AShow);
+  BuildChildren(node, built, ARuntime);
+  return built;
+}
+
+int TEditorManager::NextControlID() {
+  const int id = FReuseNext < FReuseIDs.size() ? FReuseIDs[FReuseNext++] : ++FControlID;
+  if (FHanded) FHanded->push_back(id);
+  return id;
 }
 
 std::unique_ptr<TEditorControl> TEditorManager::MakeProxy(TEditorControlType AType) const {
@@ -214,7 +227,16 @@ std::unique_ptr<TEditorControl> TEditorManager::MakeProxy(TEditorControlType ATy
 
 void TEditorManager::Register(std::unique_ptr<TEditorControl> AProxy, QTreeWidgetItem* ANode) {
   const int id = AProxy->ID();
-  AProxy->SetOnClick([this](TEditorControl* Sender) { Select(Sender->ID()); });
+  AProxy->SetOnClick([this](TEditorControl* Sender) {
+    // A click that ends a drag of several controls keeps them selected.
+    if (std::exchange(FDragEnded, false) && FSelection.size() > 1) return;
+    if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+      ToggleSelection(Sender->ID());
+    else
+      Select(Sender->ID());
+  });
+  AProxy->SetOnDragBegin([this](TEditorControl* Sender) { DragBegins(Sender); });
+  AProxy->SetOnDragMove([this](TEditorControl* Sender) { DragMoves(Sender); });
   AProxy->SetOnDragged([this](TEditorControl* Sender, const TBounds& AFrom) { FrameDragged(Sender, AFrom); });
   AProxy->Bind(ANode);
   Restack(AProxy.get());
@@ -231,14 +253,17 @@ void TEditorManager::MakeCurrent(QTreeWidgetItem* ANode) {
 void TEditorManager::Select(int AControlID) { SelectControl(AControlID, !FBatch); }
 
 void TEditorManager::SelectControl(int AControlID, bool AFillInspector) {
-  // At most one control is ever selected, so only the old and the new one change.
   TEditorControl* next = Control(AControlID);
+  for (int id : FSelection)
+    if (TEditorControl* control = Control(id); control && control != next) control->SetSelected(false);
   if (FSelected && FSelected != next) FSelected->SetSelected(false);
   FSelected = nullptr;
+  FSelection.clear();
   if (!next) return;
   next->SetSelected(true);
   FSelected = next;
   ShowFormOf(next);
+  FSelection.push_back(AControlID);
   StoreChoices(*next);
   if (AFillInspector) FillInspector(*next);
 }
@@ -327,9 +352,13 @@ const QStringList* TEditorManager::GetData(const QString& ADataKey) const {
   return it == FDataStore.constEnd() ? nullptr : &*it;
 }
 
+QUndoStack& TEditorManager::UndoStack() { return FHistory->Stack(); }
+
 // --- The door ------------------------------------------------------------------------------------
 
 void TEditorManager::Apply(TDocumentEdit& AEdit) {
+  if (AEdit.Kind != TEditKind::Restore)
+    for (const TEditHook& hook : FBeforeEditHooks) hook(AEdit);
   const TRevision before = FRevision;
   bool changed = false;
   FEditBegun = false;
@@ -365,6 +394,11 @@ bool TEditorManager::ApplyEdit(TDocumentEdit& AEdit) {
     case TEditKind::AddControl: return ApplyAddControl(AEdit);
     case TEditKind::Delete: return ApplyDelete(AEdit);
     case TEditKind::Order: return ApplyOrder(AEdit);
+    case TEditKind::Insert: return ApplyInsert(AEdit);
+    case TEditKind::Restore:
+      FEditBegun = true;
+      if (AEdit.Work) AEdit.Work();
+      return true;
     case TEditKind::Lock:
     case TEditKind::Visible: {
       TEditorControl* control = Control(AEdit.ControlID);
@@ -444,12 +478,6 @@ bool TEditorManager::ApplyGeometry(TDocumentEdit& AEdit) {
   control->SetWidth(AEdit.To.Width);
   control->SetHeight(AEdit.To.Height);
   return true;
-}
-
-void TEditorManager::FrameDragged(TEditorControl* AControl, const TBounds& AFrom) {
-  if (!AControl) return;
-  TDocumentEdit edit = TDocumentEdit::Geometry(AControl->ID(), AControl->Bounds(), AFrom);
-  Apply(edit);
 }
 
 void TEditorManager::DoPropDataChange(const TParam& AParam) {
@@ -588,32 +616,9 @@ void TEditorManager::Delete(int AControlID) {
 }
 
 bool TEditorManager::ApplyDelete(const TDocumentEdit& AEdit) {
-  TEditorControl* control = Control(AEdit.ControlID);
-  if (!control) return false;
+  if (!Control(AEdit.ControlID)) return false;
   FEditBegun = true;
-  TAControl* runtime = control->NuvekControl();
-
-  std::vector<int> ids;
-  std::vector<TEditorControl*> pending{control};
-  while (!pending.empty()) {
-    TEditorControl* next = pending.back();
-    pending.pop_back();
-    ids.push_back(next->ID());
-    for (TEditorControl* child : next->Childs()) pending.push_back(child);
-  }
-  const bool selectedGoes = std::find(ids.begin(), ids.end(), FSelected ? FSelected->ID() : 0) != ids.end();
-  if (selectedGoes) {
-    FSelected = nullptr;
-    if (FInspector) FInspector->clear();
-  }
-
-  if (FShownForm && std::find(ids.begin(), ids.end(), FShownForm->ID()) != ids.end()) FShownForm = nullptr;
-  delete control->BindNode();  // with the nodes beneath it
-  std::sort(ids.rbegin(), ids.rend());  // children first
-  for (int id : ids) FEditorControlMap.erase(id);
-  // The runtime control leaves its parent and the manager's references, and takes its
-  // children with it.
-  delete runtime;
+  RemoveSubtree(AEdit.ControlID);
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include "editor/document_edit.h"
 #include "editor/image_map.h"
 #include "editor/types.h"
+#include "ui/control_snapshot.h"
 #include "ui/manager.h"
 
 #include <QHash>
@@ -35,6 +36,7 @@
 #include <vector>
 
 class QGraphicsItem;
+class QUndoStack;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -59,6 +61,8 @@ QString RowValue(const QTreeWidgetItem* AItem);
 // conversion table uses ("Integer", "Word", "Cardinal", "Int64", "string", "Single",
 // "Double", "Boolean"); any other type keeps Qt's own name.
 QString EditorTypeName(const QMetaProperty& AProperty);
+
+class TEditHistory;
 
 class TEditorManager : public TAControlManager {
  public:
@@ -114,7 +118,20 @@ class TEditorManager : public TAControlManager {
   void Select(int AControlID);
   // Copies the row values of that control (all rows, or the named one) into the inspector.
   void Refresh(int AControlID, const QString& APropName = QString());
+  // The primary selected control (its grips are active), or null.
   TEditorControl* Selected() const { return FSelected; }
+  // Every selected control, in the order chosen; the primary is one of them. Secondary
+  // ones show their outline without grips.
+  const std::vector<int>& SelectedIDs() const { return FSelection; }
+  // Selects AIDs (unknown ones are left out) with APrimary as the primary (the last
+  // known one when APrimary is not among them). With more than one control the
+  // inspector shows the rows they share, blank where their values differ.
+  void SetSelection(const std::vector<int>& AIDs, int APrimary);
+  // Ctrl- or Shift-click: adds the control as the primary, or takes it out of the
+  // selection when it is in it already.
+  void ToggleSelection(int AControlID);
+  // The selected controls without those whose ancestor is selected too, in tree order.
+  std::vector<int> SelectedRoots() const;
   // The choices stored for a list or set row name, or null.
   const QStringList* GetData(const QString& ADataKey) const;
 
@@ -132,6 +149,9 @@ class TEditorManager : public TAControlManager {
   // Called after every applied edit, in the order added (the window title, an undo
   // history). Hooks live as long as the manager.
   void AddEditHook(TEditHook AHook) { FEditHooks.push_back(std::move(AHook)); }
+  // Called before an edit is applied, with the edit as described (the undo history
+  // records what it can touch). Not called for Restore edits.
+  void AddBeforeEditHook(TEditHook AHook) { FBeforeEditHooks.push_back(std::move(AHook)); }
 
   // The document's revision: a new value after every applied edit, never reused.
   TRevision Revision() const { return FRevision; }
@@ -179,6 +199,26 @@ class TEditorManager : public TAControlManager {
   // a container check this before they change anything.
   static void CheckNestingRoom(const TEditorControl* AContainer, int ASubtreeHeight = 1);
 
+  // --- Subtrees ------------------------------------------------------------------------------
+  // For the undo history and Insert edits only, inside Apply: rebuilds ASnapshot under the
+  // control AParentID (0: a form of the root) at child number AChildIndex and node number
+  // ANodeIndex (-1: last), with the IDs in AIDs in depth-first order, or fresh IDs when
+  // AIDs is empty (it then receives them). Returns the new control's ID.
+  int InsertSubtree(const TTreeSnapshot& ASnapshot, int AParentID, int AChildIndex, int ANodeIndex,
+                    std::vector<int>& AIDs, const TRebuildOptions& AOptions = {});
+  // Removes the control with everything beneath it (runtime, proxies, nodes).
+  void RemoveSubtree(int AControlID);
+  // Moves the control to place AIndex among its siblings of the same sort (an Order edit
+  // without the door).
+  void MoveToOrder(int AControlID, int AIndex);
+  // Puts the recorded state back on a control's runtime control and brings its proxy,
+  // node and inspector rows in line.
+  void RestoreState(int AControlID, const TControlSnapshot& ASnapshot, bool ALocked);
+
+  // The undo history of the document (emptied by Reset and by opening a file).
+  TEditHistory& History() { return *FHistory; }
+  QUndoStack& UndoStack();
+
   // --- Queries -----------------------------------------------------------------------------------
   TEditorControl* Control(int AControlID) const;
   // The proxies that share AControl's parent (the forms, for a form), itself included.
@@ -190,6 +230,21 @@ class TEditorManager : public TAControlManager {
   static constexpr int kNoControlID = 1000000;
 
   std::unique_ptr<TEditorControl> MakeProxy(TEditorControlType AType) const;
+  // The proxy of one runtime control and those of everything beneath it, with a node
+  // under AParentNode (the tree's top level when null) at ANodeIndex (-1: last).
+  // AShow, when given, shows or hides the proxy before its children are built.
+  TEditorControl* BuildProxy(QTreeWidgetItem* AParentNode, int ANodeIndex, TEditorControl* AParent,
+                             TAControl* ARuntime, std::optional<bool> AShow = std::nullopt);
+  // Frame drags: the selected controls follow a moved one and end as one undo step.
+  void DragBegins(TEditorControl* AControl);
+  void DragMoves(TEditorControl* AControl);
+  // The next control ID: a reused one while rebuilding a subtree, else a fresh one.
+  int NextControlID();
+  bool ApplyInsert(TDocumentEdit& AEdit);
+  // The direct child of AParentNode (the tree's top level when null) tagged AControlID.
+  QTreeWidgetItem* FindNode(QTreeWidgetItem* AParentNode, int AControlID) const;
+  void FillSharedInspector();
+  void ShowSelectionMarks();
   // Builds the design-time controls of AParent's runtime children, depth first.
   void BuildChildren(QTreeWidgetItem* ANode, TEditorControl* AParent, TAControl* ARuntime);
   // Files a newly bound proxy: click callback, node, map, selection.
@@ -235,6 +290,14 @@ class TEditorManager : public TAControlManager {
   TRevision FLastRevision = 0;  // the highest revision handed out
   bool FEditBegun = false;      // the edit being applied has started to write
   std::vector<TEditHook> FEditHooks;
+  std::vector<TEditHook> FBeforeEditHooks;
+  std::vector<int> FSelection;
+  std::map<int, TBounds> FDragStart;  // a drag of several controls: where each started
+  bool FDragEnded = false;            // the click that ends a drag is no selection
+  std::vector<int> FReuseIDs;  // rebuilding a subtree: the IDs it had, in order
+  std::size_t FReuseNext = 0;
+  std::vector<int>* FHanded = nullptr;  // rebuilding a subtree: receives every ID handed out
+  std::unique_ptr<TEditHistory> FHistory;
 };
 
 }  // namespace nuvek

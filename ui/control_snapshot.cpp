@@ -119,6 +119,15 @@ TTreeSnapshot CaptureTree(const TAControl& AControl) {
   return tree;
 }
 
+void RestoreTree(TAControl& AControl, const TTreeSnapshot& ASnapshot) {
+  RestoreControl(AControl, ASnapshot.Self);
+  auto* container = dynamic_cast<TWControl*>(&AControl);
+  if (!container) return;
+  const int count = std::min<int>(container->ControlCount(), static_cast<int>(ASnapshot.Children.size()));
+  for (int i = 0; i < count; ++i)
+    RestoreTree(*container->GetControl(i), ASnapshot.Children[static_cast<std::size_t>(i)]);
+}
+
 int ChildIndex(const TAControl& AControl) {
   const TWControl* parent = AControl.GetParent();
   if (!parent) return -1;

@@ -67,6 +67,10 @@ struct TTreeSnapshot {
 
 TTreeSnapshot CaptureTree(const TAControl& AControl);
 
+// Puts the states of a subtree back, control by control (the tree's shape must be the
+// snapshot's: same children in the same order).
+void RestoreTree(TAControl& AControl, const TTreeSnapshot& ASnapshot);
+
 // Options of RebuildTree for controls that arrive from elsewhere (a paste).
 struct TRebuildOptions {
   // Says whether a snapshot's name may be used under the new parent; when it may not,
