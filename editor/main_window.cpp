@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <exception>
@@ -32,6 +33,7 @@
 
 #include "base/rounding.h"
 #include "editor/about_window.h"
+#include "editor/edit_history.h"
 #include "editor/control_kinds.h"
 #include "ui/errors.h"
 #include "ui/wcontrol.h"
@@ -162,6 +164,7 @@ TMainFrm::TMainFrm(QWidget* AParent, TConfigs* AConfigs)
 
 TMainFrm::~TMainFrm() {
   if (FPropEditor) FPropEditor->Clear();
+  if (FEditorManager) FEditorManager->UndoStack().disconnect(this);
   FEditorManager.reset();
   FPropEditor.reset();
   delete FImageManagerForm;
@@ -416,6 +419,41 @@ void TMainFrm::CreateWorkArea(QWidget* ACentral) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Undo and redo
+
+void TMainFrm::ConnectHistory() {
+  QUndoStack& stack = FEditorManager->UndoStack();
+  QAction* undo = Action("actUndo");
+  QAction* redo = Action("actRedo");
+  undo->setShortcut(QKeySequence::Undo);
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  auto follow = [this, undo, redo] {
+    if (!FEditorManager) return;  // the manager is going
+    const QUndoStack& s = FEditorManager->UndoStack();
+    undo->setEnabled(s.canUndo());
+    redo->setEnabled(s.canRedo());
+    undo->setText(s.canUndo() ? QStringLiteral("Undo %1").arg(s.undoText()) : QStringLiteral("Undo"));
+    redo->setText(s.canRedo() ? QStringLiteral("Redo %1").arg(s.redoText()) : QStringLiteral("Redo"));
+  };
+  connect(&stack, &QUndoStack::indexChanged, this, follow);
+  connect(&stack, &QUndoStack::cleanChanged, this, follow);
+  follow();
+  auto step = [this](bool AForward) {
+    Guard([&] {
+      FPropEditor->Clear();
+      if (AForward)
+        FEditorManager->History().Redo();
+      else
+        FEditorManager->History().Undo();
+    });
+    FollowSurfaceSelection();
+    ShowSelectedState();
+  };
+  connect(undo, &QAction::triggered, this, [step] { step(false); });
+  connect(redo, &QAction::triggered, this, [step] { step(true); });
+}
+
+// ---------------------------------------------------------------------------------------
 // Start-up
 
 bool TMainFrm::Startup() {
@@ -439,6 +477,7 @@ bool TMainFrm::Startup() {
   });
   FLayoutTools->Attach(FEditorManager.get(), FConfigs);
   FEditorManager->AddEditHook([this](const TDocumentEdit&) { UpdateTitle(); });
+  ConnectHistory();
   Guard([this] { FEditorManager->SetWorkDir(FConfigs->WorkDir()); });
   SetHostRendererBackend(ResolveRendererBackend(FConfigs->RendererName(), std::getenv("NUVEK_RENDERER")));
 

@@ -96,6 +96,9 @@ class TMainFrm : public QMainWindow {
   void CreateMenus();
   void CreateToolBars(QWidget* APanel);
   void CreateWorkArea(QWidget* ACentral);
+  // Undo and Redo follow the document's history: enabled when there is a step, named
+  // after it ("Undo Move Button3").
+  void ConnectHistory();
 
   // Runs AWork; a raised error is shown in an error box and ends only this action.
   // True when it ran without error.

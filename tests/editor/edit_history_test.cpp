@@ -96,7 +96,7 @@ TEST_F(EditHistory, TextsNameTheStepAndUndoToTheSavedStateIsClean) {
   Build();
   manager->MarkSaved();
   const TBounds at = manager->Control(1000002)->Bounds();
-  TDocumentEdit move = TDocumentEdit::Geometry(1000002, {40, 0, at.Width, at.Height});
+  TDocumentEdit move = TDocumentEdit::Geometry(1000002, {at.Left + 40, at.Top, at.Width, at.Height});
   manager->Apply(move);
   EXPECT_EQ(Stack().undoText(), "Move Button1");
   EXPECT_TRUE(manager->Unsaved());
@@ -110,14 +110,15 @@ TEST_F(EditHistory, TextsNameTheStepAndUndoToTheSavedStateIsClean) {
   History().Undo();
   // The control is back under its own ID, so the step before it still finds it.
   ASSERT_NE(manager->Control(1000002), nullptr);
-  EXPECT_EQ(manager->Control(1000002)->Left(), 40);
+  EXPECT_EQ(manager->Control(1000002)->Left(), at.Left + 40);
   History().Undo();
   EXPECT_FALSE(manager->Unsaved());
-  EXPECT_EQ(manager->Control(1000002)->Left(), 0);
+  EXPECT_EQ(manager->Control(1000002)->Left(), at.Left);
 }
 
 TEST_F(EditHistory, NudgesMergeButNotAcrossASave) {
   Build();
+  const int start = manager->Control(1000002)->Left();
   auto nudge = [&] {
     TEditGroup group(History(), "Move Button1", TEditHistory::kNudge);
     TEditorControl* b = manager->Control(1000002);
@@ -133,9 +134,9 @@ TEST_F(EditHistory, NudgesMergeButNotAcrossASave) {
   EXPECT_EQ(Stack().count(), 2);
   History().Undo();
   EXPECT_FALSE(manager->Unsaved());
-  EXPECT_EQ(manager->Control(1000002)->Left(), 3);
+  EXPECT_EQ(manager->Control(1000002)->Left(), start + 3);
   History().Undo();
-  EXPECT_EQ(manager->Control(1000002)->Left(), 0);
+  EXPECT_EQ(manager->Control(1000002)->Left(), start);
 }
 
 TEST_F(EditHistory, ARandomSequenceOfEditsUndoesAndRedoesExactly) {
@@ -154,13 +155,10 @@ TEST_F(EditHistory, ARandomSequenceOfEditsUndoesAndRedoesExactly) {
   int applied = 0;
   while (applied < 200) {
     TEditorControl* c = anyControl();
-    if (!c) {
-      manager->AddForm(&tree);
-      continue;
-    }
     const int depth = Stack().index();
     try {
-      switch (pick(8)) {
+      switch (c ? pick(8) : -1) {
+        case -1: manager->AddForm(&tree); break;
         case 0: manager->AddControl(c->BindNode(), kinds[pick(8)]); break;
         case 1:
           if (pick(4) == 0) manager->Delete(c->ID());
