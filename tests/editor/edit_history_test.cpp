@@ -157,8 +157,13 @@ TEST_F(EditHistory, ARandomSequenceOfEditsUndoesAndRedoesExactly) {
     TEditorControl* c = anyControl();
     const int depth = Stack().index();
     try {
-      switch (c ? pick(8) : -1) {
+      switch (c ? pick(9) : -1) {
         case -1: manager->AddForm(&tree); break;
+        case 8: {
+          TDocumentEdit e = TDocumentEdit::Order(c->ID(), pick(4));
+          manager->Apply(e);
+          break;
+        }
         case 0: manager->AddControl(c->BindNode(), kinds[pick(8)]); break;
         case 1:
           if (pick(4) == 0) manager->Delete(c->ID());
