@@ -7,14 +7,55 @@
 #include <emmintrin.h>
 
 #include "platform/raster/pixel_kernels_avx2.h"
+#include "platform/raster/pixel_kernels_avx512.h"
 
 namespace nuvek::raster {
 
 namespace {
 
-// Chosen once from the processor; the 128-bit code finishes what the wide code leaves.
-std::atomic<bool> gWide{avx2::Supported()};
-inline bool Wide() { return gWide.load(std::memory_order_relaxed); }
+// The wide kernels of one vector width; each returns how many pixels it did, and the
+// 128-bit code finishes the rest.
+struct WideKernels {
+  int (*blendNormal)(const std::uint32_t*, std::uint32_t*, int);
+  int (*blendPremultiplied)(const std::uint32_t*, std::uint32_t*, int);
+  int (*blendConstantNormal)(std::uint32_t, std::uint32_t*, int);
+  int (*blendConstantPremultiplied)(std::uint32_t, std::uint32_t*, int);
+  int (*fill)(std::uint32_t*, std::uint32_t, int);
+  int (*modulate)(std::uint32_t*, std::uint32_t, int);
+  int (*modulateVarying)(std::uint32_t*, const std::uint32_t*, int);
+};
+
+// The 128-bit code does everything.
+constexpr WideKernels kNarrow = {
+    [](const std::uint32_t*, std::uint32_t*, int) { return 0; }, [](const std::uint32_t*, std::uint32_t*, int) { return 0; },
+    [](std::uint32_t, std::uint32_t*, int) { return 0; },        [](std::uint32_t, std::uint32_t*, int) { return 0; },
+    [](std::uint32_t*, std::uint32_t, int) { return 0; },        [](std::uint32_t*, std::uint32_t, int) { return 0; },
+    [](std::uint32_t*, const std::uint32_t*, int) { return 0; }};
+constexpr WideKernels kAvx2 = {&avx2::BlendNormal,   &avx2::BlendPremultiplied, &avx2::BlendConstantNormal,
+                               &avx2::BlendConstantPremultiplied, &avx2::Fill, &avx2::Modulate,
+                               &avx2::ModulateVarying};
+constexpr WideKernels kAvx512 = {&avx512::BlendNormal,   &avx512::BlendPremultiplied, &avx512::BlendConstantNormal,
+                                 &avx512::BlendConstantPremultiplied, &avx512::Fill, &avx512::Modulate,
+                                 &avx512::ModulateVarying};
+
+const WideKernels& KernelsOf(KernelWidth width) {
+  switch (width) {
+    case KernelWidth::Avx512: return kAvx512;
+    case KernelWidth::Avx2: return kAvx2;
+    case KernelWidth::Sse2: break;
+  }
+  return kNarrow;
+}
+
+KernelWidth WidestSupported() {
+  if (avx512::Supported()) return KernelWidth::Avx512;
+  return avx2::Supported() ? KernelWidth::Avx2 : KernelWidth::Sse2;
+}
+
+// Chosen once from the processor; tests switch it.
+std::atomic<KernelWidth> gWidth{WidestSupported()};
+std::atomic<const WideKernels*> gWide{&KernelsOf(gWidth.load())};
+inline const WideKernels& Wide() { return *gWide.load(std::memory_order_relaxed); }
 
 std::uint32_t Factor(Blend f, std::uint32_t srcChannel, std::uint32_t srcAlpha, std::uint32_t dstChannel,
                      std::uint32_t dstAlpha) {
@@ -141,7 +182,7 @@ void BlendConstantLoop(std::uint32_t src, std::uint32_t* dst, int count) {
 
 void Fill(std::uint32_t* dst, std::uint32_t value, int count) {
   const __m128i v = _mm_set1_epi32(static_cast<int>(value));
-  int i = Wide() ? avx2::Fill(dst, value, count) : 0;
+  int i = Wide().fill(dst, value, count);
   for (; i + 8 <= count; i += 8) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
@@ -191,11 +232,13 @@ std::uint32_t BlendPixel(const BlendDesc& d, std::uint32_t src, std::uint32_t ds
   return Pack(out[0], out[1], out[2], out[3]);
 }
 
-KernelWidth ActiveKernelWidth() { return Wide() ? KernelWidth::Avx2 : KernelWidth::Sse2; }
+KernelWidth ActiveKernelWidth() { return gWidth.load(std::memory_order_relaxed); }
 
 bool SetKernelWidth(KernelWidth width) {
-  if (width == KernelWidth::Avx2 && !avx2::Supported()) return false;
-  gWide.store(width == KernelWidth::Avx2, std::memory_order_relaxed);
+  if ((width == KernelWidth::Avx2 && !avx2::Supported()) || (width == KernelWidth::Avx512 && !avx512::Supported()))
+    return false;
+  gWidth.store(width, std::memory_order_relaxed);
+  gWide.store(&KernelsOf(width), std::memory_order_relaxed);
   return true;
 }
 
@@ -203,12 +246,12 @@ void BlendSpan(const BlendSetup& setup, const std::uint32_t* src, std::uint32_t*
   switch (setup.mode) {
     case BlendSetup::Mode::Copy: std::memcpy(dst, src, sizeof(std::uint32_t) * count); return;
     case BlendSetup::Mode::Normal: {
-      const int done = Wide() ? avx2::BlendNormal(src, dst, count) : 0;
+      const int done = Wide().blendNormal(src, dst, count);
       BlendLoop<false>(src + done, dst + done, count - done);
       return;
     }
     case BlendSetup::Mode::NormalPremultiplied: {
-      const int done = Wide() ? avx2::BlendPremultiplied(src, dst, count) : 0;
+      const int done = Wide().blendPremultiplied(src, dst, count);
       BlendLoop<true>(src + done, dst + done, count - done);
       return;
     }
@@ -227,12 +270,12 @@ void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
         Fill(dst, src, count);
         return;
       }
-      const int done = Wide() ? avx2::BlendConstantNormal(src, dst, count) : 0;
+      const int done = Wide().blendConstantNormal(src, dst, count);
       BlendConstantLoop<false>(src, dst + done, count - done);
       return;
     }
     case BlendSetup::Mode::NormalPremultiplied: {
-      const int done = Wide() ? avx2::BlendConstantPremultiplied(src, dst, count) : 0;
+      const int done = Wide().blendConstantPremultiplied(src, dst, count);
       BlendConstantLoop<true>(src, dst + done, count - done);
       return;
     }
@@ -257,7 +300,7 @@ inline __m128i Modulate4(__m128i p, __m128i c) {
 void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count) {
   if (color == 0xFFFFFFFFu) return;
   const __m128i c = _mm_set1_epi32(static_cast<int>(color));
-  int i = Wide() ? avx2::Modulate(pixels, color, count) : 0;
+  int i = Wide().modulate(pixels, color, count);
   for (; i + 4 <= count; i += 4) {
     __m128i* p = reinterpret_cast<__m128i*>(pixels + i);
     _mm_storeu_si128(p, Modulate4(_mm_loadu_si128(p), c));
@@ -268,7 +311,7 @@ void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count) {
 }
 
 void ModulateSpanVarying(std::uint32_t* pixels, const std::uint32_t* colors, int count) {
-  int i = Wide() ? avx2::ModulateVarying(pixels, colors, count) : 0;
+  int i = Wide().modulateVarying(pixels, colors, count);
   for (; i + 4 <= count; i += 4) {
     __m128i* p = reinterpret_cast<__m128i*>(pixels + i);
     _mm_storeu_si128(p, Modulate4(_mm_loadu_si128(p), _mm_loadu_si128(reinterpret_cast<const __m128i*>(colors + i))));

@@ -31,10 +31,10 @@ struct BlendSetup {
   std::uint32_t keepMask = 0;  // bits of the destination kept by the write mask
 };
 
-// The vector width of the span kernels: the widest the processor runs, chosen once. Both
+// The vector width of the span kernels: the widest the processor runs, chosen once. All
 // widths give the same bits; tests switch to compare them. SetKernelWidth is false (and
 // changes nothing) when the processor lacks the width; call it only while nothing draws.
-enum class KernelWidth { Sse2, Avx2 };
+enum class KernelWidth { Sse2, Avx2, Avx512 };
 KernelWidth ActiveKernelWidth();
 bool SetKernelWidth(KernelWidth width);
 

@@ -141,11 +141,12 @@ TEST(D3D11Blend, FactorsGiveTheRoundedBlendEquation) {
   }
 }
 
-// Both vector widths (where the processor has AVX2) against the per-pixel equation, with
+// Every vector width the processor has against the per-pixel equation, with
 // tails shorter than a vector and runs of sources that carry colour but no alpha.
 TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
   std::vector<raster::KernelWidth> widths = {raster::KernelWidth::Sse2};
   if (raster::SetKernelWidth(raster::KernelWidth::Avx2)) widths.push_back(raster::KernelWidth::Avx2);
+  if (raster::SetKernelWidth(raster::KernelWidth::Avx512)) widths.push_back(raster::KernelWidth::Avx512);
   const raster::KernelWidth initial = widths.back();
   std::mt19937 rng(7);
   std::vector<std::uint32_t> s(4099), t(4099);
