@@ -1,11 +1,15 @@
 #include "editor/options_window.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
+#include <QTemporaryFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <exception>
+#include <filesystem>
 
 #include "editor/configs.h"
 #include "editor/file_dialogs.h"
@@ -70,7 +74,39 @@ void TOptionsFrm::btnBrowseClick() {
   if (!folder.empty()) FedtWorkDir->setText(QString::fromStdString(folder));
 }
 
+bool TOptionsFrm::AcceptFolder(const QString& AFolder) {
+  // The folder is the root of the game's assets: it is made only when the designer says
+  // so, and one the editor could not write into is refused with the reason.
+  const QFileInfo info(AFolder);
+  if (AFolder.trimmed().isEmpty()) {
+    FileDialogs().Error(this, tr("Type the working folder first."));
+    return false;
+  }
+  if (info.exists() && !info.isDir()) {
+    FileDialogs().Error(this, tr("The working folder \"%1\" cannot be used: it is a file, not a folder.").arg(AFolder));
+    return false;
+  }
+  if (!info.exists()) {
+    if (!FileDialogs().Confirm(this, tr("The working folder \"%1\" does not exist. Create it?").arg(AFolder)))
+      return false;
+    std::error_code error;
+    std::filesystem::create_directories(AFolder.toStdString(), error);
+    if (error) {
+      FileDialogs().Error(this, tr("The working folder \"%1\" cannot be created: %2.")
+                                    .arg(AFolder, QString::fromLocal8Bit(error.message())));
+      return false;
+    }
+  }
+  QTemporaryFile probe(QDir(AFolder).filePath(QStringLiteral("write-test-XXXXXX")));
+  if (!probe.open()) {
+    FileDialogs().Error(this, tr("The working folder \"%1\" cannot be written: %2.").arg(AFolder, probe.errorString()));
+    return false;
+  }
+  return true;
+}
+
 void TOptionsFrm::btnOKClick() {
+  if (!AcceptFolder(FedtWorkDir->text())) return;
   // The value is held in memory before the write, so a failed write keeps the dialog
   // open with the new value, and the designer can retry or cancel.
   FConfigs->SetWorkDir(FedtWorkDir->text().toStdString());

@@ -33,6 +33,8 @@ class TOptionsFrm : public QDialog {
  private:
   void btnBrowseClick();
   void btnOKClick();
+  // A folder that exists and can be written, or one the designer agreed to create.
+  bool AcceptFolder(const QString& AFolder);
   void btnCancelClick();
 
   TConfigs* FConfigs = nullptr;  // not owned

@@ -397,6 +397,7 @@ TEST_F(MainWindowTest, OptionsOkMovesTheFoldersAndCancelKeepsThem) {
   Trigger("actOptions");
   EXPECT_EQ(Manager()->WorkDir(), Root() + "/work/");
 
+  dialogs->ConfirmAnswers = {true};  // the folder does not exist yet
   test::WhenModal([&](QDialog* dialog) {
     auto* options = qobject_cast<TOptionsFrm*>(dialog);
     options->edtWorkDir()->setText(QString::fromStdString(other));
