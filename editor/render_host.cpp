@@ -126,9 +126,10 @@ QImage TRenderHost::RenderImage(int AWidth, int AHeight, QRgb ABackground) {
 
 void TRenderHost::Present(QImage& Frame) {
   if (Frame.format() != QImage::Format_ARGB32) Frame.convertTo(QImage::Format_ARGB32);
-  for (int y = 0; y < Frame.height(); ++y) {
+  const int width = Frame.width(), height = Frame.height();
+  for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<QRgb*>(Frame.scanLine(y));
-    for (int x = 0; x < Frame.width(); ++x) row[x] |= 0xFF000000u;
+    for (int x = 0; x < width; ++x) row[x] |= 0xFF000000u;
   }
 }
 

@@ -180,6 +180,28 @@ void BlendConstantLoop(std::uint32_t src, std::uint32_t* dst, int count) {
   for (; i < count; ++i) dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blend(_mm_cvtsi32_si128(static_cast<int>(dst[i])))));
 }
 
+// Every channel of every pixel times Factor / 255, rounded as the blend equation rounds
+// ((d * f + 127) / 255, with floor(x / 255) = (x + 1 + (x >> 8)) >> 8 for the x that occur).
+void ScaleSpan(std::uint32_t* dst, std::uint32_t factor, int count) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i f = _mm_set1_epi16(static_cast<short>(factor));
+  const __m128i bias = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+  auto scale = [&](__m128i d16) {
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(d16, f), bias);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128i* p = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i d = _mm_loadu_si128(p);
+    _mm_storeu_si128(p, _mm_packus_epi16(scale(_mm_unpacklo_epi8(d, zero)), scale(_mm_unpackhi_epi8(d, zero))));
+  }
+  for (; i < count; ++i) {
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero);
+    dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(scale(d), zero)));
+  }
+}
+
 void Fill(std::uint32_t* dst, std::uint32_t value, int count) {
   const __m128i v = _mm_set1_epi32(static_cast<int>(value));
   int i = Wide().fill(dst, value, count);
@@ -213,6 +235,10 @@ BlendSetup MakeBlendSetup(const BlendDesc* desc) {
     s.mode = BlendSetup::Mode::Normal;
   else if (ones && d.SrcBlend == Blend::ONE)
     s.mode = BlendSetup::Mode::NormalPremultiplied;
+  else if (d.SrcBlend == Blend::ZERO && d.DestBlend == Blend::INV_SRC_ALPHA && d.SrcBlendAlpha == Blend::ZERO &&
+           d.DestBlendAlpha == Blend::INV_SRC_ALPHA && d.BlendOp == BlendOperation::ADD &&
+           d.BlendOpAlpha == BlendOperation::ADD)
+    s.mode = BlendSetup::Mode::Shadow;
   else
     s.mode = BlendSetup::Mode::General;
   return s;
@@ -255,6 +281,7 @@ void BlendSpan(const BlendSetup& setup, const std::uint32_t* src, std::uint32_t*
       BlendLoop<true>(src + done, dst + done, count - done);
       return;
     }
+    case BlendSetup::Mode::Shadow:
     case BlendSetup::Mode::General:
       for (int i = 0; i < count; ++i) dst[i] = ApplyMask(BlendPixel(setup.desc, src[i], dst[i]), dst[i], setup.keepMask);
       return;
@@ -279,6 +306,14 @@ void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
       BlendConstantLoop<true>(src, dst + done, count - done);
       return;
     }
+    case BlendSetup::Mode::Shadow:
+      if (ChannelA(src) == 0) return;
+      if (ChannelA(src) == 255) {
+        Fill(dst, 0, count);
+        return;
+      }
+      ScaleSpan(dst, 255 - ChannelA(src), count);
+      return;
     case BlendSetup::Mode::General:
       for (int i = 0; i < count; ++i) dst[i] = ApplyMask(BlendPixel(setup.desc, src, dst[i]), dst[i], setup.keepMask);
       return;

@@ -181,6 +181,26 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
         for (std::size_t i = 0; i < span.size(); ++i) ASSERT_EQ(span[i], raster::BlendPixel(rd, colour, t[i])) << i;
       }
     }
+    // A shadow darkens the target by the source's alpha: every alpha over every channel value.
+    {
+      D3D11_RENDER_TARGET_BLEND_DESC d;
+      d.BlendEnable = 1;
+      d.SrcBlend = d.SrcBlendAlpha = D3D11_BLEND_ZERO;
+      d.DestBlend = d.DestBlendAlpha = D3D11_BLEND_INV_SRC_ALPHA;
+      const raster::BlendDesc rd = d3d11sw::ToRaster(d);
+      const raster::BlendSetup setup = raster::MakeBlendSetup(&rd);
+      ASSERT_EQ(setup.mode, raster::BlendSetup::Mode::Shadow);
+      std::vector<std::uint32_t> targets(259);
+      for (std::size_t i = 0; i < targets.size(); ++i)
+        targets[i] = std::uint32_t(i % 256) * 0x01010101u ^ (std::uint32_t(i * 37 % 256) << 8);
+      for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+        const std::uint32_t colour = alpha << 24 | (rng() & 0x00FFFFFFu);
+        std::vector<std::uint32_t> span = targets;
+        raster::BlendSpanConstant(setup, colour, span.data(), static_cast<int>(span.size()));
+        for (std::size_t i = 0; i < span.size(); ++i)
+          ASSERT_EQ(span[i], raster::BlendPixel(rd, colour, targets[i])) << std::hex << colour << " over " << targets[i];
+      }
+    }
     // Texel times colour per channel.
     auto modulated = [](std::uint32_t p, std::uint32_t c) {
       return raster::Pack(raster::Mul255(raster::ChannelR(p), raster::ChannelR(c)),
