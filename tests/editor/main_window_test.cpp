@@ -31,6 +31,7 @@
 #include "editor/propeditor.h"
 #include "editor/render_host.h"
 #include "render/d3d/fm_bridge.h"
+#include "render/d3d/renderer_backend.h"
 #include "ui/manager.h"
 #include "ui/wcontrol.h"
 #include "editor/selection.h"
@@ -513,6 +514,29 @@ TEST_F(MainWindowTest, APreviewThatCannotStartLeavesTheDesignerAndItsDocument) {
   Trigger("actAddLabel");
   EXPECT_EQ(Manager()->ControlCount(), controls + 1);
   EXPECT_TRUE(window->Action("actPreview")->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheConfigurationChoosesTheRendererUnlessTheEnvironmentDoes) {
+  {
+    std::ofstream cfg(File("d3d9.cfg"));
+    cfg << "[system]\nworkdir=" << Root() << "/work\nrenderer=d3d9\n";
+  }
+  TConfigs withD3D9(File("d3d9"));
+  EXPECT_EQ(withD3D9.RendererName(), "d3d9");
+  const QByteArray saved = qgetenv("NUVEK_RENDERER");
+  for (const char* env : {"", "d3d11"}) {
+    qputenv("NUVEK_RENDERER", env);
+    TMainFrm editor(nullptr, &withD3D9);
+    ASSERT_TRUE(editor.Startup());
+    EXPECT_EQ(HostRendererBackend(), *env ? TRendererBackend::D3D11 : TRendererBackend::D3D9) << env;
+    ClearHostRendererBackend();
+  }
+  qputenv("NUVEK_RENDERER", "d3d9");
+  Start();  // a configuration without the key
+  EXPECT_EQ(HostRendererBackend(), TRendererBackend::D3D9);
+  ClearHostRendererBackend();
+  if (saved.isNull()) qunsetenv("NUVEK_RENDERER");
+  else qputenv("NUVEK_RENDERER", saved);
 }
 
 }  // namespace
