@@ -23,6 +23,8 @@ inline constexpr std::string_view SReadError = "Stream read error";
 inline constexpr std::string_view SWriteError = "Stream write error";
 inline constexpr std::string_view SNestingTooDeep = "Components nested too deeply";
 inline constexpr std::string_view SFileCreateError = "Cannot create file \"%s\"";
+// The same with the system's reason ("Permission denied", "No space left on device").
+inline constexpr std::string_view SFileCreateErrorReason = "Cannot create file \"%s\": %s";
 inline constexpr std::string_view SFileOpenError = "Cannot open file \"%s\"";
 
 // Replaces each "%s" of Pattern, left to right, with the next argument.

@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include <cerrno>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,10 +41,55 @@ bool WriteAll(int Fd, std::span<const std::uint8_t> Data) {
   while (!Data.empty()) {
     const ssize_t n = ::write(Fd, Data.data(), Data.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // a write that makes no progress has run out of room
     if (n <= 0) return false;
     Data = Data.subspan(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// Temporaries are ".<name>.nuvek-tmp-XXXXXX" beside the target: hidden, recognisable, and
+// found again by the next save of the same target when a killed save left one behind.
+constexpr std::string_view kTempMark = ".nuvek-tmp-";
+constexpr std::size_t kTempRandom = 6;  // the XXXXXX of mkstemp
+
+std::size_t NameMax(const std::string& Dir) {
+  const long max = ::pathconf(Dir.empty() ? "." : Dir.c_str(), _PC_NAME_MAX);
+  return max > 0 && max < 4096 ? static_cast<std::size_t>(max) : 255;
+}
+
+// The temporary's name up to the random part. A name too long to carry the marks keeps
+// its start and gains a hash of the whole name, so long names that share a start keep
+// temporaries apart.
+std::string TempPrefix(const std::string& Base, std::size_t Max) {
+  const std::size_t fixed = 1 + kTempMark.size() + kTempRandom;
+  if (fixed + Base.size() <= Max) return "." + Base + std::string(kTempMark);
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (unsigned char c : Base) hash = (hash ^ c) * 16777619u;
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "~%08x", static_cast<unsigned>(hash));
+  std::size_t keep = Max > fixed + 9 ? Max - fixed - 9 : 0;
+  while (keep > 0 && (static_cast<unsigned char>(Base[keep]) & 0xC0) == 0x80) --keep;  // whole UTF-8 characters
+  return "." + Base.substr(0, keep) + tag + std::string(kTempMark);
+}
+
+// Regular files named Prefix + six characters: temporaries a killed save of this target
+// left behind.
+void RemoveStaleTemporaries(const std::string& Dir, const std::string& Prefix) {
+  DIR* dir = ::opendir(Dir.empty() ? "." : Dir.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() != Prefix.size() + kTempRandom || !name.starts_with(Prefix)) continue;
+    const std::string path = Dir + std::string(name);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+[[noreturn]] void ThrowCreateError(const std::string& FileName, int Error) {
+  throw EFileError(FormatMessage(SFileCreateErrorReason, {FileName, std::generic_category().message(Error)}));
 }
 
 }  // namespace
@@ -50,14 +98,27 @@ void WriteFileReplacing(const std::string& FileName, std::span<const std::uint8_
   // The data goes into a new file of a unique name beside the target, which is renamed
   // over the target only once it is complete and on disk: a failed save leaves the old
   // file as it was, and no other file is ever overwritten.
-  std::string temp = FileName + ".XXXXXX";
+  const std::size_t slash = FileName.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : FileName.substr(0, slash + 1);
+  const std::string base = FileName.substr(dir.size());
+  if (base.empty()) ThrowCreateError(FileName, EISDIR);
+  const std::string prefix = TempPrefix(base, NameMax(dir));
+  RemoveStaleTemporaries(dir, prefix);
+  std::string temp = dir + prefix + std::string(kTempRandom, 'X');
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw EFileError(FormatMessage(SFileCreateError, {FileName}));
-  bool written = ::fchmod(fd, ModeForReplacement(FileName)) == 0 && WriteAll(fd, Data) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  if (!written || ::rename(temp.c_str(), FileName.c_str()) != 0) {
+  if (fd < 0) ThrowCreateError(FileName, errno);
+  int error = 0;
+  auto step = [&](bool Ok) {
+    if (!Ok && error == 0) error = errno ? errno : EIO;
+  };
+  step(::fchmod(fd, ModeForReplacement(FileName)) == 0);
+  if (error == 0) step(WriteAll(fd, Data));
+  if (error == 0) step(::fsync(fd) == 0);
+  step(::close(fd) == 0);
+  if (error == 0) step(::rename(temp.c_str(), FileName.c_str()) == 0);
+  if (error != 0) {
     ::unlink(temp.c_str());
-    throw EFileError(FormatMessage(SFileCreateError, {FileName}));
+    ThrowCreateError(FileName, error);
   }
 }
 

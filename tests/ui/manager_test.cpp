@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -316,6 +317,67 @@ TEST_F(Files, FailedSaveLeavesNothingHalfWritten) {
   Write(Path("kept.ui"), {1, 2, 3});
   manager.SaveToUIFile(Path("kept.ui"));
   EXPECT_GT(std::filesystem::file_size(Path("kept.ui")), 3u);
+}
+
+// Each failure names the file and says why, in the system's words.
+TEST_F(Files, SaveErrorsGiveTheSystemsReason) {
+  TAControlManager manager(nullptr, nullptr, nullptr);
+  new TAForm(manager.GetRoot());
+  std::filesystem::create_directories(dir / "occupied.ui");
+  const std::string tooLong = Path("") + std::string(300, 'n') + ".ui";
+  const struct {
+    std::string Path;
+    std::string Reason;
+  } cases[] = {
+      {Path("no/such/dir/doc.ui"), "No such file or directory"},
+      {Path("occupied.ui"), "Is a directory"},
+      {tooLong, "File name too long"},
+  };
+  for (const auto& c : cases) {
+    try {
+      manager.SaveToUIFile(c.Path);
+      ADD_FAILURE() << c.Path;
+    } catch (const EFileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + c.Path + "\": " + c.Reason);
+    }
+  }
+}
+
+std::vector<std::string> Names(const std::filesystem::path& Dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A killed save leaves ".<name>.nuvek-tmp-XXXXXX"; the next save of the same target
+// removes it and leaves everything else alone.
+TEST_F(Files, ASaveRemovesTheTemporariesOfKilledSavesOfTheSameTarget) {
+  TAControlManager manager(nullptr, nullptr, nullptr);
+  new TAForm(manager.GetRoot());
+  for (const char* name : {".doc.ui.nuvek-tmp-a1B2c3", ".doc.ui.nuvek-tmp-a1B2c", ".other.ui.nuvek-tmp-a1B2c3",
+                           "doc.ui.a1B2c3"})
+    Write(Path(name), {1, 2, 3});
+  std::filesystem::create_directories(dir / ".doc.ui.nuvek-tmp-folder");
+  manager.SaveToUIFile(Path("doc.ui"));
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{".doc.ui.nuvek-tmp-a1B2c", ".doc.ui.nuvek-tmp-folder",
+                                                  ".other.ui.nuvek-tmp-a1B2c3", "doc.ui", "doc.ui.a1B2c3"}));
+}
+
+// Names of up to 255 bytes can be saved, and saved over, although the temporary's marks
+// do not fit beside them.
+TEST_F(Files, LongestFileNamesCanBeSavedOver) {
+  TAControlManager manager(nullptr, nullptr, nullptr);
+  new TAForm(manager.GetRoot());
+  std::string wide;  // 84 three-byte characters: 255 bytes with the extension
+  for (int i = 0; i < 84; ++i) wide += "\xE5\x90\x8D";
+  for (const std::string& name : {std::string(237, 'l') + ".ui", std::string(246, 'l') + ".ui",
+                                  std::string(252, 'l') + ".ui", wide + ".ui"}) {
+    manager.SaveToUIFile(Path(name.c_str()));
+    manager.SaveToUIFile(Path(name.c_str()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path(name.c_str())));
+  }
+  EXPECT_EQ(Names(dir).size(), 4u);  // no temporary left beside them
 }
 
 }  // namespace
