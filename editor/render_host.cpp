@@ -1,6 +1,7 @@
 #include "editor/render_host.h"
 
 #include "platform/d3d11/shared_device.h"
+#include "platform/d3d9/shared_device.h"
 #include "render/canvas.h"
 #include "render/d3d/fm_bridge.h"
 #include "render/device.h"
@@ -88,7 +89,9 @@ bool TRenderHost::BindTarget(QImage& Target) {
     case TRendererBackend::D3D11:
       return D3D11BindSharedTarget(Target.bits(), UINT(Target.width()), UINT(Target.height()),
                                    UINT(Target.bytesPerLine()));
-    case TRendererBackend::D3D9: break;
+    case TRendererBackend::D3D9:
+      return D3D9BindSharedTarget(Target.bits(), UINT(Target.width()), UINT(Target.height()),
+                                  UINT(Target.bytesPerLine()));
   }
   return false;
 }
@@ -96,7 +99,7 @@ bool TRenderHost::BindTarget(QImage& Target) {
 void TRenderHost::UnbindTarget() {
   switch (FBackend) {
     case TRendererBackend::D3D11: D3D11UnbindSharedTarget(); break;
-    case TRendererBackend::D3D9: break;
+    case TRendererBackend::D3D9: D3D9UnbindSharedTarget(); break;
   }
 }
 

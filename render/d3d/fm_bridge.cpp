@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "render/d3d/dx11_provider.h"
+#include "render/d3d/dx9_provider.h"
 #include "render/pixel_surface.h"
 
 namespace nuvek {
@@ -57,7 +58,7 @@ TFMBridge::~TFMBridge() = default;
 std::unique_ptr<TGraphicsDeviceProvider> TFMBridge::CreateProvider() const {
   switch (FBackend) {
     case TRendererBackend::D3D11: return std::make_unique<TFireDX11Provider>(FOwnedManager.get());
-    case TRendererBackend::D3D9: break;  // not built in yet
+    case TRendererBackend::D3D9: return std::make_unique<TFireDX9Provider>(FOwnedManager.get());
   }
   return nullptr;
 }

@@ -4,49 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "tests/render_d3d/blend_reference.h"
 #include "tests/render_d3d/dx11_fixture.h"
 
 namespace nuvek::testing {
 namespace {
-
-// Channels of an ARGB colour as 0..1.
-struct Channels {
-  float A, R, G, B;
-};
-Channels Split(TIntColor C) {
-  return {float(C >> 24) / 255.0f, float((C >> 16) & 0xFF) / 255.0f, float((C >> 8) & 0xFF) / 255.0f,
-          float(C & 0xFF) / 255.0f};
-}
-
-// The canvas's blending rules written out channel by channel, independent of how the
-// backend expresses them as blend factors.
-TIntColor ReferenceBlend(TBlendingEffect Effect, bool Premultiplied, TIntColor Source, TIntColor Dest) {
-  const Channels s = Split(Source), d = Split(Dest);
-  const float S[3] = {s.R, s.G, s.B}, D[3] = {d.R, d.G, d.B};
-  float out[3], a = 0;
-  for (int i = 0; i < 3; ++i) {
-    switch (Effect) {
-      case TBlendingEffect::None: out[i] = S[i]; a = s.A; break;
-      case TBlendingEffect::Normal: out[i] = (Premultiplied ? S[i] : S[i] * s.A) + D[i] * (1 - s.A); a = s.A + d.A; break;
-      case TBlendingEffect::Shadow: out[i] = D[i] * (1 - s.A); a = d.A * (1 - s.A); break;
-      case TBlendingEffect::Add: out[i] = (Premultiplied ? S[i] : S[i] * s.A) + D[i]; a = s.A + d.A; break;
-      case TBlendingEffect::Multiply: out[i] = D[i] * S[i]; a = d.A * s.A; break;
-      case TBlendingEffect::InverseMultiply: out[i] = D[i] * (1 - S[i]); a = d.A * (1 - s.A); break;
-      case TBlendingEffect::SourceColor: out[i] = S[i] * S[i] + D[i] * (1 - S[i]); a = s.A * s.A + d.A * (1 - s.A); break;
-      case TBlendingEffect::SourceColorAdd: out[i] = S[i] * S[i] + D[i]; a = s.A * s.A + d.A; break;
-      default: break;
-    }
-  }
-  auto byte = [](float v) { return TIntColor(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return byte(a) << 24 | byte(out[0]) << 16 | byte(out[1]) << 8 | byte(out[2]);
-}
-
-void ExpectNear(TIntColor Actual, TIntColor Expected, const std::string& What) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int a = int((Actual >> shift) & 0xFF), e = int((Expected >> shift) & 0xFF);
-    EXPECT_LE(std::abs(a - e), 1) << What << std::hex << ": got " << Actual << ", expected " << Expected;
-  }
-}
 
 TQuad UnitMapping() { return Quad(0, 0, 1, 1); }
 
@@ -109,37 +71,22 @@ TEST(DX11Canvas, PutPixelVertexIsInClipSpace) {
 }
 
 TEST(DX11Canvas, EachBlendingEffectCombinesSourceAndDestination) {
-  const TIntColor dest = 0x60204080;
-  const TIntColor source = 0x80FF4000;
-  const TIntColor premultipliedSource = 0x80802000;  // the same colour, premultiplied
-  struct Case {
-    TBlendingEffect Effect;
-    bool Premultiplied;
-  };
-  const Case cases[] = {
-      {TBlendingEffect::None, false},           {TBlendingEffect::Normal, false},
-      {TBlendingEffect::Shadow, false},         {TBlendingEffect::Add, false},
-      {TBlendingEffect::Multiply, false},       {TBlendingEffect::InverseMultiply, false},
-      {TBlendingEffect::SourceColor, false},    {TBlendingEffect::SourceColorAdd, false},
-      {TBlendingEffect::Normal, true},          {TBlendingEffect::Add, true},
-      {TBlendingEffect::Shadow, true},          {TBlendingEffect::Multiply, true},
-  };
   DX11Rig rig(4, 4);
-  for (const Case& c : cases) {
-    const std::string what = "effect " + std::to_string(int(c.Effect)) + (c.Premultiplied ? " premultiplied" : "");
-    rig.Fill(dest);
+  for (const BlendCase& c : kBlendCases) {
+    const std::string what = BlendCaseName(c);
+    rig.Fill(kBlendDest);
     ASSERT_TRUE(rig.Canvas->BeginScene());
     std::unique_ptr<TDX11LockableTexture> texture;
     if (c.Premultiplied) {
       // A premultiplied texel drawn with white: the texel itself is the source.
-      texture = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &premultipliedSource, false, true);
+      texture = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &kBlendPremultipliedSource, false, true);
       rig.Canvas->UseTexture(texture.get(), UnitMapping());
       rig.Canvas->TexQuad(Quad(0, 0, 4, 4), TColorRect(0xFFFFFFFF), c.Effect);
     } else {
-      rig.Canvas->FillRect(0, 0, 4, 4, source, c.Effect);
+      rig.Canvas->FillRect(0, 0, 4, 4, kBlendSource, c.Effect);
     }
     rig.Canvas->EndScene();
-    ExpectNear(rig.Pixel(1, 2), ReferenceBlend(c.Effect, c.Premultiplied, c.Premultiplied ? premultipliedSource : source, dest),
+    ExpectNear(rig.Pixel(1, 2), ReferenceBlend(c.Effect, c.Premultiplied, c.Premultiplied ? kBlendPremultipliedSource : kBlendSource, kBlendDest),
                what);
   }
 }

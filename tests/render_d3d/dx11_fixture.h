@@ -24,6 +24,7 @@
 #include "render/d3d/dx11_texture.h"
 #include "render/image_format.h"
 #include "render/log.h"
+#include "tests/render_d3d/filled_texture.h"
 
 namespace nuvek::testing {
 
@@ -67,21 +68,9 @@ struct DX11Rig {
   std::unique_ptr<TDX11LockableTexture> MakeTexture(TPixelFormat Format, int W, int H, const void* Texels,
                                                     bool Dynamic = false, bool Premultiplied = false,
                                                     bool MipMapping = false) {
-    std::unique_ptr<TDX11LockableTexture> t(
-        static_cast<TDX11LockableTexture*>(Provider.CreateLockableTexture(Device.get(), false).release()));
-    t->SetSize(Point2i(W, H));
-    t->SetPixelFormat(Format);
-    t->SetDynamicTexture(Dynamic);
-    t->SetPremultipliedAlpha(Premultiplied);
-    t->SetMipMapping(MipMapping);
-    EXPECT_TRUE(t->Initialize());
+    auto t = MakeFilledTexture<TDX11LockableTexture>(Provider, Device.get(), Format, W, H, Texels,
+                                                     {Dynamic, Premultiplied, MipMapping});
     EXPECT_EQ(t->PixelFormat(), Format);
-    TLockedPixels locked;
-    EXPECT_TRUE(t->Lock(locked));
-    const int rowBytes = W * locked.BytesPerPixel;
-    for (int y = 0; y < H; ++y)
-      std::memcpy(locked.Scanline(y), static_cast<const std::uint8_t*>(Texels) + std::size_t(y) * rowBytes, rowBytes);
-    EXPECT_TRUE(t->Unlock());
     return t;
   }
 

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/render_d3d/blend_reference.h"
+#include "tests/render_d3d/dx9_fixture.h"
+
+namespace nuvek::testing {
+namespace {
+
+constexpr TIntColor kRGB = 0x00FFFFFF;  // the X8R8G8B8 target keeps colour only
+
+TEST(DX9Canvas, FillRectCoversExactlyThePixelsInside) {
+  for (const TD3D9SharedMode mode : {TD3D9SharedMode::Vista, TD3D9SharedMode::Legacy}) {
+    DX9Rig rig(16, 16, mode);
+    ASSERT_TRUE(rig.Canvas->BeginScene());
+    rig.Canvas->FillRect(0, 0, 10, 10, 0xFFFF0000, TBlendingEffect::None);
+    rig.Canvas->EndScene();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(rig.Pixel(x, y) & kRGB, (x < 10 && y < 10) ? 0xFF0000u : 0u) << x << "," << y;
+  }
+}
+
+TEST(DX9Canvas, PixelsAndLinesAreNotShifted) {
+  DX9Rig rig(16, 16);
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  rig.Canvas->PutPixel(Point2f(3, 2), 0xFF00FF00);
+  rig.Canvas->Line(Point2f(1, 5), Point2f(6, 5), TColorPair(0xFF0000FF));
+  rig.Canvas->EndScene();
+  EXPECT_EQ(rig.Pixel(3, 2) & kRGB, 0x00FF00u);
+  // The line leaves out its last pixel.
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(rig.Pixel(x, 5) & kRGB, (x >= 1 && x < 6) ? 0x0000FFu : 0u) << x;
+}
+
+TEST(DX9Canvas, BatchesStayWithinTheLimitsWhateverTheCaps) {
+  DX9Rig rig(64, 64);
+  ASSERT_EQ(rig.Context().Caps().MaxVertexIndex, 65535u);
+  EXPECT_EQ(rig.Canvas->MaxAllowedVertices(), 4096);
+  EXPECT_EQ(rig.Canvas->MaxAllowedIndices(), 4096);
+  EXPECT_EQ(rig.Canvas->MaxAllowedPrimitives(), 3072);
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  const int before = rig.Canvas->CacheStall();
+  // 1,025 quads: 4,100 vertices do not fit one batch; the first 1,024 do.
+  for (int i = 0; i < 1025; ++i) rig.Canvas->FillRect(float(i % 64), float(i / 64), 1, 1, 0xFFFFFFFF);
+  rig.Canvas->EndScene();
+  EXPECT_EQ(rig.Canvas->CacheStall() - before, 2);
+  // A call beyond the limits is dropped without drawing anything.
+  rig.Fill(0xFF000000);
+  std::vector<TPoint2f> points(4097, Point2f(1, 1));
+  std::vector<TIntColor> colors(4097, 0xFFFFFFFF);
+  std::vector<std::uint32_t> indices = {0, 1, 2};
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  rig.Canvas->DrawIndexedTriangles(points.data(), colors.data(), indices.data(), 4097, 1, TBlendingEffect::Normal);
+  rig.Canvas->EndScene();
+  EXPECT_EQ(rig.Canvas->CacheStall(), 0);
+}
+
+TEST(DX9Canvas, EachBlendingEffectCombinesSourceAndDestination) {
+  DX9Rig rig(4, 4);
+  for (const BlendCase& c : kBlendCases) {
+    const std::string what = BlendCaseName(c);
+    rig.Fill(kBlendDest);
+    ASSERT_TRUE(rig.Canvas->BeginScene());
+    std::unique_ptr<TDX9LockableTexture> texture;
+    if (c.Premultiplied) {
+      texture = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &kBlendPremultipliedSource, false, true);
+      rig.Canvas->UseTexture(texture.get(), Quad(0, 0, 1, 1));
+      rig.Canvas->TexQuad(Quad(0, 0, 4, 4), TColorRect(0xFFFFFFFF), c.Effect);
+    } else {
+      rig.Canvas->FillRect(0, 0, 4, 4, kBlendSource, c.Effect);
+    }
+    rig.Canvas->EndScene();
+    const TIntColor expected =
+        ReferenceBlend(c.Effect, c.Premultiplied, c.Premultiplied ? kBlendPremultipliedSource : kBlendSource, kBlendDest);
+    ExpectNear(rig.Pixel(1, 2) & kRGB, expected & kRGB, what);
+  }
+  // A premultiplied texture blends from one, a straight one from its alpha.
+  for (const bool premultiplied : {false, true}) {
+    auto texel = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &kBlendPremultipliedSource, false, premultiplied);
+    ASSERT_TRUE(rig.Canvas->BeginScene());
+    rig.Canvas->UseTexture(texel.get(), Quad(0, 0, 1, 1));
+    rig.Canvas->TexQuad(Quad(0, 0, 4, 4), TColorRect(0xFFFFFFFF), TBlendingEffect::Normal);
+    rig.Canvas->EndScene();
+    DWORD src = 0, dst = 0;
+    D3D9SharedDevice()->GetRenderState(D3DRS_SRCBLEND, &src);
+    D3D9SharedDevice()->GetRenderState(D3DRS_DESTBLEND, &dst);
+    EXPECT_EQ(src, DWORD(premultiplied ? D3DBLEND_ONE : D3DBLEND_SRCALPHA));
+    EXPECT_EQ(dst, DWORD(D3DBLEND_INVSRCALPHA));
+  }
+}
+
+TEST(DX9Canvas, ClipRectIsTheViewport) {
+  DX9Rig rig(16, 16);
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  EXPECT_EQ(rig.Canvas->ClipRect(), IntRect(0, 0, 16, 16));
+  rig.Canvas->SetClipRect(IntRect(4, 4, 6, 6));
+  D3DVIEWPORT9 vp;
+  D3D9SharedDevice()->GetViewport(&vp);
+  EXPECT_EQ(vp, (D3DVIEWPORT9{4, 4, 6, 6, 0.0f, 1.0f}));
+  rig.Canvas->FillRect(0, 0, 16, 16, 0xFFFFFFFF, TBlendingEffect::None);
+  // A rectangle starting before the origin is cut to it.
+  rig.Canvas->SetClipRect(IntRect(-2, -2, 4, 3));
+  EXPECT_EQ(rig.Canvas->ClipRect(), IntRect(0, 0, 2, 1));
+  rig.Canvas->SetClipRect(IntRect(0, 0, 16, 16));
+  rig.Canvas->EndScene();
+  int covered = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) covered += (rig.Pixel(x, y) & kRGB) == 0xFFFFFFu;
+  EXPECT_EQ(covered, 36);
+}
+
+TEST(DX9Canvas, HasNoPalettes) {
+  DX9Rig rig(4, 4);
+  TIntColorPalette palette{};
+  EXPECT_FALSE(rig.Canvas->SetPalette(palette));
+  EXPECT_EQ(TDX9DeviceContext::NativeToFormat(TPixelFormat::I8), 0u);
+  for (TPixelFormat f : {TPixelFormat::A2R2G2B2, TPixelFormat::X2R10G10B10, TPixelFormat::B8G8R8A8,
+                         TPixelFormat::B8G8R8X8})
+    EXPECT_EQ(TDX9DeviceContext::NativeToFormat(f), 0u);
+  EXPECT_EQ(TDX9DeviceContext::FormatToNative(D3DFMT_L8), TPixelFormat::L8);
+  EXPECT_EQ(TDX9DeviceContext::NativeToFormat(TPixelFormat::R16F), DWORD(D3DFMT_R16F));
+}
+
+TEST(DX9Device, ModeDecidesSupportAndFeatureVersion) {
+  struct Case {
+    TD3D9SharedMode Mode;
+    TD3D9Support Support;
+    int Version;
+  };
+  for (const Case c : {Case{TD3D9SharedMode::Vista, TD3D9Support::Vista, 0x901},
+                       Case{TD3D9SharedMode::Legacy, TD3D9Support::Legacy, 0x900}}) {
+    DX9Rig rig(4, 4, c.Mode);
+    EXPECT_EQ(rig.Context().Support(), c.Support);
+    EXPECT_EQ(rig.Device->TechFeatureVersion(), c.Version);
+    EXPECT_EQ(rig.Context().DisplayMode().Format, D3DFMT_X8R8G8B8);
+    EXPECT_TRUE(rig.Device->Clear(TClearTypes{TClearType::Color}, 0xFF336699));
+    EXPECT_EQ(rig.Pixel(2, 2) & kRGB, 0x336699u);
+    EXPECT_FALSE(rig.Device->Clear(TClearTypes{TClearType::Depth}, 0));  // no depth buffer bound
+    static_cast<TFireDX9Device*>(rig.Device.get())->Finalize();
+    EXPECT_EQ(rig.Context().Direct3DDevice(), nullptr);
+    EXPECT_EQ(rig.Context().Caps().MaxVertexIndex, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace nuvek::testing
