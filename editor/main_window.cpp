@@ -79,9 +79,10 @@ constexpr TActionSpec kActions[] = {
     {"actExit", "File", "Exit", 4, true},
     {"actUndo", "Edit", "Undo", 5, false},
     {"actRedo", "Edit", "Redo", 6, false},
-    {"actCut", "Edit", "Cut", 7, false},
-    {"actCopy", "Edit", "Copy", 8, false},
-    {"actPaste", "Edit", "Paste", 9, false},
+    {"actCut", "Edit", "Cut", 7, true},
+    {"actCopy", "Edit", "Copy", 8, true},
+    {"actPaste", "Edit", "Paste", 9, true},
+    {"actDuplicate", "Edit", "Duplicate", -1, true},
     {"actDelete", "Edit", "Delete", 10, true},
     {"actBringtoFront", "Edit", "Bring to Front", 11, false},
     {"actSendtoBack", "Edit", "Send to Back", 12, false},
@@ -197,6 +198,7 @@ void TMainFrm::CreateActions() {
   connect(Action("actSaveAs"), &QAction::triggered, this, [this] { SaveDocumentAs(); });
   connect(Action("actExit"), &QAction::triggered, this, &QWidget::close);
   connect(Action("actDelete"), &QAction::triggered, this, [this] { DeleteClick(); });
+  CreateClipboardActions();
   connect(Action("actLock"), &QAction::triggered, this, [this] { LockClick(); });
   connect(Action("actAddForm"), &QAction::triggered, this, [this] {
     Guard([this] { FEditorManager->AddForm(FtvStruct); });
@@ -229,7 +231,7 @@ void TMainFrm::CreateMenus() {
   add(file, {"-", "actSave", "actSaveAs", "-", "actPreview", "-", "actExit"});
 
   QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-  add(edit, {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "-", "actDelete", "-",
+  add(edit, {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "actDuplicate", "-", "actDelete", "-",
              "actBringtoFront", "actSendtoBack", "-", "actBringForward", "actSendBackward", "-"});
   add(edit->addMenu(QStringLiteral("Align")),
       {"actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom"});
@@ -669,6 +671,11 @@ void TMainFrm::DeleteClick() {
   QTreeWidgetItem* node = FtvStruct->currentItem();
   if (!node || !FEditorManager) return;
   const int id = ItemTag(node);
+  const std::vector<int>& selected = FEditorManager->SelectedIDs();
+  if (selected.size() > 1 && std::find(selected.begin(), selected.end(), id) != selected.end()) {
+    DeleteSelection(QStringLiteral("Delete %1 controls"));
+    return;
+  }
   Guard([&] {
     FPropEditor->Clear();
     FEditorManager->Delete(id);
@@ -740,6 +747,7 @@ void TMainFrm::ShowPreview() {
 
 void TMainFrm::UpdateActions() {
   if (FLayoutTools) FLayoutTools->Update();
+  UpdateClipboardActions();
   Action("actPreview")->setEnabled(FtvStruct->currentItem() && FEditorManager &&
                                    FEditorManager->Selected());
 }

@@ -99,6 +99,14 @@ class TMainFrm : public QMainWindow {
   // Undo and Redo follow the document's history: enabled when there is a step, named
   // after it ("Undo Move Button3").
   void ConnectHistory();
+  // Cut, Copy, Paste and Duplicate through the system clipboard (main_window_edit.cpp).
+  void CreateClipboardActions();
+  void CopySelection();
+  void PasteClipboard();
+  void DuplicateSelection();
+  // Deletes the selected controls (each with what is beneath it) as one undo step.
+  void DeleteSelection(const QString& AStepText);
+  void UpdateClipboardActions();
 
   // Runs AWork; a raised error is shown in an error box and ends only this action.
   // True when it ran without error.

@@ -208,6 +208,11 @@ class TEditorManager : public TAControlManager {
                     std::vector<int>& AIDs, const TRebuildOptions& AOptions = {});
   // Removes the control with everything beneath it (runtime, proxies, nodes).
   void RemoveSubtree(int AControlID);
+  // Pastes copies of AControls into the control ATargetID (into its form for a plain
+  // control, beside it when it is the control that was copied; forms always go to the root), 8 pixels further right and down while a control
+  // of the container already stands where the first one would land; fresh names and IDs;
+  // selects them. One undo step.
+  void PasteControls(const std::vector<TTreeSnapshot>& AControls, int ATargetID);
   // Moves the control to place AIndex among its siblings of the same sort (an Order edit
   // without the door).
   void MoveToOrder(int AControlID, int AIndex);

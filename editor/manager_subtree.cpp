@@ -142,6 +142,40 @@ void TEditorManager::RestoreState(int AControlID, const TControlSnapshot& ASnaps
     SetSelection(FSelection, FSelected ? FSelected->ID() : AControlID);
 }
 
+void TEditorManager::PasteControls(const std::vector<TTreeSnapshot>& AControls, int ATargetID) {
+  if (AControls.empty()) return;
+  TEditorControl* target = Control(ATargetID);
+  const TTreeSnapshot& first = AControls.front();
+  // Pasting onto the control that was copied puts the copy beside it, not inside it.
+  if (target && target->Parent() && target->NuvekControl() &&
+      &target->NuvekControl()->ClassInfo() == first.Self.Class && target->NuvekControl()->GetName() == first.Self.Name)
+    target = target->Parent();
+  while (target && !dynamic_cast<TWControl*>(target->NuvekControl())) target = target->Parent();
+  const bool isForm = first.Self.Class && first.Self.Class->InheritsFrom(TAForm::StaticClassInfo());
+  const TWControl* container = isForm || !target ? GetRoot() : static_cast<TWControl*>(target->NuvekControl());
+  auto valueOf = [&](const char* AName) -> int {
+    const std::vector<TFlatProperty>& props = FlatProperties(*first.Self.Class);
+    for (std::size_t i = 0; i < props.size() && i < first.Self.Values.size(); ++i)
+      if (props[i].Path.size() == 1 && props[i].Name == AName) return static_cast<int>(first.Self.Values[i].Ord);
+    return 0;
+  };
+  const int left = valueOf("Left");
+  const int top = valueOf("Top");
+  int offset = 0;
+  auto taken = [&](int AOffset) {
+    for (int i = 0; i < container->ControlCount(); ++i) {
+      const TAControl* c = container->GetControl(i);
+      if (c->GetLeft() == left + AOffset && c->GetTop() == top + AOffset) return true;
+    }
+    return false;
+  };
+  while (offset < 8 * 64 && taken(offset)) offset += 8;
+  TDocumentEdit edit = TDocumentEdit::Insert(target ? target->ID() : 0, AControls);
+  edit.OffsetLeft = offset;
+  edit.OffsetTop = offset;
+  Apply(edit);
+}
+
 void TEditorManager::MoveToOrder(int AControlID, int AIndex) {
   TDocumentEdit edit = TDocumentEdit::Order(AControlID, AIndex);
   ApplyOrder(edit);
