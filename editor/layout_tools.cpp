@@ -282,11 +282,19 @@ void TLayoutTools::Arrange(TArrange AAction) {
 void TLayoutTools::TextAlign(bool AHorizontal, const QString& AValue) {
   Run([&] {
     const char* row = AlignRow(AHorizontal);
+    // A kind that refuses the value (a memo keeps the alignment its file gives it) does
+    // not stop the others; its error is shown once they are done.
+    std::exception_ptr refused;
     for (TEditorControl* c : Selection().Controls) {
       if (!HasRow(c, row)) continue;
       TDocumentEdit edit = TDocumentEdit::Property(c->ID(), row, AValue);
-      FManager->Apply(edit);
+      try {
+        FManager->Apply(edit);
+      } catch (const std::exception&) {
+        if (!refused) refused = std::current_exception();
+      }
     }
+    if (refused) std::rethrow_exception(refused);
   });
 }
 

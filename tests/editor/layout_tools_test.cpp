@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -20,6 +22,7 @@
 #include "editor/grid_dots.h"
 #include "editor/main_window.h"
 #include "editor/manager.h"
+#include "editor/options_window.h"
 #include "editor/rulers.h"
 #include "tests/editor/dialog_doubles.h"
 #include "ui/wcontrol.h"
@@ -338,8 +341,14 @@ TEST_F(LayoutToolsTest, GridSizeComesFromTheConfigurationAndShowsOnForms) {
   EXPECT_EQ(dots()->Spacing(), 8);
   EXPECT_EQ(TConfigs(dir.filePath("editor").toStdString()).GetExtendString("ShowGrid"), "True");
 
-  configs.SetGridSize(12);
-  Tools()->ReadSettings();
+  // The Options dialog sets the size; it is written to the configuration file.
+  test::WhenModal([](QDialog* dialog) {
+    auto* options = qobject_cast<TOptionsFrm*>(dialog);
+    options->nbGridSize()->setValue(12);
+    options->btnOK()->click();
+  });
+  window->ShowOptions();
+  EXPECT_EQ(TConfigs(dir.filePath("editor").toStdString()).GridSize(), 12);
   EXPECT_EQ(dots()->Spacing(), 12);
   EXPECT_EQ(Tools()->Guides()->Grid(), 12);
   Act("actSnap")->setChecked(false);
