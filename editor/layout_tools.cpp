@@ -5,6 +5,7 @@
 #include "editor/controls.h"
 #include "editor/design_view.h"
 #include "editor/drag_guides.h"
+#include "editor/edit_history.h"
 #include "editor/file_dialogs.h"
 #include "editor/grid_dots.h"
 #include "editor/manager.h"
@@ -204,16 +205,21 @@ void TLayoutTools::SetSnap(bool AValue) {
 TLayoutSelection TLayoutTools::Selection() const {
   if (FSource) return FSource();
   TLayoutSelection selection;
-  if (FManager && FManager->Selected()) {
-    selection.Primary = FManager->Selected();
+  if (!FManager) return selection;
+  for (int id : FManager->SelectedIDs())
+    if (TEditorControl* c = FManager->Control(id)) selection.Controls.push_back(c);
+  selection.Primary = FManager->Selected();
+  if (selection.Primary && std::find(selection.Controls.begin(), selection.Controls.end(),
+                                     selection.Primary) == selection.Controls.end())
     selection.Controls.push_back(selection.Primary);
-  }
   return selection;
 }
 
-void TLayoutTools::Run(const std::function<void()>& AWork) {
+void TLayoutTools::Run(const QString& AText, const std::function<void()>& AWork) {
   if (!FManager) return;
   try {
+    // All the edits of one action are one undo step.
+    TEditGroup group(FManager->History(), AText);
     AWork();
   } catch (const std::exception& e) {
     FileDialogs().Error(FWindow, QString::fromUtf8(e.what()));
@@ -223,7 +229,10 @@ void TLayoutTools::Run(const std::function<void()>& AWork) {
 }
 
 void TLayoutTools::ZOrder(TZOrder AOrder) {
-  Run([&] {
+  const char* name = "";
+  for (const TOrderAction& o : kOrderActions)
+    if (o.Order == AOrder) name = o.Name;
+  Run(Act(name)->text(), [&] {
     const TLayoutSelection selection = Selection();
     std::set<const TEditorControl*> marked(selection.Controls.begin(), selection.Controls.end());
     std::set<const TEditorControl*> done;
@@ -248,7 +257,10 @@ void TLayoutTools::ZOrder(TZOrder AOrder) {
 }
 
 void TLayoutTools::Arrange(TArrange AAction) {
-  Run([&] {
+  const char* name = "";
+  for (const TArrangeAction& a : kArrangeActions)
+    if (a.Action == AAction) name = a.Name;
+  Run(Act(name)->text(), [&] {
     const TLayoutSelection selection = Selection();
     std::vector<TEditorControl*> controls;
     int primary = 0;
@@ -280,13 +292,14 @@ void TLayoutTools::Arrange(TArrange AAction) {
 }
 
 void TLayoutTools::TextAlign(bool AHorizontal, const QString& AValue) {
-  Run([&] {
+  Run(QStringLiteral("Text Align"), [&] {
     const char* row = AlignRow(AHorizontal);
     // A kind that refuses the value (a memo keeps the alignment its file gives it) does
     // not stop the others; its error is shown once they are done.
     std::exception_ptr refused;
     for (TEditorControl* c : Selection().Controls) {
-      if (!HasRow(c, row)) continue;
+      // A control that has the alignment already is left alone: no edit, no revision.
+      if (!HasRow(c, row) || c->property(row).toString() == AValue) continue;
       TDocumentEdit edit = TDocumentEdit::Property(c->ID(), row, AValue);
       try {
         FManager->Apply(edit);

@@ -74,8 +74,9 @@ class TLayoutTools : public QObject {
 
  private:
   QAction* Act(const char* AName) const { return FFindAction(QString::fromLatin1(AName)); }
-  // Runs one user action's edits; an error is shown and ends only that action.
-  void Run(const std::function<void()>& AWork);
+  // Runs one user action's edits as one undo step named AText; an error is shown and
+  // ends only that action.
+  void Run(const QString& AText, const std::function<void()>& AWork);
   void SetGridShown(bool AValue);
   void SetSnap(bool AValue);
   void Store(const char* AKey, const QString& AValue);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <filesystem>
 
 #include "editor/configs.h"
@@ -25,6 +26,7 @@
 #include "editor/options_window.h"
 #include "editor/rulers.h"
 #include "tests/editor/dialog_doubles.h"
+#include "ui/stream_writer.h"
 #include "ui/wcontrol.h"
 
 namespace nuvek {
@@ -66,8 +68,15 @@ class LayoutToolsTest : public ::testing::Test {
   }
   void Select(std::vector<TEditorControl*> AControls, TEditorControl* APrimary) {
     window->tvStruct()->setCurrentItem(APrimary->BindNode());
-    Tools()->SetSelectionSource([AControls, APrimary] { return TLayoutSelection{AControls, APrimary}; });
+    std::vector<int> ids;
+    for (TEditorControl* c : AControls) ids.push_back(c->ID());
+    Manager()->SetSelection(ids, APrimary->ID());
     Tools()->Update();
+  }
+  std::vector<std::uint8_t> Bytes() const {
+    std::vector<std::uint8_t> stream;
+    WriteComponent(stream, *Manager()->GetRoot());
+    return stream;
   }
   // Names of the runtime children of the form in child numbering order.
   QStringList RuntimeOrder() const {
@@ -94,7 +103,6 @@ class LayoutToolsTest : public ::testing::Test {
   void SaveAndReopen(const char* AName) {
     const std::string file = dir.filePath(AName).toStdString();
     Manager()->Save(file);
-    Tools()->SetSelectionSource(nullptr);
     Manager()->Load(file);
     form = Manager()->Control(1000001);
   }
@@ -225,6 +233,48 @@ TEST_F(LayoutToolsTest, TextAlignmentPerKindSavedAndShownForThePrimary) {
   EXPECT_EQ(rows.join(", ").toStdString(),
             "Label1 taTrailing/taTrailing, Image1 /, Button1 taCenter/taTrailing, "
             "EditBox1 taTrailing/taTrailing");
+}
+
+TEST_F(LayoutToolsTest, EveryActionIsOneUndoStepBackToTheSavedBytes) {
+  TEditorControl* a = Add("actAddButton", {10, 40, 30, 20});
+  TEditorControl* b = Add("actAddLabel", {50, 10, 60, 40});
+  TEditorControl* c = Add("actAddEditBox", {200, 90, 20, 15});
+  TEditorControl* d = Add("actAddButton", {120, 60, 40, 30});
+  // Every text alignment then changes at least one of them.
+  TDocumentEdit bottom = TDocumentEdit::Property(c->ID(), "TextVertAlign", "taTrailing");
+  Manager()->Apply(bottom);
+  Manager()->MarkSaved();
+  const std::vector<std::uint8_t> saved = Bytes();
+  const char* actions[] = {"actBringtoFront", "actSendtoBack", "actBringForward", "actSendBackward",
+                           "actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom",
+                           "actDistributeH", "actDistributeV", "actMakeSameWidth", "actMakeSameHeight",
+                           "actCenterHorizontally", "actCenterVertically", "actTextAlignLeft",
+                           "actTextAlignCenter", "actTextAlignRight", "actTextAlignTop",
+                           "actTextAlignMiddle", "actTextAlignBottom"};
+  for (const char* name : actions) {
+    SCOPED_TRACE(name);
+    // The order actions move the edit box, in the middle of the windowed row (a, c, d).
+    if (name[3] == 'B' || name[3] == 'S') Select({c}, c);
+    else Select({a, b, c, d}, b);
+    if (!Act(name)->isEnabled()) {
+      ADD_FAILURE() << "disabled";
+      continue;
+    }
+    const int steps = Manager()->UndoStack().index();
+    Trigger(name);
+    if (Bytes() == saved) {
+      ADD_FAILURE() << "changed nothing";
+      continue;
+    }
+    EXPECT_EQ(Manager()->UndoStack().index(), steps + 1);
+    Trigger("actUndo");
+    EXPECT_EQ(Bytes(), saved);
+    EXPECT_FALSE(Manager()->Unsaved());
+    // Redone, it is the change again; undone once more for the next action.
+    Trigger("actRedo");
+    EXPECT_NE(Bytes(), saved);
+    Trigger("actUndo");
+  }
 }
 
 // Drags through the view as a mouse would: press at a form point inside the frame, one
