@@ -15,6 +15,9 @@
 //             machine; "one_thread_ratio" is the threaded frame over a one-thread frame
 //             drawn under the same load (at most 1.1: threads never hurt)
 // "allocs" counts heap allocations per warm frame of the project's renderer.
+// The same frame also goes through the Direct3D 9 backend on its own shared software
+// device with the same threads: "dx9_ms", "dx9_ratio" (its time over the Direct3D 11
+// backend's; at most 1.15 on one core) and "dx9_allocs".
 
 #include <benchmark/benchmark.h>
 
@@ -35,10 +38,12 @@
 
 #include "bench/pinned_core.h"
 #include "platform/d3d11/shared_device.h"
+#include "platform/d3d9/shared_device.h"
 #include "render/d3d/dx11_canvas.h"
 #include "render/d3d/dx11_device.h"
 #include "render/d3d/dx11_provider.h"
 #include "render/d3d/dx11_texture.h"
+#include "render/d3d/dx9_provider.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};
@@ -112,14 +117,34 @@ struct TScene {
 
 constexpr TIntColor kBackTop = 0xFF203040, kBackBottom = 0xFF101820, kBorder = 0xFFA0C0E0;
 
-// The project's renderer: the Direct3D 11 backend on the shared software device.
+// The host's side of each backend's shared software device: binding the frame's memory,
+// waiting for the frame and the worker threads.
+struct TD3D11Host {
+  using TProvider = TFireDX11Provider;
+  static void Bind(TIntColor* Bits) { D3D11BindSharedTarget(Bits, kWidth, kHeight, kWidth * 4); }
+  static void Unbind() { D3D11UnbindSharedTarget(); }
+  static void Flush() { D3D11SharedContext()->Flush(); }
+  static UINT Workers() { return D3D11SharedContext()->WorkerThreads(); }
+  static void SetWorkers(UINT Count) { D3D11SharedContext()->SetWorkerThreads(Count); }
+};
+struct TD3D9Host {
+  using TProvider = TFireDX9Provider;
+  static void Bind(TIntColor* Bits) { D3D9BindSharedTarget(Bits, kWidth, kHeight, kWidth * 4); }
+  static void Unbind() { D3D9UnbindSharedTarget(); }
+  static void Flush() { D3D9SharedDevice()->Flush(); }
+  static UINT Workers() { return D3D9SharedDevice()->WorkerThreads(); }
+  static void SetWorkers(UINT Count) { D3D9SharedDevice()->SetWorkerThreads(Count); }
+};
+
+// The project's renderer: a Direct3D backend on its shared software device.
+template <class THost>
 class TProjectFrame {
  public:
-  TProjectFrame() : FTarget(std::size_t(kWidth) * kHeight), FContext(D3D11SharedContext()) {
-    FDefaultWorkers = FContext->WorkerThreads();
-    D3D11BindSharedTarget(FTarget.data(), kWidth, kHeight, kWidth * 4);
+  TProjectFrame() : FTarget(std::size_t(kWidth) * kHeight) {
+    FDefaultWorkers = THost::Workers();
+    THost::Bind(FTarget.data());
     FDevice = FProvider.CreateDevice();
-    static_cast<TFireDX11Device*>(FDevice.get())->Initialize();
+    static_cast<TCustomStateDevice*>(FDevice.get())->Initialize();
     FCanvas = FProvider.CreateCanvas(FDevice.get());
     FCanvas->Initialize();
     FAtlas = FProvider.CreateLockableTexture(FDevice.get(), false);
@@ -136,12 +161,12 @@ class TProjectFrame {
     FAtlas.reset();
     FCanvas.reset();
     FDevice.reset();
-    D3D11UnbindSharedTarget();
-    FContext->SetWorkerThreads(FDefaultWorkers);
+    THost::Unbind();
+    THost::SetWorkers(FDefaultWorkers);
   }
   // 0: the calling thread alone; -1: the device's default.
-  void SetWorkers(int Workers) { FContext->SetWorkerThreads(Workers < 0 ? FDefaultWorkers : UINT(Workers)); }
-  int Workers() const { return int(FContext->WorkerThreads()); }
+  void SetWorkers(int Workers) { THost::SetWorkers(Workers < 0 ? FDefaultWorkers : UINT(Workers)); }
+  int Workers() const { return int(THost::Workers()); }
   int DrawCalls() const { return FCanvas->CacheStall(); }
 
   void Draw(const TScene& Scene) {
@@ -163,15 +188,14 @@ class TProjectFrame {
       c.TexQuad(Quad(g.X, g.Y, 16, 16), TColorRect(0xFFFFFFFF), TBlendingEffect::Normal);
     }
     c.EndScene();
-    FContext->Flush();  // the frame is done when the target holds it
+    THost::Flush();  // the frame is done when the target holds it
     benchmark::DoNotOptimize(FTarget.data());
   }
 
  private:
   std::vector<TIntColor> FTarget;
-  ID3D11DeviceContext* FContext;
   UINT FDefaultWorkers = 0;
-  TFireDX11Provider FProvider{nullptr};
+  typename THost::TProvider FProvider{nullptr};
   std::unique_ptr<TCustomDevice> FDevice;
   std::unique_ptr<TCustomCanvas> FCanvas;
   std::unique_ptr<TCustomLockableTexture> FAtlas;
@@ -260,9 +284,11 @@ enum class TMode { OneCore, Threads, Loaded };
 
 void Frame(benchmark::State& State, int Styles, TMode Mode) {
   const TScene scene(Styles);
-  TProjectFrame project;
+  TProjectFrame<TD3D11Host> project;
+  TProjectFrame<TD3D9Host> dx9;
   TQPainterFrame reference(scene);
   project.SetWorkers(Mode == TMode::OneCore ? 0 : -1);
+  dx9.SetWorkers(Mode == TMode::OneCore ? 0 : -1);
   std::optional<TPinnedToOneCore> pinned;
   if (Mode == TMode::OneCore) pinned.emplace();
   std::optional<TBackgroundLoad> load;
@@ -283,14 +309,18 @@ void Frame(benchmark::State& State, int Styles, TMode Mode) {
   if (Mode == TMode::Loaded) oneThreadPhase();
 
   project.Draw(scene);  // warm up: blend states, scratch memory
+  dx9.Draw(scene);
   reference.Draw(scene);
-  double projectMs = 0, referenceMs = 0;
-  long long allocations = 0;
+  double projectMs = 0, referenceMs = 0, dx9Ms = 0;
+  long long allocations = 0, dx9Allocations = 0;
   for (auto _ : State) {
-    const long long before = gAllocations.load();
+    long long before = gAllocations.load();
     const double ms = TimeMs([&] { project.Draw(scene); });
     allocations += gAllocations.load() - before;
     projectMs += ms;
+    before = gAllocations.load();
+    dx9Ms += TimeMs([&] { dx9.Draw(scene); });
+    dx9Allocations += gAllocations.load() - before;
     referenceMs += TimeMs([&] { reference.Draw(scene); });
     State.SetIterationTime(ms / 1000.0);
   }
@@ -303,6 +333,9 @@ void Frame(benchmark::State& State, int Styles, TMode Mode) {
     State.counters["one_thread_ratio"] = (projectMs / n) / (oneThreadMs / oneThreadFrames);
   }
   State.counters["allocs"] = double(allocations) / n;
+  State.counters["dx9_ms"] = dx9Ms / n;
+  State.counters["dx9_ratio"] = dx9Ms / projectMs;
+  State.counters["dx9_allocs"] = double(dx9Allocations) / n;
   State.counters["draws"] = project.DrawCalls();
 }
 

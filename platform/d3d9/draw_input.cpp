@@ -168,6 +168,16 @@ bool DrawInput::Describe(IDirect3DDevice9& device, UINT perPrimitive, UINT count
     b.BlendOpAlpha = raster::BlendOperation::ADD;
   }
   call.blend = &b;
+  // Where a source of alpha 0 leaves the target as it is anyway, testing alpha >= 1 changes
+  // nothing, and the rasterizer's unbroken spans are faster.
+  const bool colourKept = (b.SrcBlend == raster::Blend::SRC_ALPHA || b.SrcBlend == raster::Blend::ZERO) &&
+                          (b.DestBlend == raster::Blend::INV_SRC_ALPHA || b.DestBlend == raster::Blend::ONE) &&
+                          b.BlendOp == raster::BlendOperation::ADD;
+  const bool alphaKept = (b.DestBlendAlpha == raster::Blend::INV_SRC_ALPHA || b.DestBlendAlpha == raster::Blend::ONE ||
+                          b.DestBlendAlpha == raster::Blend::INV_SRC_COLOR) &&
+                         b.BlendOpAlpha == raster::BlendOperation::ADD;
+  if (alphaRef == 1 && b.BlendEnable && colourKept && alphaKept)
+    alphaRef = 0;
   call.alphaRef = alphaRef;
 
   switch (rs[D3DRS_CULLMODE]) {
