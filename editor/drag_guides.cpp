@@ -137,6 +137,7 @@ QPointF TDragGuides::SnapMove(TOneSelection* AFrame, const QPointF& ATopLeft,
                               Qt::KeyboardModifiers AShift) {
   if (!FEnabled || (AShift & Qt::AltModifier)) {
     Clear();
+    if (OnStep) OnStep();
     return ATopLeft;
   }
   BeginFor(AFrame);
@@ -150,6 +151,7 @@ QPointF TDragGuides::SnapGrip(TOneSelection* AFrame, int AGrip, const QPointF& A
   const unsigned edges = GripEdges(AGrip);
   if (!FEnabled || (AShift & Qt::AltModifier) || edges == seNone) {
     Clear();
+    if (OnStep) OnStep();
     return APointer;
   }
   BeginFor(AFrame);
@@ -170,6 +172,7 @@ void TDragGuides::DragEnded(TOneSelection*) {
   FSnapper.End();
   FFrame = nullptr;
   Clear();
+  if (OnStep) OnStep();
 }
 
 void TDragGuides::Show(TOneSelection* AFrame, const TSnapResult& AResult) {
@@ -185,6 +188,7 @@ void TDragGuides::Show(TOneSelection* AFrame, const TSnapResult& AResult) {
   for (const TSnapDistance& d : AResult.Distances)
     FReadouts.push_back({QLineF(toScene(d.From), toScene(d.To)), d.Pixels});
   if (FOverlay) FOverlay->Changed();
+  if (OnStep) OnStep();
 }
 
 void TDragGuides::Clear() {

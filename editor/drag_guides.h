@@ -10,6 +10,8 @@
 #include <QLineF>
 #include <QPointer>
 
+#include <functional>
+
 #include <vector>
 
 class QGraphicsItem;
@@ -47,6 +49,9 @@ class TDragGuides : public TDragSnap {
     int Pixels;
   };
   const std::vector<TReadout>& Readouts() const { return FReadouts; }
+
+  // Called after every drag step that went through the guides, and when a drag ends.
+  std::function<void()> OnStep;
 
  private:
   class TOverlay;

@@ -155,6 +155,10 @@ TLayoutTools::TLayoutTools(QMainWindow* AWindow, TDesignView* AView,
   });
 
   FGuides = new TDragGuides(FView->scene());
+  // The rulers' mark follows a dragged control.
+  FGuides->OnStep = [this] {
+    if (FManager) UpdateRulers(Selection());
+  };
   Update();
 }
 
@@ -334,23 +338,32 @@ void TLayoutTools::Update() {
     }
   }
 
-  const bool hasView = FView && FView->scene();
   if (FManager) SyncGridDots(*FManager, FGridShown ? FGridSize : 0);
   if (FGuides) {
     FGuides->SetEnabled(FSnap);
     FGuides->SetGrid(FSnap && FGridShown ? FGridSize : 0);
   }
-  if (hasView) {
-    std::optional<std::pair<qreal, qreal>> h, v;
-    if (selection.Primary && selection.Primary->Selection()) {
-      const TOneSelection* frame = selection.Primary->Selection();
-      const QRectF r = frame->mapRectToScene(frame->LocalRect());
-      h = std::make_pair(r.left(), r.right());
-      v = std::make_pair(r.top(), r.bottom());
-    }
-    FView->HorizontalRuler()->SetMarked(h);
-    FView->VerticalRuler()->SetMarked(v);
+  UpdateRulers(selection);
+}
+
+void TLayoutTools::UpdateRulers(const TLayoutSelection& ASelection) {
+  if (!FView || !FView->scene()) return;
+  std::optional<std::pair<qreal, qreal>> h, v;
+  QPointF origin;
+  if (TEditorControl* form = ASelection.Primary ? ASelection.Primary->OwnerForm() : nullptr)
+    if (form->Selection()) origin = form->Selection()->scenePos();
+  FView->HorizontalRuler()->SetOrigin(origin.x());
+  FView->VerticalRuler()->SetOrigin(origin.y());
+  // The extent of the whole selection.
+  QRectF extent;
+  for (const TEditorControl* c : ASelection.Controls)
+    if (const TOneSelection* frame = c->Selection()) extent |= frame->mapRectToScene(frame->LocalRect());
+  if (!ASelection.Controls.empty() && extent.isValid()) {
+    h = std::make_pair(extent.left(), extent.right());
+    v = std::make_pair(extent.top(), extent.bottom());
   }
+  FView->HorizontalRuler()->SetMarked(h);
+  FView->VerticalRuler()->SetMarked(v);
 }
 
 }  // namespace nuvek

@@ -77,6 +77,8 @@ class TLayoutTools : public QObject {
   // Runs one user action's edits as one undo step named AText; an error is shown and
   // ends only that action.
   void Run(const QString& AText, const std::function<void()>& AWork);
+  // The rulers' zero and selection mark.
+  void UpdateRulers(const TLayoutSelection& ASelection);
   void SetGridShown(bool AValue);
   void SetSnap(bool AValue);
   void Store(const char* AKey, const QString& AValue);

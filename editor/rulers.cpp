@@ -21,6 +21,12 @@ void TRuler::SetMarked(std::optional<std::pair<qreal, qreal>> ARange) {
   update();
 }
 
+void TRuler::SetOrigin(qreal AValue) {
+  if (AValue == FOrigin) return;
+  FOrigin = AValue;
+  update();
+}
+
 int TRuler::LabelStep(qreal AZoom) {
   for (int step : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000})
     if (step * AZoom >= 50) return step;
@@ -42,11 +48,11 @@ void TRuler::paintEvent(QPaintEvent*) {
   const int depth = horizontal ? height() : width();
   const qreal zoom = FView->transform().m11();
   if (zoom <= 0) return;
-  const qreal origin = SceneAt(0);  // scene coordinate at the ruler's start
-  auto toRuler = [&](qreal AScene) { return (AScene - origin) * zoom; };
+  const qreal origin = ReadingAt(0);  // the reading at the ruler's start
+  auto toRuler = [&](qreal AReading) { return (AReading - origin) * zoom; };
 
   if (FMarked) {
-    const qreal a = toRuler(FMarked->first), b = toRuler(FMarked->second);
+    const qreal a = toRuler(FMarked->first - FOrigin), b = toRuler(FMarked->second - FOrigin);
     const QColor mark(0x10, 0x72, 0xC5, 70);
     if (horizontal) p.fillRect(QRectF(a, 0, b - a, depth), mark);
     else p.fillRect(QRectF(0, a, depth, b - a), mark);

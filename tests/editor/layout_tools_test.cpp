@@ -373,6 +373,13 @@ TEST_F(LayoutToolsTest, ZoomKeysWheelAndRulers) {
   EXPECT_EQ(*View()->HorizontalRuler()->Marked(), std::make_pair(qreal(100), qreal(180)));
   EXPECT_EQ(*View()->VerticalRuler()->Marked(), std::make_pair(qreal(50), qreal(90)));
   EXPECT_NEAR(View()->HorizontalRuler()->SceneAt(0), View()->mapToScene(QPoint(0, 0)).x(), 0.5);
+  // They count from the selected control's form.
+  TDocumentEdit move = TDocumentEdit::Geometry(form->ID(), {30, 20, 800, 600});
+  Manager()->Apply(move);
+  Tools()->Update();
+  EXPECT_EQ(View()->HorizontalRuler()->Origin(), 30);
+  EXPECT_EQ(View()->VerticalRuler()->Origin(), 20);
+  EXPECT_NEAR(View()->HorizontalRuler()->ReadingAt(0), View()->mapToScene(QPoint(0, 0)).x() - 30, 0.5);
   EXPECT_EQ(TRuler::LabelStep(1), 50);
   EXPECT_EQ(TRuler::LabelStep(8), 10);
   (void)c;
