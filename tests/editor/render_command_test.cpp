@@ -90,6 +90,7 @@ TEST_F(RenderCommand, BadInputIsRefusedWithAMessage) {
       {{"render", kSample, "-o", Out("x.png")}, 2},                       // no working folder
       {Render(Out("x.png"), {"--size", "0x10"}), 2},
       {Render(Out("x.png"), {"--size", "wide"}), 2},
+      {Render(Out("x.png"), {"--size", "16384x16384"}), 2},
       {Render(Out("x.png"), {"--backend", "opengl"}), 2},
       {Render(Out("x.png"), {"--background", "red"}), 2},
       {Render(Out("x.png"), {"--tolerance", "-3"}), 2},

@@ -6,6 +6,8 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,8 +66,9 @@ bool ParseInt(const std::string& Text, int& Value) {
 bool ParseSize(const std::string& Text, int& W, int& H) {
   const auto x = Text.find_first_of("xX");
   if (x == std::string::npos) return false;
+  // At most 16384 on a side and 64 million pixels (a 256 MB picture).
   return ParseInt(Text.substr(0, x), W) && ParseInt(Text.substr(x + 1), H) && W > 0 && H > 0 && W <= 16384 &&
-         H <= 16384;
+         H <= 16384 && std::int64_t(W) * H <= (std::int64_t(1) << 26);
 }
 
 bool ParseColour(const std::string& Text, QRgb& Colour) {
@@ -87,7 +91,8 @@ TRenderArgs ParseArgs(const std::vector<std::string>& Args) {
     else if (a == "--form") r.FormName = value(i);
     else if (a == "--all") r.All = true;
     else if (a == "--size") {
-      if (!ParseSize(value(i), r.Width, r.Height)) throw TUsageError("--size takes WxH, e.g. 1334x750");
+      if (!ParseSize(value(i), r.Width, r.Height))
+        throw TUsageError("--size takes WxH, e.g. 1334x750, at most 16384 a side and 64 megapixels");
     } else if (a == "--backend") {
       r.Backend = ParseRendererBackend(value(i));
       if (!r.Backend) throw TUsageError("--backend takes d3d11 or d3d9");
