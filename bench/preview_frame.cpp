@@ -9,7 +9,7 @@
 // of every frame), "show_ms" its time.
 //   OneCore   the calling thread alone, pinned to one core (no device workers)
 //   Threads   the software device's default worker threads
-// Backends not built in are skipped.
+// Both backends, Direct3D 11 and Direct3D 9, on their software devices.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,7 @@
 #include "bench/pinned_core.h"
 #include "editor/render_host.h"
 #include "platform/d3d11/shared_device.h"
-#include "render/d3d/fm_bridge.h"
+#include "platform/d3d9/shared_device.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/edit_box.h"
@@ -93,10 +93,6 @@ double TimeMs(TDraw&& Draw) {
 }
 
 void Frame(benchmark::State& State, TRendererBackend Backend, TScene Scene, TMode Mode) {
-  if (!TFMBridge(Backend).CreateProvider()) {
-    State.SkipWithError("backend not built in");
-    return;
-  }
   TAControlManager document(nullptr, nullptr, nullptr);
   TAForm* form = nullptr;
   if (Scene == TScene::Sample) {
@@ -115,9 +111,17 @@ void Frame(benchmark::State& State, TRendererBackend Backend, TScene Scene, TMod
     State.SkipWithError(host.ErrorText());
     return;
   }
-  ID3D11DeviceContext* context = D3D11SharedContext();
-  const UINT defaultWorkers = context->WorkerThreads();
-  if (Backend == TRendererBackend::D3D11 && Mode == TMode::OneCore) context->SetWorkerThreads(0);
+  // The worker threads of the backend's shared device.
+  auto workers = [&]() -> UINT {
+    return Backend == TRendererBackend::D3D11 ? D3D11SharedContext()->WorkerThreads()
+                                              : D3D9SharedDevice()->WorkerThreads();
+  };
+  auto setWorkers = [&](UINT Count) {
+    if (Backend == TRendererBackend::D3D11) D3D11SharedContext()->SetWorkerThreads(Count);
+    else D3D9SharedDevice()->SetWorkerThreads(Count);
+  };
+  const UINT defaultWorkers = workers();
+  if (Mode == TMode::OneCore) setWorkers(0);
   std::optional<TPinnedToOneCore> pinned;
   if (Mode == TMode::OneCore) pinned.emplace();
 
@@ -145,7 +149,8 @@ void Frame(benchmark::State& State, TRendererBackend Backend, TScene Scene, TMod
     showMs += TimeMs(show);
     State.SetIterationTime(ms / 1000.0);
   }
-  context->SetWorkerThreads(defaultWorkers);
+  State.counters["workers"] = workers();
+  setWorkers(defaultWorkers);
   const double n = double(State.iterations());
   State.counters["show_ms"] = showMs / n;
   State.counters["show_ratio"] = frameMs / showMs;

@@ -180,26 +180,31 @@ void BlendConstantLoop(std::uint32_t src, std::uint32_t* dst, int count) {
   for (; i < count; ++i) dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blend(_mm_cvtsi32_si128(static_cast<int>(dst[i])))));
 }
 
-// Every channel of every pixel times Factor / 255, rounded as the blend equation rounds
-// ((d * f + 127) / 255, with floor(x / 255) = (x + 1 + (x >> 8)) >> 8 for the x that occur).
-void ScaleSpan(std::uint32_t* dst, std::uint32_t factor, int count) {
+// The shadow of one source colour: every channel of every pixel times (255 - source
+// alpha) / 255, rounded as the blend equation rounds ((d * f + 127) / 255, with
+// floor(x / 255) = (x + 1 + (x >> 8)) >> 8 for the x that occur); with SumAlpha the alpha
+// becomes min(255, source alpha + target alpha) instead.
+template <bool SumAlpha>
+void ShadowSpan(std::uint32_t src, std::uint32_t* dst, int count) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i f = _mm_set1_epi16(static_cast<short>(factor));
+  const __m128i f = _mm_set1_epi16(static_cast<short>(255 - ChannelA(src)));
   const __m128i bias = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+  const __m128i s = _mm_set1_epi32(static_cast<int>(src));
   auto scale = [&](__m128i d16) {
     const __m128i x = _mm_add_epi16(_mm_mullo_epi16(d16, f), bias);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
   };
+  auto shade = [&](__m128i d) {
+    const __m128i scaled = _mm_packus_epi16(scale(_mm_unpacklo_epi8(d, zero)), scale(_mm_unpackhi_epi8(d, zero)));
+    if constexpr (!SumAlpha) return scaled;
+    return _mm_or_si128(_mm_andnot_si128(kAlphaMask, scaled), _mm_and_si128(kAlphaMask, _mm_adds_epu8(s, d)));
+  };
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     __m128i* p = reinterpret_cast<__m128i*>(dst + i);
-    const __m128i d = _mm_loadu_si128(p);
-    _mm_storeu_si128(p, _mm_packus_epi16(scale(_mm_unpacklo_epi8(d, zero)), scale(_mm_unpackhi_epi8(d, zero))));
+    _mm_storeu_si128(p, shade(_mm_loadu_si128(p)));
   }
-  for (; i < count; ++i) {
-    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero);
-    dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(scale(d), zero)));
-  }
+  for (; i < count; ++i) dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(shade(_mm_cvtsi32_si128(static_cast<int>(dst[i])))));
 }
 
 void Fill(std::uint32_t* dst, std::uint32_t value, int count) {
@@ -239,6 +244,9 @@ BlendSetup MakeBlendSetup(const BlendDesc* desc) {
            d.DestBlendAlpha == Blend::INV_SRC_ALPHA && d.BlendOp == BlendOperation::ADD &&
            d.BlendOpAlpha == BlendOperation::ADD)
     s.mode = BlendSetup::Mode::Shadow;
+  else if (d.SrcBlend == Blend::ZERO && d.DestBlend == Blend::INV_SRC_ALPHA && d.SrcBlendAlpha == Blend::ONE &&
+           d.DestBlendAlpha == Blend::ONE && d.BlendOp == BlendOperation::ADD && d.BlendOpAlpha == BlendOperation::ADD)
+    s.mode = BlendSetup::Mode::ShadowSumAlpha;
   else
     s.mode = BlendSetup::Mode::General;
   return s;
@@ -282,6 +290,7 @@ void BlendSpan(const BlendSetup& setup, const std::uint32_t* src, std::uint32_t*
       return;
     }
     case BlendSetup::Mode::Shadow:
+    case BlendSetup::Mode::ShadowSumAlpha:
     case BlendSetup::Mode::General:
       for (int i = 0; i < count; ++i) dst[i] = ApplyMask(BlendPixel(setup.desc, src[i], dst[i]), dst[i], setup.keepMask);
       return;
@@ -312,7 +321,15 @@ void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
         Fill(dst, 0, count);
         return;
       }
-      ScaleSpan(dst, 255 - ChannelA(src), count);
+      ShadowSpan<false>(src, dst, count);
+      return;
+    case BlendSetup::Mode::ShadowSumAlpha:
+      if (ChannelA(src) == 0) return;
+      if (ChannelA(src) == 255) {
+        Fill(dst, 0xFF000000u, count);
+        return;
+      }
+      ShadowSpan<true>(src, dst, count);
       return;
     case BlendSetup::Mode::General:
       for (int i = 0; i < count; ++i) dst[i] = ApplyMask(BlendPixel(setup.desc, src, dst[i]), dst[i], setup.keepMask);

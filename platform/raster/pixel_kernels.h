@@ -25,9 +25,10 @@ inline std::uint32_t ChannelB(std::uint32_t p) { return p & 0xff; }
 inline std::uint32_t ChannelA(std::uint32_t p) { return p >> 24; }
 
 struct BlendSetup {
-  // Shadow: the target only darkens by the source's alpha, colour and alpha alike
-  // (source factors ZERO, target factors INV_SRC_ALPHA).
-  enum class Mode { Copy, Normal, NormalPremultiplied, Shadow, General };
+  // Shadow: the target only darkens by the source's alpha (source factors ZERO, target
+  // factors INV_SRC_ALPHA), its alpha alike or, ShadowSumAlpha, as the saturating sum of
+  // both alphas (alpha factors ONE, as over a target without alpha).
+  enum class Mode { Copy, Normal, NormalPremultiplied, Shadow, ShadowSumAlpha, General };
   BlendDesc desc;
   Mode mode = Mode::Copy;
   std::uint32_t keepMask = 0;  // bits of the destination kept by the write mask

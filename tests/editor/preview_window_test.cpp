@@ -169,7 +169,6 @@ TEST_F(PreviewTest, AFailingRendererShowsTheErrorAndOpensNoWindow) {
 #ifdef NUVEK_UI_TOOL
 TEST_F(PreviewTest, TheFirstFrameIsWhatTheCommandLineRendererWrites) {
   for (TRendererBackend backend : {TRendererBackend::D3D11, TRendererBackend::D3D9}) {
-    if (!TFMBridge(backend).CreateProvider()) continue;  // not built in yet
     SCOPED_TRACE(RendererBackendName(backend));
     SetHostRendererBackend(backend);
     QImage first;

@@ -44,9 +44,11 @@ class RenderCommand : public ::testing::Test {
 };
 
 TEST_F(RenderCommand, TheSampleFormMatchesItsGoldenPicture) {
-  const TToolRun r = Tool(Render(Out("sample.png"), {"--compare", kGolden, "--tolerance", "2"}));
-  EXPECT_EQ(r.Code, 0) << r.Err;
-  EXPECT_FALSE(QFile::exists(Out("sample.diff.png")));
+  for (const char* backend : {"d3d11", "d3d9"}) {
+    const TToolRun r = Tool(Render(Out("sample.png"), {"--backend", backend, "--compare", kGolden, "--tolerance", "2"}));
+    EXPECT_EQ(r.Code, 0) << backend << ": " << r.Err;
+    EXPECT_FALSE(QFile::exists(Out("sample.diff.png")));
+  }
   const QImage written(Out("sample.png"));
   EXPECT_EQ(written.size(), QSize(1334, 750));
   // The same form named explicitly, at the same size, is the same picture.

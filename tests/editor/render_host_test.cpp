@@ -120,12 +120,6 @@ TEST(RenderHost, FailuresAreReportedAndNothingIsDrawn) {
     QImage target(10, 10, QImage::Format_ARGB32);
     EXPECT_FALSE(host.DrawFrame(target));
   }
-  // A backend that is not built in cannot make a device either.
-  TRenderHostOptions options = SampleOptions();
-  options.Backend = TRendererBackend::D3D9;
-  if (!TFMBridge(TRendererBackend::D3D9).CreateProvider()) {
-    EXPECT_FALSE(TRenderHost(options).Ready());
-  }
 }
 
 TEST(RenderHost, EmptySizesAndNullFormsGiveNothing) {

@@ -181,15 +181,18 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
         for (std::size_t i = 0; i < span.size(); ++i) ASSERT_EQ(span[i], raster::BlendPixel(rd, colour, t[i])) << i;
       }
     }
-    // A shadow darkens the target by the source's alpha: every alpha over every channel value.
-    {
+    // A shadow darkens the target by the source's alpha: every alpha over every channel
+    // value, the target's alpha darkened alike or summed with the source's.
+    for (const bool sumAlpha : {false, true}) {
       D3D11_RENDER_TARGET_BLEND_DESC d;
       d.BlendEnable = 1;
-      d.SrcBlend = d.SrcBlendAlpha = D3D11_BLEND_ZERO;
-      d.DestBlend = d.DestBlendAlpha = D3D11_BLEND_INV_SRC_ALPHA;
+      d.SrcBlend = D3D11_BLEND_ZERO;
+      d.DestBlend = D3D11_BLEND_INV_SRC_ALPHA;
+      d.SrcBlendAlpha = sumAlpha ? D3D11_BLEND_ONE : D3D11_BLEND_ZERO;
+      d.DestBlendAlpha = sumAlpha ? D3D11_BLEND_ONE : D3D11_BLEND_INV_SRC_ALPHA;
       const raster::BlendDesc rd = d3d11sw::ToRaster(d);
       const raster::BlendSetup setup = raster::MakeBlendSetup(&rd);
-      ASSERT_EQ(setup.mode, raster::BlendSetup::Mode::Shadow);
+      ASSERT_EQ(setup.mode, sumAlpha ? raster::BlendSetup::Mode::ShadowSumAlpha : raster::BlendSetup::Mode::Shadow);
       std::vector<std::uint32_t> targets(259);
       for (std::size_t i = 0; i < targets.size(); ++i)
         targets[i] = std::uint32_t(i % 256) * 0x01010101u ^ (std::uint32_t(i * 37 % 256) << 8);

@@ -10,6 +10,7 @@
 
 #include "render/atlas_image.h"
 #include "render/d3d/dx11_provider.h"
+#include "render/d3d/dx9_provider.h"
 #include "render/pixel_surface.h"
 #include "tests/support/recording_backend.h"
 
@@ -209,12 +210,15 @@ TEST(RendererBackend, ChosenByEnvironmentThenConfiguration) {
   ClearHostRendererBackend();
 }
 
-TEST(RendererBackend, TheBridgeProvidesDirect3D11OverItsOwnManager) {
-  TFMBridge Bridge(TRendererBackend::D3D11);
-  auto Provider = Bridge.CreateProvider();
-  ASSERT_NE(dynamic_cast<TFireDX11Provider*>(Provider.get()), nullptr);
-  EXPECT_EQ(Provider->ImageFormatManager(), Bridge.GetManager());
-  EXPECT_EQ(Bridge.GetManager()->FindHandler(".png"), &Bridge);
+TEST(RendererBackend, TheBridgeProvidesItsBackendOverItsOwnManager) {
+  TFMBridge Bridge11(TRendererBackend::D3D11), Bridge9(TRendererBackend::D3D9);
+  auto Provider11 = Bridge11.CreateProvider();
+  auto Provider9 = Bridge9.CreateProvider();
+  ASSERT_NE(dynamic_cast<TFireDX11Provider*>(Provider11.get()), nullptr);
+  ASSERT_NE(dynamic_cast<TFireDX9Provider*>(Provider9.get()), nullptr);
+  EXPECT_EQ(Provider11->ImageFormatManager(), Bridge11.GetManager());
+  EXPECT_EQ(Provider9->ImageFormatManager(), Bridge9.GetManager());
+  EXPECT_EQ(Bridge11.GetManager()->FindHandler(".png"), &Bridge11);
 }
 
 }  // namespace
