@@ -5,6 +5,7 @@
 #include <QGraphicsView>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nuvek {
@@ -111,10 +112,13 @@ void TDragGuides::BeginFor(TOneSelection* AFrame) {
   QGraphicsItem* parent = AFrame->parentItem();
   if (parent) {
     const QList<QGraphicsItem*> children = parent->childItems();
+    std::vector<const TOneSelection*> companions;
+    if (Companions) companions = Companions(AFrame);
     siblings.reserve(children.size());
     for (QGraphicsItem* child : children) {
       auto* frame = dynamic_cast<TOneSelection*>(child);
-      if (frame && frame != AFrame && frame->isVisible())
+      if (frame && frame != AFrame && frame->isVisible() &&
+          std::find(companions.begin(), companions.end(), frame) == companions.end())
         siblings.emplace_back(frame->pos(), frame->Size());
     }
     if (auto* parentFrame = dynamic_cast<TOneSelection*>(parent)) {

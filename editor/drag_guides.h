@@ -52,6 +52,9 @@ class TDragGuides : public TDragSnap {
 
   // Called after every drag step that went through the guides, and when a drag ends.
   std::function<void()> OnStep;
+  // The frames that move together with the dragged one (the rest of a moved selection):
+  // they are no targets to snap to.
+  std::function<std::vector<const TOneSelection*>(const TOneSelection* AFrame)> Companions;
 
  private:
   class TOverlay;

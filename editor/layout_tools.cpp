@@ -159,6 +159,17 @@ TLayoutTools::TLayoutTools(QMainWindow* AWindow, TDesignView* AView,
   FGuides->OnStep = [this] {
     if (FManager) UpdateRulers(Selection());
   };
+  // A moved selection moves as one: its other members are not targets.
+  FGuides->Companions = [this](const TOneSelection* AFrame) {
+    std::vector<const TOneSelection*> frames;
+    if (!FManager || AFrame->ActiveHandle() != TOneSelection::TGrabHandle::None) return frames;
+    const std::vector<int>& ids = FManager->SelectedIDs();
+    if (std::find(ids.begin(), ids.end(), AFrame->Tag()) == ids.end()) return frames;
+    for (int id : ids)
+      if (const TEditorControl* c = FManager->Control(id); c && c->Selection() != AFrame)
+        frames.push_back(c->Selection());
+    return frames;
+  };
   Update();
 }
 

@@ -322,6 +322,18 @@ TEST_F(LayoutDragTest, DragSnapsToGridSiblingAndParentCentreButNotWithAlt) {
   (void)other;
 }
 
+TEST_F(LayoutDragTest, ASelectionMovedTogetherDoesNotSnapToItself) {
+  window->show();
+  TEditorControl* a = Add("actAddButton", {300, 100, 80, 40});
+  TEditorControl* b = Add("actAddButton", {500, 100, 80, 40});
+  Add("actAddButton", {100, 300, 80, 40});
+  Select({a, b}, b);
+  // b asks for x 304: a's left edge (300) is where a was, not where it goes.
+  Drag(b, {40, 20}, {-196, 0});
+  EXPECT_EQ(b->Left(), 304);
+  EXPECT_EQ(a->Left(), 104);
+}
+
 TEST_F(LayoutDragTest, ZoomKeepsDragsInFormPixels) {
   window->show();
   TEditorControl* moved = Add("actAddButton", {200, 200, 200, 120});
