@@ -167,6 +167,7 @@ void TEditorManager::LoadFromUIFile(const std::string& FileName) {
     TEditorManager* Self;
     ~TBatchEnd() {
       Self->FBatch = false;
+      if (QTreeWidgetItem* last = std::exchange(Self->FBatchCurrent, nullptr)) Self->MakeCurrent(last);
       if (Self->FSelected) Self->FillInspector(*Self->FSelected);
     }
   } batchEnd{this};
@@ -245,6 +246,12 @@ void TEditorManager::Register(std::unique_ptr<TEditorControl> AProxy, QTreeWidge
 }
 
 void TEditorManager::MakeCurrent(QTreeWidgetItem* ANode) {
+  // While a file is opened only the last node built ends up current: moving the tree's
+  // current item through every node would cost more than building them.
+  if (FBatch) {
+    FBatchCurrent = ANode;
+    return;
+  }
   if (ANode->treeWidget()) ANode->treeWidget()->setCurrentItem(ANode);
 }
 

@@ -20,7 +20,15 @@ namespace nuvek {
 std::vector<std::uint8_t> ReadWholeFile(const std::string& FileName) {
   std::ifstream in(FileName, std::ios::binary);
   if (!in) throw EFileError(FormatMessage(SFileOpenError, {FileName}));
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Block reads rather than a character at a time; the size is only a hint, since the
+  // file may change (or not be a regular file) meanwhile.
+  std::vector<std::uint8_t> data;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(FileName, error);
+  if (!error && size < (std::uintmax_t{1} << 31)) data.reserve(static_cast<std::size_t>(size));
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    data.insert(data.end(), block, block + in.gcount());
   if (in.bad()) throw EFileError(FormatMessage(SFileOpenError, {FileName}));
   return data;
 }
