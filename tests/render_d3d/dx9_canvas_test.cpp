@@ -91,6 +91,24 @@ TEST(DX9Canvas, EachBlendingEffectCombinesSourceAndDestination) {
   }
 }
 
+TEST(DX9Canvas, LuminanceTexturesReadAsGrey) {
+  DX9Rig rig(4, 4);
+  const std::uint8_t l8 = 0x80;
+  const std::uint8_t a8l8[2] = {0x80, 0x00};  // luminance, then alpha 0: drawn as nothing
+  auto grey = rig.MakeTexture(TPixelFormat::L8, 1, 1, &l8);
+  auto clear = rig.MakeTexture(TPixelFormat::A8L8, 1, 1, a8l8);
+  EXPECT_EQ(grey->PixelFormat(), TPixelFormat::L8);
+  EXPECT_EQ(clear->PixelFormat(), TPixelFormat::A8L8);
+  ASSERT_TRUE(rig.Canvas->BeginScene());
+  rig.Canvas->UseTexture(grey.get(), Quad(0, 0, 1, 1));
+  rig.Canvas->TexQuad(Quad(0, 0, 4, 4), TColorRect(0xFF40FF80), TBlendingEffect::None);
+  rig.Canvas->UseTexture(clear.get(), Quad(0, 0, 1, 1));
+  rig.Canvas->TexQuad(Quad(0, 0, 2, 2), TColorRect(0xFFFFFFFF), TBlendingEffect::None);
+  rig.Canvas->EndScene();
+  EXPECT_EQ(rig.Pixel(3, 3) & kRGB, 0x208040u);  // half of each vertex channel
+  EXPECT_EQ(rig.Pixel(0, 0) & kRGB, 0x208040u);  // alpha 0 fails the alpha test, even copying
+}
+
 TEST(DX9Canvas, ClipRectIsTheViewport) {
   DX9Rig rig(16, 16);
   ASSERT_TRUE(rig.Canvas->BeginScene());
