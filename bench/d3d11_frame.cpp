@@ -36,7 +36,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/pinned_core.h"
+#include "bench/frame_timing.h"
 #include "platform/d3d11/shared_device.h"
 #include "platform/d3d9/shared_device.h"
 #include "render/d3d/dx11_canvas.h"
@@ -272,13 +272,6 @@ class TBackgroundLoad {
   std::vector<std::thread> FThreads;
 };
 
-using TClock = std::chrono::steady_clock;
-template <typename TDraw>
-double TimeMs(TDraw&& Draw) {
-  const TClock::time_point start = TClock::now();
-  Draw();
-  return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
-}
 
 enum class TMode { OneCore, Threads, Loaded };
 

@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "bench/pinned_core.h"
+#include "bench/frame_timing.h"
 #include "editor/render_host.h"
 #include "platform/d3d11/shared_device.h"
 #include "platform/d3d9/shared_device.h"
@@ -84,13 +84,6 @@ void FillWithEveryKind(TAForm* Form) {
 enum class TMode { OneCore, Threads };
 enum class TScene { Sample, EveryKind };
 
-using TClock = std::chrono::steady_clock;
-template <typename TDraw>
-double TimeMs(TDraw&& Draw) {
-  const TClock::time_point start = TClock::now();
-  Draw();
-  return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
-}
 
 void Frame(benchmark::State& State, TRendererBackend Backend, TScene Scene, TMode Mode) {
   TAControlManager document(nullptr, nullptr, nullptr);

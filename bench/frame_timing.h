@@ -1,12 +1,25 @@
 #pragma once
 
-// Pins the calling thread to the core it runs on for its lifetime (the "one core"
-// measurements of the frame benchmarks).
+// What the frame benchmarks share: the wall time of one call, and pinning the calling
+// thread to one core (their "one core" measurements).
 
 #include <sched.h>
 
+#include <chrono>
+
 namespace nuvek {
 
+using TClock = std::chrono::steady_clock;
+
+// Milliseconds Draw takes.
+template <typename TDraw>
+double TimeMs(TDraw&& Draw) {
+  const TClock::time_point start = TClock::now();
+  Draw();
+  return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+}
+
+// Pins the calling thread to the core it runs on for its lifetime.
 class TPinnedToOneCore {
  public:
   TPinnedToOneCore() {
