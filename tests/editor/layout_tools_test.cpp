@@ -149,6 +149,19 @@ TEST_F(LayoutToolsTest, OrderActionsMoveTheControlAmongItsSiblingsEverywhere) {
   EXPECT_EQ(TreeOrder(), (QStringList{"Label1", "Button2", "Button1", "Button3"}));
 }
 
+TEST_F(LayoutToolsTest, FormsChangeOrderAmongThemselves) {
+  Trigger("actAddForm");
+  TEditorControl* second = Manager()->Selected();
+  Select({form}, form);
+  Trigger("actBringtoFront");
+  QStringList top;
+  for (int i = 0; i < window->tvStruct()->topLevelItemCount(); ++i) top << window->tvStruct()->topLevelItem(i)->text(0);
+  EXPECT_EQ(top, (QStringList{"Form2", "Form1"}));
+  EXPECT_GT(form->Selection()->zValue(), second->Selection()->zValue());
+  const auto* root = Manager()->GetRoot();
+  EXPECT_EQ(QString::fromStdU16String(root->GetControl(1)->GetName()), "Form1");
+}
+
 TEST_F(LayoutToolsTest, AlignDistributeAndSizeGiveExactBounds) {
   TEditorControl* a = Add("actAddButton", {10, 40, 30, 20});
   TEditorControl* b = Add("actAddLabel", {50, 10, 60, 40});
