@@ -44,6 +44,7 @@
 #include "editor/design_scene.h"
 #include "editor/design_view.h"
 #include "editor/file_dialogs.h"
+#include "editor/game_look.h"
 #include "editor/icons.h"
 #include "editor/image_manager_window.h"
 #include "editor/layout_tools.h"
@@ -242,6 +243,7 @@ void TMainFrm::CreateMenus() {
   for (const char* name : TLayoutTools::ExtraActions()) add(edit, {name});
 
   QMenu* insert = bar->addMenu(QStringLiteral("Insert"));
+  insert->setObjectName(QStringLiteral("mnuInsert"));
   add(insert, {"actAddForm", "-", "actAddButton", "actAddLabel", "actAddEditBox", "actAddImage",
                "actAddListBox"});
   QAction* panel = insert->addAction(EditorIcon(35), QStringLiteral("Add Panel"));
@@ -482,6 +484,10 @@ bool TMainFrm::Startup() {
   ConnectHistory();
   Guard([this] { FEditorManager->SetWorkDir(FConfigs->WorkDir()); });
   SetHostRendererBackend(ResolveRendererBackend(FConfigs->RendererName(), std::getenv("NUVEK_RENDERER")));
+  FGameLook = new TGameLook(*FEditorManager, *FConfigs, this);
+  menuBar()->insertMenu(findChild<QMenu*>(QStringLiteral("mnuInsert"))->menuAction(),
+                        FGameLook->CreateViewMenu(menuBar()));
+  FGameLook->Rebuild();
 
   FImageManagerForm = new TImageManagerFrm(this);
   FImageManagerForm->SetAtlasChunkMap(&FEditorManager->AtlasChunkMap());
@@ -654,6 +660,7 @@ void TMainFrm::ShowOptions() {
   });
   FSaveDialogDir = FEditorManager->SaveDir();
   FLayoutTools->ReadSettings();
+  FGameLook->Rebuild();  // the new folder's fonts and pictures
 }
 
 // ---------------------------------------------------------------------------------------
@@ -748,6 +755,7 @@ void TMainFrm::ShowPreview() {
 void TMainFrm::UpdateActions() {
   if (FLayoutTools) FLayoutTools->Update();
   UpdateClipboardActions();
+  if (FGameLook) FGameLook->Update();
   Action("actPreview")->setEnabled(FtvStruct->currentItem() && FEditorManager &&
                                    FEditorManager->Selected());
 }

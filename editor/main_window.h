@@ -24,6 +24,7 @@ namespace nuvek {
 
 class TConfigs;
 class TEditorManager;
+class TGameLook;
 class TImageManagerFrm;
 class TLayoutTools;
 class TPropEditor;
@@ -68,6 +69,7 @@ class TMainFrm : public QMainWindow {
   TImageManagerFrm* ImageManagerForm() const { return FImageManagerForm; }
   TSelectColorFrm* SelectColorForm() const { return FSelectColorForm; }
   TLayoutTools* LayoutTools() const { return FLayoutTools; }
+  TGameLook* GameLook() const { return FGameLook; }
   const std::string& UIFile() const { return FUIFile; }
   // The folder the save dialog starts in.
   const std::string& SaveDialogDir() const { return FSaveDialogDir; }
@@ -142,6 +144,7 @@ class TMainFrm : public QMainWindow {
   TSelectColorFrm* FSelectColorForm = nullptr;    // owned (deleted in the destructor)
   TConfigs* FConfigs = nullptr;  // not owned
   TLayoutTools* FLayoutTools = nullptr;  // owned as a child object
+  TGameLook* FGameLook = nullptr;        // owned as a child object
   std::string FUIFile;
   std::string FSaveDialogDir;
 

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMetaProperty>
 #include <QIcon>
+#include <QSet>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -590,12 +591,9 @@ QPoint TEditorManager::PlaceNewControl(TEditorControl* AParent, const QSize& ASi
   const QPointF centre = parentFrame->mapFromScene(shown.center());
   QPoint at(RoundToPixel(centre.x() - ASize.width() / 2.0), RoundToPixel(centre.y() - ASize.height() / 2.0));
   // Cascade: a control added twice in a row must not hide the first one.
-  for (bool taken = true; taken;) {
-    taken = false;
-    for (const TEditorControl* sibling : AParent->Childs())
-      if (sibling->Left() == at.x() && sibling->Top() == at.y()) taken = true;
-    if (taken) at += QPoint(8, 8);
-  }
+  QSet<std::pair<int, int>> taken;
+  for (const TEditorControl* sibling : AParent->Childs()) taken.insert({sibling->Left(), sibling->Top()});
+  while (taken.contains({at.x(), at.y()})) at += QPoint(8, 8);
   return at;
 }
 

@@ -120,6 +120,10 @@ class TEditorManager : public TAControlManager {
   void Refresh(int AControlID, const QString& APropName = QString());
   // The primary selected control (its grips are active), or null.
   TEditorControl* Selected() const { return FSelected; }
+  // The form the design surface shows (the one holding the selection), or null.
+  TEditorControl* ShownForm() const { return FShownForm; }
+  // While a file is being opened (its controls are still being built).
+  bool Opening() const { return FBatch; }
   // Every selected control, in the order chosen; the primary is one of them. Secondary
   // ones show their outline without grips.
   const std::vector<int>& SelectedIDs() const { return FSelection; }

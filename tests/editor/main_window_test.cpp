@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, StartsWithItsLayoutActionsAndFolders) {
 
   QStringList menus;
   for (QAction* menu : window->menuBar()->actions()) menus << menu->text();
-  EXPECT_EQ(menus, (QStringList{"File", "Edit", "Insert", "Tools", "About"}));
+  EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Insert", "Tools", "About"}));
 
   struct Case {
     const char* name;
