@@ -363,6 +363,8 @@ TEST_F(LayoutDragTest, ZoomKeepsDragsInFormPixels) {
     EXPECT_EQ(moved->Bounds(), (TBounds{before.Left + 24, before.Top + 16, 200, 120}));
     EXPECT_EQ(moved->NuvekControl()->GetLeft(), before.Left + 24);
   }
+  // A control added while zoomed gets screen-sized grips too.
+  EXPECT_EQ(Add("actAddLabel", {10, 10, 50, 20})->Selection()->ViewScale(), 8.0);
   View()->SetZoom(100);
   EXPECT_EQ(View()->Zoom(), 8.0);
   View()->SetZoom(0.01);
