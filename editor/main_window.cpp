@@ -1,6 +1,7 @@
 #include "editor/main_window.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <vector>
@@ -361,6 +363,8 @@ void TMainFrm::CreateWorkArea(QWidget* ACentral) {
   FtvStruct->setHeaderHidden(true);
   FtvStruct->setMinimumHeight(20);
   connect(FtvStruct, &QTreeWidget::currentItemChanged, this, [this] { StructChange(); });
+  FtvStruct->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  connect(FtvStruct, &QTreeWidget::itemSelectionChanged, this, [this] { StructSelectionChange(); });
 
   auto* inspectorPanel = new QWidget(leftSplit);
   inspectorPanel->setMinimumHeight(20);
@@ -415,6 +419,7 @@ void TMainFrm::CreateWorkArea(QWidget* ACentral) {
   FfsbEditor->setMinimumWidth(20);
   // A click on a frame selects its control: the tree and the actions follow on release.
   FfsbEditor->viewport()->installEventFilter(this);
+  FfsbEditor->installEventFilter(this);  // arrow keys, Escape and Tab on the surface
 
   split->addWidget(left);
   split->addWidget(FfsbEditor);
@@ -706,12 +711,14 @@ void TMainFrm::LockClick() {
     SetLockChecked(wasChecked);
     return;
   }
-  const int id = ItemTag(node);
   Guard([&] {
-    if (wasChecked)
-      FEditorManager->Unlock(id);
-    else
-      FEditorManager->Lock(id);
+    ForSelection(ItemTag(node), wasChecked ? QStringLiteral("Unlock %1 controls") : QStringLiteral("Lock %1 controls"),
+                 [&](int AID) {
+                   if (wasChecked)
+                     FEditorManager->Unlock(AID);
+                   else
+                     FEditorManager->Lock(AID);
+                 });
   });
   SetLockChecked(!wasChecked);
 }
@@ -720,11 +727,14 @@ void TMainFrm::HiddenChange() {
   QTreeWidgetItem* node = FtvStruct->currentItem();
   if (!node || !FEditorManager) return;
   const int id = ItemTag(node);
+  const bool hide = FckxHidden->isChecked();
   Guard([&] {
-    if (FckxHidden->isChecked())
-      FEditorManager->Hide(id);
-    else
-      FEditorManager->Show(id);
+    ForSelection(id, hide ? QStringLiteral("Hide %1 controls") : QStringLiteral("Show %1 controls"), [&](int AID) {
+      if (hide)
+        FEditorManager->Hide(AID);
+      else
+        FEditorManager->Show(AID);
+    });
     FEditorManager->Refresh(id, QStringLiteral("Visible"));
   });
 }
@@ -827,7 +837,15 @@ void TMainFrm::InspectorChange() {
 }
 
 void TMainFrm::PropDataChange(const TParam& AParam) {
-  const bool applied = Guard([&] { FEditorManager->DoPropDataChange(AParam); });
+  const bool applied = Guard([&] {
+    // With several controls selected an edit reaches every one that has the row.
+    ForSelection(AParam.ControlID, QStringLiteral("Change %2 of %1 controls").replace("%2", AParam.PropName), [&](int AID) {
+      const TEditorControl* control = FEditorManager->Control(AID);
+      const auto& rows = control->PropertyList().Properties;
+      if (AID == AParam.ControlID || std::any_of(rows.begin(), rows.end(), [&](const TProperty& r) { return r.Name == AParam.PropName; }))
+        FEditorManager->DoPropDataChange(TParam{AID, AParam.PropName, AParam.PropValue});
+    });
+  });
   // The row shows what the control now holds: the value as stored (a whole style set, a
   // trimmed number), or after a refusal the value it kept.
   FEditorManager->Refresh(AParam.ControlID, AParam.PropName);
@@ -845,12 +863,28 @@ void TMainFrm::FollowSurfaceSelection() {
   // so Lock, Hidden and Delete act on the control the designer sees selected.
   const TEditorControl* selected = FEditorManager ? FEditorManager->Selected() : nullptr;
   QTreeWidgetItem* node = selected ? selected->BindNode() : nullptr;
-  if (node && node != FtvStruct->currentItem() && node->treeWidget() == FtvStruct)
+  if (!node || node->treeWidget() != FtvStruct) return;
+  const std::vector<int>& ids = FEditorManager->SelectedIDs();
+  if (ids.size() <= 1) {
+    if (node != FtvStruct->currentItem()) FtvStruct->setCurrentItem(node);
+    return;
+  }
+  // Several controls: the tree shows them all, without selecting again.
+  {
+    const QSignalBlocker quiet(FtvStruct);
     FtvStruct->setCurrentItem(node);
+    for (int id : ids)
+      if (const TEditorControl* c = FEditorManager->Control(id); c && c->BindNode()) c->BindNode()->setSelected(true);
+  }
+  if (FPropEditor) FPropEditor->Clear();
+  ShowSelectedState();
+  UpdateActions();
 }
 
 bool TMainFrm::eventFilter(QObject* AWatched, QEvent* AEvent) {
   const QEvent::Type type = AEvent->type();
+  if (AWatched == FfsbEditor && type == QEvent::KeyPress && SurfaceKey(*static_cast<QKeyEvent*>(AEvent)))
+    return true;
   if (AWatched == FfsbEditor->viewport() &&
       (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
     // Let the frame handle the press or finish its move first, then look at the document.

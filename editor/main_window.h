@@ -8,6 +8,7 @@
 #include "editor/types.h"
 
 class QAction;
+class QKeyEvent;
 class QCheckBox;
 class QGraphicsRectItem;
 class QGraphicsScene;
@@ -109,6 +110,17 @@ class TMainFrm : public QMainWindow {
   // Deletes the selected controls (each with what is beneath it) as one undo step.
   void DeleteSelection(const QString& AStepText);
   void UpdateClipboardActions();
+  // Runs AWork for AID, or, when AID is one of several selected controls, for every
+  // selected one (those beneath another selected one left out) as one undo step named
+  // AStepText ("%1": how many).
+  void ForSelection(int AID, const QString& AStepText, const std::function<void(int)>& AWork);
+  // Ctrl- and Shift-clicks in the structure tree select several controls.
+  void StructSelectionChange();
+  // Arrow keys move the selection by 1 pixel (10 with Shift), Escape selects the parent,
+  // Tab and Shift+Tab walk the form's controls in tab order. True when the key was used.
+  bool SurfaceKey(const QKeyEvent& AEvent);
+  void Nudge(int ADX, int ADY);
+  void SelectAndFollow(int AID);
 
   // Runs AWork; a raised error is shown in an error box and ends only this action.
   // True when it ran without error.

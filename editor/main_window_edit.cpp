@@ -7,10 +7,16 @@
 #include "editor/manager.h"
 #include "editor/propeditor.h"
 
+#include "ui/wcontrol.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace nuvek {
 
@@ -84,6 +90,96 @@ void TMainFrm::DuplicateSelection() {
     FEditorManager->PasteControls(controls, first->Parent() ? first->Parent()->ID() : 0);
   });
   FollowSurfaceSelection();
+}
+
+// --- Several controls at once ------------------------------------------------------------
+
+void TMainFrm::ForSelection(int AID, const QString& AStepText, const std::function<void(int)>& AWork) {
+  const std::vector<int>& selected = FEditorManager->SelectedIDs();
+  if (selected.size() <= 1 || std::find(selected.begin(), selected.end(), AID) == selected.end()) {
+    AWork(AID);
+    return;
+  }
+  // A property edit reaches every selected control; the others act on whole subtrees.
+  const std::vector<int> ids = AStepText.startsWith("Change") ? selected : FEditorManager->SelectedRoots();
+  TEditGroup group(FEditorManager->History(), AStepText.arg(ids.size()));
+  for (int id : ids) AWork(id);
+}
+
+void TMainFrm::StructSelectionChange() {
+  if (!FEditorManager) return;
+  const QList<QTreeWidgetItem*> nodes = FtvStruct->selectedItems();
+  if (nodes.size() <= 1) return;  // one node: the current-item handler selects it
+  std::vector<int> ids;
+  for (const QTreeWidgetItem* node : nodes) ids.push_back(ItemTag(node));
+  Guard([&] { FEditorManager->SetSelection(ids, ItemTag(FtvStruct->currentItem())); });
+  if (FPropEditor) FPropEditor->Clear();
+  ShowSelectedState();
+}
+
+void TMainFrm::SelectAndFollow(int AID) {
+  if (!FEditorManager->Control(AID)) return;
+  FEditorManager->Select(AID);
+  FollowSurfaceSelection();
+  if (FPropEditor) FPropEditor->Clear();
+  ShowSelectedState();
+}
+
+// --- Keyboard on the design surface -------------------------------------------------------
+
+void TMainFrm::Nudge(int ADX, int ADY) {
+  const std::vector<int> roots = FEditorManager->SelectedRoots();
+  if (roots.empty()) return;
+  const QString text = roots.size() == 1 ? QStringLiteral("Move %1").arg(FEditorManager->Control(roots[0])->Name())
+                                         : QStringLiteral("Move %1 controls").arg(roots.size());
+  Guard([&] {
+    // A burst of presses over the same controls merges into one undo step.
+    TEditGroup group(FEditorManager->History(), text, TEditHistory::kNudge);
+    for (int id : roots) {
+      const TEditorControl* c = FEditorManager->Control(id);
+      if (!c || c->Locked()) continue;
+      TDocumentEdit edit = TDocumentEdit::Geometry(id, {c->Left() + ADX, c->Top() + ADY, c->Width(), c->Height()});
+      FEditorManager->Apply(edit);
+    }
+  });
+  if (FPropEditor) FPropEditor->Clear();
+}
+
+bool TMainFrm::SurfaceKey(const QKeyEvent& AEvent) {
+  if (!FEditorManager || !FEditorManager->Selected()) return false;
+  const int step = AEvent.modifiers() & Qt::ShiftModifier ? 10 : 1;
+  const TEditorControl* primary = FEditorManager->Selected();
+  switch (AEvent.key()) {
+    case Qt::Key_Left: Nudge(-step, 0); return true;
+    case Qt::Key_Right: Nudge(step, 0); return true;
+    case Qt::Key_Up: Nudge(0, -step); return true;
+    case Qt::Key_Down: Nudge(0, step); return true;
+    case Qt::Key_Escape:
+      if (primary->Parent()) SelectAndFollow(primary->Parent()->ID());
+      return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+      // The windowed controls of the form in tab order, the form's own order first.
+      const TEditorControl* form = primary;
+      while (form->Parent()) form = form->Parent();
+      const auto* runtimeForm = dynamic_cast<const TWControl*>(form->NuvekControl());
+      if (!runtimeForm) return true;
+      TWControl::TWControlList order;
+      runtimeForm->GetTabOrderList(order);
+      std::vector<int> ids;
+      for (const TWControl* w : order)
+        for (int id = 1000001; id <= FEditorManager->LastControlID(); ++id)
+          if (const TEditorControl* c = FEditorManager->Control(id); c && c->NuvekControl() == w) ids.push_back(id);
+      if (ids.empty()) return true;
+      const bool back = AEvent.key() == Qt::Key_Backtab || (AEvent.modifiers() & Qt::ShiftModifier);
+      const auto at = std::find(ids.begin(), ids.end(), primary->ID());
+      std::ptrdiff_t index = at == ids.end() ? (back ? 0 : -1) : at - ids.begin();
+      index = (index + (back ? -1 : 1) + static_cast<std::ptrdiff_t>(ids.size())) % static_cast<std::ptrdiff_t>(ids.size());
+      SelectAndFollow(ids[static_cast<std::size_t>(index)]);
+      return true;
+    }
+    default: return false;
+  }
 }
 
 }  // namespace nuvek

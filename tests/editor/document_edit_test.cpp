@@ -61,7 +61,7 @@ TEST_F(Door, EditsThatChangeNothingLeaveTheRevision) {
   const TCase cases[] = {
       {"unknown control", [&] { Change(42, "Caption", "x"); }},
       {"unknown property", [&] { Change(1000002, "NoSuchRow", "x"); }},
-      {"unaddable kind", [&] { manager->AddControl(Node(1000001), ectTrackBar); }},
+      {"unaddable kind", [&] { manager->AddControl(Node(1000001), ectPaintBox); }},
       {"no parent node", [&] { manager->AddControl(nullptr, ectButton); }},
       {"delete unknown", [&] { manager->Delete(42); }},
       {"text that does not convert",

@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, StartsWithItsLayoutActionsAndFolders) {
       {"actTextAlignCenter", "Edit", "Text Align Center", 21, false},
       {"actDistributeV", "Edit", "Distribute Vertically", 26, false},
       {"actLock", "Edit", "Lock", 27, true},        {"actAddCheckBox", "Insert", "Add CheckBox", 36, true},
-      {"actAddMemo", "Insert", "Add Memo", 40, false},
+      {"actAddMemo", "Insert", "Add Memo", 40, true},
       {"actImageManager", "Tools", "Image Manager", -1, true},
   };
   for (const Case& c : cases) {

@@ -290,9 +290,9 @@ TEST_F(Manager, AddControlGivesDefaultPicturesFromTheAtlas) {
 TEST_F(Manager, AddControlWithoutParentOrOfAnUnaddableKindAddsNothing) {
   manager->AddForm(&tree);
   manager->AddControl(nullptr, ectButton);
-  manager->AddControl(Node(1000001), ectTrackBar);
+  // Track bars and memos can be added (the designer's own addition); paint boxes cannot.
+  manager->AddControl(Node(1000001), ectPaintBox);
   manager->AddControl(Node(1000001), ectForm);
-  manager->AddControl(Node(1000001), ectMemo);
   EXPECT_EQ(manager->LastControlID(), 1000001);
   EXPECT_EQ(Node(1000001)->childCount(), 0);
 }
