@@ -1,59 +1,29 @@
 // Editing through the main window as a designer does it: undo and redo from the Edit
 // actions, the clipboard, several selected controls, the keyboard on the design surface.
 
-#include "editor/main_window.h"
+#include "editor/controls.h"
+#include "editor/propeditor.h"
+#include "tests/editor/main_window_fixture.h"
+#include "ui/stream_writer.h"
 
-#include <gtest/gtest.h>
-
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QGraphicsView>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
-#include <QUndoStack>
-#include <filesystem>
-
-#include "editor/configs.h"
-#include "editor/controls.h"
-#include "editor/manager.h"
-#include "editor/propeditor.h"
-#include "tests/editor/dialog_doubles.h"
-#include "ui/stream_writer.h"
 #include "ui/wcontrol.h"
 
 namespace nuvek {
 namespace {
 
-namespace fs = std::filesystem;
-
-class MainWindowEdit : public ::testing::Test {
+// A form with two buttons, started through the window.
+class MainWindowEdit : public MainWindowTest {
  protected:
-  MainWindowEdit() : previousDir(fs::current_path()), configs(dir.filePath("editor").toStdString()) {
-    fs::copy_file(fs::path(NUVEK_SOURCE_DIR) / "examples/workspace/atlas.json", fs::path(Root()) / "atlas.json");
-    fs::current_path(Root());
-    configs.SetWorkDir(Root() + "/work");
-    window = std::make_unique<TMainFrm>(nullptr, &configs);
-    EXPECT_TRUE(window->Startup());
-    Trigger("actAddForm");
-    Trigger("actAddButton");
+  MainWindowEdit() {
+    Start();
+    AddFormWithButton();
     Tree()->setCurrentItem(Node("Form1"));
     Trigger("actAddButton");
   }
-  ~MainWindowEdit() override {
-    window.reset();
-    fs::current_path(previousDir);
-  }
-  std::string Root() const { return dir.path().toStdString(); }
-  void Trigger(const char* AName) { window->Action(AName)->trigger(); }
-  QTreeWidget* Tree() const { return window->tvStruct(); }
-  TEditorManager* Manager() const { return window->EditorManager(); }
-  QTreeWidgetItem* Node(const QString& AText) const {
-    const auto found = Tree()->findItems(AText, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found[0];
-  }
-  TEditorControl* ControlOf(const QString& ANode) const { return Manager()->Control(ItemTag(Node(ANode))); }
   std::vector<std::uint8_t> Bytes() const {
     std::vector<std::uint8_t> out;
     WriteComponent(out, *Manager()->GetRoot());
@@ -62,16 +32,7 @@ class MainWindowEdit : public ::testing::Test {
   void Key(int AKey, Qt::KeyboardModifiers AModifiers = {}) {
     QTest::keyClick(window->fsbEditor(), static_cast<Qt::Key>(AKey), AModifiers);
   }
-  QString InspectorValue(const QString& ARow) const {
-    const auto found = window->lvInspector()->findItems(ARow, Qt::MatchExactly);
-    return found.isEmpty() ? "<no row>" : found[0]->text(1);
-  }
-
-  QTemporaryDir dir;
-  fs::path previousDir;
-  TConfigs configs;
-  test::TScopedDialogs dialogs;
-  std::unique_ptr<TMainFrm> window;
+  QString InspectorValue(const QString& ARow) const { return Row(ARow) ? Row(ARow)->text(1) : "<no row>"; }
 };
 
 TEST_F(MainWindowEdit, UndoAndRedoActionsNameTheStepAndUndoToTheSavedStateIsClean) {
@@ -80,7 +41,7 @@ TEST_F(MainWindowEdit, UndoAndRedoActionsNameTheStepAndUndoToTheSavedStateIsClea
   EXPECT_TRUE(undo->isEnabled());
   EXPECT_EQ(undo->text(), "Undo Add Button2");
   EXPECT_FALSE(redo->isEnabled());
-  dialogs->SaveAnswers = {Root() + "/screen.ui"};
+  dialogs->SaveAnswers = {File("screen.ui")};
   Trigger("actSave");
   const std::vector<std::uint8_t> saved = Bytes();
   EXPECT_FALSE(window->windowTitle().contains('*'));
