@@ -431,6 +431,8 @@ class IDirect3DDevice9 final : public IUnknown {
                                     HANDLE* pSharedHandle);
   // System-memory texture to a DEFAULT-pool texture of the same size and format.
   HRESULT UpdateTexture(IDirect3DTexture9* pSourceTexture, IDirect3DTexture9* pDestinationTexture);
+  // A render target's pixels into a system-memory surface of the same size and format.
+  HRESULT GetRenderTargetData(IDirect3DSurface9* pRenderTarget, IDirect3DSurface9* pDestSurface);
 
   HRESULT SetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9* pRenderTarget);
   HRESULT GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget);

@@ -244,6 +244,21 @@ HRESULT IDirect3DDevice9::UpdateTexture(IDirect3DTexture9* pSourceTexture, IDire
   return D3D_OK;
 }
 
+HRESULT IDirect3DDevice9::GetRenderTargetData(IDirect3DSurface9* pRenderTarget, IDirect3DSurface9* pDestSurface) {
+  if (!pRenderTarget || !pDestSurface || !(pRenderTarget->FDesc.Usage & D3DUSAGE_RENDERTARGET) ||
+      !pDestSurface->FContainer || pDestSurface->FContainer->Pool() != D3DPOOL_SYSTEMMEM ||
+      pRenderTarget->FDesc.Format != pDestSurface->FDesc.Format ||
+      pRenderTarget->FDesc.Width != pDestSurface->FDesc.Width || pRenderTarget->FDesc.Height != pDestSurface->FDesc.Height)
+    return D3DERR_INVALIDCALL;
+  if (FLost) return D3DERR_DEVICELOST;
+  Finish();  // the target holds every draw so far
+  const std::size_t rowBytes = std::size_t(pRenderTarget->FDesc.Width) * d3d9sw::FormatBytes(pRenderTarget->FDesc.Format);
+  for (UINT y = 0; y < pRenderTarget->FDesc.Height; ++y)
+    std::memcpy(pDestSurface->FBits + std::size_t(y) * pDestSurface->FPitch,
+                pRenderTarget->FBits + std::size_t(y) * pRenderTarget->FPitch, rowBytes);
+  return D3D_OK;
+}
+
 // ---------------------------------------------------------------------------------------
 // Targets, viewport and clearing
 

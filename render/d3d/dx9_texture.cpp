@@ -1,6 +1,9 @@
 #include "render/d3d/dx9_texture.h"
 
+#include <cstring>
+
 #include "render/device.h"
+#include "render/pixel_surface.h"
 #include "render/float_exceptions.h"
 
 namespace nuvek {
@@ -128,6 +131,43 @@ bool TDX9LockableTexture::DoUnlock() {
   if (FContext->Support() != TD3D9Support::Vista) return FVidTexture && SUCCEEDED(FVidTexture->UnlockRect(0));
   if (!FSysTexture || FAILED(FSysTexture->UnlockRect(0)) || !FVidTexture) return false;
   return SUCCEEDED(FContext->Direct3DDevice()->UpdateTexture(FSysTexture.Get(), FVidTexture.Get()));
+}
+
+bool TDX9LockableTexture::DoCopyRect(TCustomBaseTexture* Source, const TIntRect& SourceRect, const TPoint2i& DestPos) {
+  auto* drawable = dynamic_cast<TDX9DrawableTexture*>(Source);
+  if (!drawable) return TCustomLockableTexture::DoCopyRect(Source, SourceRect, DestPos);
+  IDirect3DDevice9* device = FContext ? FContext->Direct3DDevice() : nullptr;
+  const ComPtr<IDirect3DSurface9> target = LevelZero(drawable->Texture());
+  if (!device || !target) return false;
+  TPixelSurface rows;
+  {
+    TFloatExceptionMask mask;
+    D3DSURFACE_DESC desc;
+    target->GetDesc(&desc);
+    ComPtr<IDirect3DTexture9> readBack;
+    if (FAILED(device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM,
+                                     readBack.GetAddressOf(), nullptr)))
+      return false;
+    const ComPtr<IDirect3DSurface9> copy = LevelZero(readBack.Get());
+    D3DLOCKED_RECT locked;
+    if (!copy || FAILED(device->GetRenderTargetData(target.Get(), copy.Get())) ||
+        FAILED(readBack->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)))
+      return false;
+    // The read-back is in the source's format; the surface copy converts it to ours.
+    const TPixelFormat sourceFormat = drawable->PixelFormat();
+    bool ok = rows.SetSize(SourceRect.Width, SourceRect.Height, sourceFormat) && rows.PixelFormat() == sourceFormat;
+    if (ok) {
+      const std::size_t bytes = std::size_t(rows.BytesPerPixel());
+      for (int y = 0; y < SourceRect.Height; ++y)
+        std::memcpy(rows.GetScanline(y),
+                    static_cast<const std::uint8_t*>(locked.pBits) + std::size_t(SourceRect.Top + y) * locked.Pitch +
+                        std::size_t(SourceRect.Left) * bytes,
+                    std::size_t(SourceRect.Width) * bytes);
+    }
+    readBack->UnlockRect(0);
+    if (!ok) return false;
+  }
+  return CopyFromSurfaceRect(DestPos, &rows, ZeroIntRect);
 }
 
 bool TDX9LockableTexture::Bind(int Channel) { return SetTexture(FContext, FVidTexture.Get(), Channel); }

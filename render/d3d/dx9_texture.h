@@ -35,6 +35,9 @@ class TDX9LockableTexture : public TCustomLockableTexture {
   // A dynamic texture can only be locked whole.
   bool DoLock(const TIntRect& Rect, TLockedPixels& LockedPixels) override;
   bool DoUnlock() override;
+  // Reads a Direct3D 9 drawable texture back through system memory; other sources take
+  // the generic copy. A dynamic texture takes only copies of its whole size.
+  bool DoCopyRect(TCustomBaseTexture* Source, const TIntRect& SourceRect, const TPoint2i& DestPos) override;
 
  private:
   bool CreateVidTexture();

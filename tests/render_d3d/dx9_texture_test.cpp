@@ -120,12 +120,20 @@ TEST(DX9DrawableTexture, DrawingIntoItLeavesTheHostTargetAndViewportAsTheyWere) 
   EXPECT_EQ(device->GetDepthStencilSurface(depth.GetAddressOf()), D3DERR_NOTFOUND);
   for (TIntColor p : rig.Pixels) EXPECT_EQ(p & kRGB, 0u) << "nothing reached the host target";
 
-  // Sampled back: red on the left half, transparent black (cleared) on the right.
+  // Sampled back: red on the left half, transparent black (cleared) on the right; the
+  // same when read back into a lockable texture first.
   const D3DVIEWPORT9 whole{0, 0, 8, 8, 0.0f, 1.0f};
-  device->SetViewport(&whole);
-  DrawTexture(rig, drawable.get());
-  EXPECT_EQ(rig.Pixel(0, 0) & kRGB, 0xFF0000u);
-  EXPECT_EQ(rig.Pixel(3, 0) & kRGB, 0u);
+  const std::vector<TIntColor> white(16, 0xFFFFFFFF);
+  auto copy = rig.MakeTexture(TPixelFormat::A8R8G8B8, 4, 4, white.data());
+  ASSERT_TRUE(copy->CopyFrom(drawable.get()));
+  for (TCustomBaseTexture* source : {static_cast<TCustomBaseTexture*>(drawable.get()),
+                                     static_cast<TCustomBaseTexture*>(copy.get())}) {
+    device->SetViewport(&whole);
+    rig.Fill(0xFF0000FF);
+    DrawTexture(rig, source);
+    EXPECT_EQ(rig.Pixel(0, 0) & kRGB, 0xFF0000u);
+    EXPECT_EQ(rig.Pixel(3, 0) & kRGB, 0x0000FFu);  // alpha 0 fails the alpha test: the target stays
+  }
 }
 
 }  // namespace
