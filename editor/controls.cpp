@@ -85,6 +85,14 @@ void TEditorControl::SetID(int AID) {
 }
 
 void TEditorControl::AssignFrom(TAControl* AAControl) {
+  // Filling the rows writes each value back into the runtime control; marked as being
+  // read, it keeps them as the file holds them instead of clamping them as typed input.
+  struct TReadMark {
+    TAControl* Control;
+    bool Was;
+    ~TReadMark() { Control->SetComponentStateFlag(csReading, Was); }
+  } mark{AAControl, AAControl->GetComponentState().Contains(csReading)};
+  AAControl->SetComponentStateFlag(csReading, true);
   AssignCommon(AAControl);
   ReadOwnProperties(AAControl);
 }

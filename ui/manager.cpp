@@ -1,5 +1,7 @@
 #include "ui/manager.h"
 
+#include <algorithm>
+
 #include "ui/errors.h"
 #include "ui/file_io.h"
 #include "ui/form.h"
@@ -65,8 +67,16 @@ void TCustomManager::AdoptForms(std::unique_ptr<TWRoot> ARead) {
   for (int i = 0; i < ARead->ControlCount() && namesFree; ++i)
     namesFree = !FRoot->FindComponent(ARead->GetControl(i)->GetName());
   // Taken names: copy them all, so the forms keep the file's order either way.
-  if (namesFree)
+  if (namesFree) {
+    // Moved in child order, then given the tab order they had among themselves.
+    std::vector<std::pair<TTabOrder, TWControl*>> tabs;
+    if (const auto* windowed = ARead->GetWControls())
+      for (TWControl* w : *windowed) tabs.emplace_back(w->GetTabOrder(), w);
+    const int before = FRoot->GetWControls() ? static_cast<int>(FRoot->GetWControls()->size()) : 0;
     for (int n = ARead->ControlCount(); n > 0; --n) FRoot->AdoptControl(ARead->GetControl(0));
+    std::sort(tabs.begin(), tabs.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i].second->SetTabOrder(static_cast<TTabOrder>(before + int(i)));
+  }
   // The root's own properties (and the copies, when names were taken); every top-level
   // control is hidden afterwards.
   FRoot->Assign(ARead.get());

@@ -292,6 +292,10 @@ TTabOrder TWControl::GetTabOrder() const {
 }
 
 void TWControl::SetTabOrder(TTabOrder Value) {
+  if (IsRestoring()) {
+    FStoredTabOrder = Value;
+    return;
+  }
   const int current = GetTabOrder();
   if (current < 0) return;
   auto& list = *GetParent()->FTabList;
@@ -401,6 +405,22 @@ void TWControl::GetChildren(const TGetChildProc& Proc, TComponent*) {
 }
 
 TComponent* TWControl::GetChildOwner() { return this; }
+
+void TWControl::Loaded() {
+  TAControl::Loaded();
+  if (!FTabList) return;
+  // Stored orders first, by value; children without one keep their place after them.
+  auto key = [&](const TWControl* W, std::size_t Index) {
+    return W->FStoredTabOrder ? std::int64_t{*W->FStoredTabOrder} : std::int64_t{1} << 40 | std::int64_t(Index);
+  };
+  std::vector<std::pair<std::int64_t, TWControl*>> order;
+  for (std::size_t i = 0; i < FTabList->size(); ++i) order.emplace_back(key((*FTabList)[i], i), (*FTabList)[i]);
+  std::stable_sort(order.begin(), order.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    (*FTabList)[i] = order[i].second;
+    order[i].second->FStoredTabOrder.reset();
+  }
+}
 
 void TWControl::SetChildOrder(TComponent* Child, int Order) {
   auto* control = dynamic_cast<TAControl*>(Child);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/control.h"
@@ -77,6 +78,8 @@ class TWControl : public TAControl {
 
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   TComponent* GetChildOwner() override;
+  // Puts the children read from a file in their stored tab order.
+  void Loaded() override;
   void SetChildOrder(TComponent* Child, int Order) override;
 
   TNotifyEvent OnEnter;
@@ -107,6 +110,9 @@ class TWControl : public TAControl {
   void RenameBelow(const std::u16string& OldName, const std::u16string& NewName);
 
   TNameNumbers FNamesBelow;
+  // A tab order read from a file, applied once the parent has all its children: a file
+  // may point at siblings that come later in it.
+  std::optional<TTabOrder> FStoredTabOrder;
   std::unique_ptr<TControlList> FControls;
   std::unique_ptr<TWControlList> FTabList;
   bool FTabStop = false;

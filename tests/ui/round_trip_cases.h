@@ -7,6 +7,7 @@
 // the library and through the designer.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -68,69 +69,103 @@ inline std::string PathText(const std::vector<const TPropInfo*>& Path) {
   return text;
 }
 
-// A root with one form, and one control of Class in it unless Class is the form's. The
-// first form of the document is hidden when HideForm (the library's manager hides the
-// forms it loads).
-template <class Setter>
-std::vector<std::uint8_t> Document(const TClassInfo& Class, bool HideForm, Setter&& Set) {
-  TWRoot root(nullptr);
-  auto* form = new TAForm(&root);
+using TSetter = std::function<void(TAControl&)>;
+
+struct TSetting {
+  std::string Label;
+  TSetter Set;
+};
+
+// The defaults, then every value of every settable property path of Class.
+inline std::vector<TSetting> Settings(const TClassInfo& Class, bool HideForms) {
+  const std::string name(Class.Name());
+  std::vector<TSetting> settings{{name + " (defaults)", [](TAControl&) {}}};
+  std::vector<std::vector<const TPropInfo*>> paths;
+  std::vector<const TPropInfo*> prefix;
+  CollectPaths(Class, prefix, paths);
+  for (const auto& path : paths) {
+    const TPropInfo* last = path.back();
+    if (HideForms && path.size() == 1 && last->Name == "Visible" && Class.InheritsFrom(TAForm::StaticClassInfo()))
+      continue;  // the manager hides the forms it loads, by design
+    auto target = [path](TAControl& C) -> TPersistent* {
+      TPersistent* obj = &C;
+      for (std::size_t i = 0; obj && i + 1 < path.size(); ++i) obj = path[i]->GetObj(*obj);
+      return obj;
+    };
+    const std::string label = name + "." + PathText(path) + " = ";
+    if (last->Kind == TPropertyKind::String) {
+      for (const std::u16string& v : TextValues())
+        settings.push_back({label + "'" + std::to_string(v.size()) + " units'", [=](TAControl& C) {
+                              if (TPersistent* t = target(C)) last->SetStr(*t, v);
+                            }});
+    } else {
+      for (std::int64_t v : OrdinalValues(*last))
+        settings.push_back({label + std::to_string(v), [=](TAControl& C) {
+                              if (TPersistent* t = target(C)) last->SetOrd(*t, v);
+                            }});
+    }
+  }
+  return settings;
+}
+
+// Adds a form to Root and one control of Class in it unless Class is the form's, with
+// Set applied as the reader applies a file's values. The form is hidden when HideForm
+// (the library's manager hides the forms it loads). False when the value is refused.
+inline bool AddForm(TWRoot& Root, const TClassInfo& Class, const TSetter& Set, bool HideForm) {
+  auto* form = new TAForm(&Root);
   TAControl* control = form;
   if (&Class != &form->ClassInfo()) control = static_cast<TAControl*>(Class.Create(form));
   control->SetComponentStateFlag(csReading, true);
-  Set(*control);
+  try {
+    Set(*control);
+  } catch (const EUIError&) {
+    delete form;
+    return false;
+  }
   control->SetComponentStateFlag(csReading, false);
   if (HideForm) form->SetVisible(false);
+  return true;
+}
+
+inline std::vector<std::uint8_t> Bytes(TWRoot& Root) {
   std::vector<std::uint8_t> bytes;
-  WriteComponent(bytes, root);
+  WriteComponent(bytes, Root);
   return bytes;
 }
 
+inline std::vector<const TClassInfo*> ControlClasses() {
+  std::vector<const TClassInfo*> classes;
+  for (const TClassInfo* cls : RegisteredClasses())
+    if (cls->InheritsFrom(TAControl::StaticClassInfo()) && cls->CanCreate() &&
+        !cls->InheritsFrom(TWRoot::StaticClassInfo()))
+      classes.push_back(cls);
+  return classes;
+}
+
+// One document per setting.
 inline std::vector<TCase> Cases(bool HideForms) {
   std::vector<TCase> cases;
-  for (const TClassInfo* cls : RegisteredClasses()) {
-    if (!cls->InheritsFrom(TAControl::StaticClassInfo()) || !cls->CanCreate() ||
-        cls->InheritsFrom(TWRoot::StaticClassInfo()))
-      continue;
-    const std::string name(cls->Name());
-    cases.push_back({name + " (defaults)", Document(*cls, HideForms, [](TAControl&) {})});
-    std::vector<std::vector<const TPropInfo*>> paths;
-    std::vector<const TPropInfo*> prefix;
-    CollectPaths(*cls, prefix, paths);
-    for (const auto& path : paths) {
-      const TPropInfo& last = *path.back();
-      if (HideForms && path.size() == 1 && last.Name == "Visible" &&
-          cls->InheritsFrom(TAForm::StaticClassInfo()))
-        continue;  // the manager hides the forms it loads, by design
-      auto target = [&](TAControl& C) -> TPersistent* {
-        TPersistent* obj = &C;
-        for (std::size_t i = 0; obj && i + 1 < path.size(); ++i) obj = path[i]->GetObj(*obj);
-        return obj;
-      };
-      const std::string label = name + "." + PathText(path) + " = ";
-      if (last.Kind == TPropertyKind::String) {
-        for (const std::u16string& v : TextValues()) {
-          try {
-            cases.push_back({label + "'" + std::to_string(v.size()) + " units'",
-                             Document(*cls, HideForms, [&](TAControl& C) {
-                               if (TPersistent* t = target(C)) last.SetStr(*t, v);
-                             })});
-          } catch (const EUIError&) {  // a value the property refuses is no document
-          }
-        }
-      } else {
-        for (std::int64_t v : OrdinalValues(last)) {
-          try {
-            cases.push_back({label + std::to_string(v), Document(*cls, HideForms, [&](TAControl& C) {
-                               if (TPersistent* t = target(C)) last.SetOrd(*t, v);
-                             })});
-          } catch (const EUIError&) {
-          }
-        }
-      }
+  for (const TClassInfo* cls : ControlClasses())
+    for (const TSetting& s : Settings(*cls, HideForms)) {
+      TWRoot root(nullptr);
+      if (!AddForm(root, *cls, s.Set, HideForms)) continue;
+      root.Loaded();  // a stored tab order takes its place once the siblings are there
+      cases.push_back({s.Label, Bytes(root)});
     }
-  }
   return cases;
+}
+
+// One document per class, a form per setting (Form1, Form2, ... in the order of
+// Settings): fewer, larger documents for the slower designer.
+inline std::vector<TCase> ClassDocuments(bool HideForms) {
+  std::vector<TCase> documents;
+  for (const TClassInfo* cls : ControlClasses()) {
+    TWRoot root(nullptr);
+    for (const TSetting& s : Settings(*cls, HideForms)) AddForm(root, *cls, s.Set, HideForms);
+    root.Loaded();
+    documents.push_back({std::string(cls->Name()), Bytes(root)});
+  }
+  return documents;
 }
 
 }  // namespace nuvek::round_trip

@@ -29,9 +29,12 @@ void ExpectSame(const std::string& Label, const std::vector<std::uint8_t>& Writt
   if (++Failures <= 10) ADD_FAILURE() << Label << "\nwritten:\n" << AsText(Written) << "\nagain:\n" << AsText(Again);
 }
 
+// One document per setting, and one per class with a form per setting (windows whose tab
+// orders point at siblings read after them).
 TEST(RoundTripTable, EveryClassAndPropertyThroughTheReader) {
-  const std::vector<round_trip::TCase> cases = round_trip::Cases(false);
+  std::vector<round_trip::TCase> cases = round_trip::Cases(false);
   ASSERT_FALSE(cases.empty());
+  for (round_trip::TCase& c : round_trip::ClassDocuments(false)) cases.push_back(std::move(c));
   int failures = 0;
   for (const round_trip::TCase& c : cases) {
     std::vector<std::uint8_t> again;
@@ -49,8 +52,10 @@ TEST(RoundTripTable, EveryClassAndPropertyThroughTheReader) {
 // LoadFromUIFile is AdoptForms of the file's tree and SaveToUIFile writes the root; the
 // cases go through those two steps in memory, a file each would only slow the table.
 TEST(RoundTripTable, EveryClassAndPropertyThroughTheManager) {
+  std::vector<round_trip::TCase> cases = round_trip::Cases(true);
+  for (round_trip::TCase& c : round_trip::ClassDocuments(true)) cases.push_back(std::move(c));
   int failures = 0;
-  for (const round_trip::TCase& c : round_trip::Cases(true)) {
+  for (const round_trip::TCase& c : cases) {
     TAControlManager manager(nullptr, nullptr, nullptr);
     std::unique_ptr<TComponent> read = ReadComponent(c.Bytes);
     ASSERT_NE(dynamic_cast<TWRoot*>(read.get()), nullptr);
