@@ -163,7 +163,7 @@ TRowDescription Resolve(TEditorControlType AKind, const TRowSpec& ASpec) {
 
 struct TResolved {
   std::vector<TRowDescription> All;
-  std::map<std::pair<int, QString>, std::size_t> ByRow;
+  std::map<int, std::vector<std::size_t>> ByKind;  // a kind's rows in order, as indices in All
 };
 
 const TResolved& Resolved() {
@@ -174,7 +174,7 @@ const TResolved& Resolved() {
       groups.insert(groups.end(), kind.Groups.begin(), kind.Groups.end());
       for (std::span<const TRowSpec> group : groups)
         for (const TRowSpec& spec : group) {
-          r.ByRow[{kind.Kind, QString::fromLatin1(spec.Row)}] = r.All.size();
+          r.ByKind[kind.Kind].push_back(r.All.size());
           r.All.push_back(Resolve(kind.Kind, spec));
         }
     }
@@ -201,11 +201,20 @@ const TPropInfo* ResolvePropertyPath(const TClassInfo& AClass, std::string_view 
   return nullptr;
 }
 
-const TRowDescription& DescribeRow(TEditorControlType AKind, const QString& ARow) {
+template <class Name>
+const TRowDescription& FindRow(TEditorControlType AKind, const Name& ARow) {
+  // A kind has some twenty rows: a scan without building a key beats a map lookup.
   const TResolved& resolved = Resolved();
-  const auto it = resolved.ByRow.find({AKind, ARow});
-  if (it == resolved.ByRow.end()) RowError(AKind, ARow, "not described");
-  return resolved.All[it->second];
+  if (const auto kind = resolved.ByKind.find(AKind); kind != resolved.ByKind.end())
+    for (std::size_t index : kind->second)
+      if (resolved.All[index].Row == ARow) return resolved.All[index];
+  RowError(AKind, QString(ARow), "not described");
+}
+
+const TRowDescription& DescribeRow(TEditorControlType AKind, const QString& ARow) { return FindRow(AKind, ARow); }
+
+const TRowDescription& DescribeRow(TEditorControlType AKind, const char* ARow) {
+  return FindRow(AKind, QLatin1StringView(ARow));
 }
 
 std::span<const TRowDescription> AllRowDescriptions() { return Resolved().All; }

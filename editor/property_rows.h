@@ -33,6 +33,7 @@ struct TRowDescription {
 // The row ARow of a kind's design-time control. Throws std::logic_error when the kind
 // has no such row or its runtime class lacks the property.
 const TRowDescription& DescribeRow(TEditorControlType AKind, const QString& ARow);
+const TRowDescription& DescribeRow(TEditorControlType AKind, const char* ARow);
 // Every row description of every kind, resolved (for tests and tools).
 std::span<const TRowDescription> AllRowDescriptions();
 

@@ -61,7 +61,9 @@ void TDockItem::Relayout() {
 void LayoutDockChildren(QGraphicsItem* AParent, const QSizeF& ASize) {
   QRectF area(QPointF(0, 0), ASize);
   QList<TDockItem*> docked;
-  for (QGraphicsItem* child : AParent->childItems())
+  const QList<QGraphicsItem*> children = AParent->childItems();
+  docked.reserve(children.size());
+  for (QGraphicsItem* child : children)
     if (auto* item = dynamic_cast<TDockItem*>(child)) docked.push_back(item);
 
   auto place = [](TDockItem* item, QRectF r) {
