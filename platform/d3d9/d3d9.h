@@ -350,32 +350,40 @@ class IDirect3DTexture9 final : public IDirect3DResource9 {
   int FLocks = 0;
 };
 
-class IDirect3DVertexBuffer9 final : public IDirect3DResource9 {
+// Vertex and index buffers: memory of the processor's, free to write at once after Lock
+// (the rasterizer copies what queued draws read).
+template <class TDesc>
+class IDirect3DBuffer9 : public IDirect3DResource9 {
  public:
-  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags);
-  HRESULT Unlock();
-  HRESULT GetDesc(D3DVERTEXBUFFER_DESC* pDesc) const;
+  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD) {
+    if (!ppbData || !FData || OffsetToLock > FDesc.Size || (SizeToLock > 0 && SizeToLock > FDesc.Size - OffsetToLock))
+      return D3DERR_INVALIDCALL;
+    *ppbData = FData.get() + OffsetToLock;
+    return D3D_OK;
+  }
+  HRESULT Unlock() { return D3D_OK; }
+  HRESULT GetDesc(TDesc* pDesc) const {
+    if (!pDesc) return D3DERR_INVALIDCALL;
+    *pDesc = FDesc;
+    return D3D_OK;
+  }
 
- private:
+ protected:
   friend class IDirect3DDevice9;
   friend struct d3d9sw::DrawInput;
-  IDirect3DVertexBuffer9(IDirect3DDevice9* device, D3DPOOL pool) : IDirect3DResource9(device, pool) {}
-  D3DVERTEXBUFFER_DESC FDesc;
+  using IDirect3DResource9::IDirect3DResource9;
+  TDesc FDesc;
   std::unique_ptr<std::uint8_t[]> FData;
 };
 
-class IDirect3DIndexBuffer9 final : public IDirect3DResource9 {
- public:
-  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags);
-  HRESULT Unlock();
-  HRESULT GetDesc(D3DINDEXBUFFER_DESC* pDesc) const;
-
- private:
+class IDirect3DVertexBuffer9 final : public IDirect3DBuffer9<D3DVERTEXBUFFER_DESC> {
   friend class IDirect3DDevice9;
-  friend struct d3d9sw::DrawInput;
-  IDirect3DIndexBuffer9(IDirect3DDevice9* device, D3DPOOL pool) : IDirect3DResource9(device, pool) {}
-  D3DINDEXBUFFER_DESC FDesc;
-  std::unique_ptr<std::uint8_t[]> FData;
+  using IDirect3DBuffer9::IDirect3DBuffer9;
+};
+
+class IDirect3DIndexBuffer9 final : public IDirect3DBuffer9<D3DINDEXBUFFER_DESC> {
+  friend class IDirect3DDevice9;
+  using IDirect3DBuffer9::IDirect3DBuffer9;
 };
 
 // The Direct3D 9 object: one software adapter. Made by Direct3DCreate9; the one made by

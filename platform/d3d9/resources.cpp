@@ -122,39 +122,4 @@ void IDirect3DTexture9::GenerateMipSubLevels() {
   }
 }
 
-// ---------------------------------------------------------------------------------------
-// Buffers
-
-namespace {
-
-HRESULT LockBuffer(IDirect3DDevice9* device, std::uint8_t* data, UINT size, UINT offset, UINT length, void** out) {
-  if (!out || !data || offset > size || (length > 0 && length > size - offset)) return D3DERR_INVALIDCALL;
-  (void)device;
-  *out = data + offset;
-  return D3D_OK;
-}
-
-}  // namespace
-
-HRESULT IDirect3DVertexBuffer9::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD) {
-  // The rasterizer copies what queued draws read, so the memory is free to write at once.
-  return LockBuffer(FDevice, FData.get(), FDesc.Size, OffsetToLock, SizeToLock, ppbData);
-}
-HRESULT IDirect3DVertexBuffer9::Unlock() { return D3D_OK; }
-HRESULT IDirect3DVertexBuffer9::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) const {
-  if (!pDesc) return D3DERR_INVALIDCALL;
-  *pDesc = FDesc;
-  return D3D_OK;
-}
-
-HRESULT IDirect3DIndexBuffer9::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD) {
-  return LockBuffer(FDevice, FData.get(), FDesc.Size, OffsetToLock, SizeToLock, ppbData);
-}
-HRESULT IDirect3DIndexBuffer9::Unlock() { return D3D_OK; }
-HRESULT IDirect3DIndexBuffer9::GetDesc(D3DINDEXBUFFER_DESC* pDesc) const {
-  if (!pDesc) return D3DERR_INVALIDCALL;
-  *pDesc = FDesc;
-  return D3D_OK;
-}
-
 }  // namespace nuvek
