@@ -55,6 +55,7 @@
 #include "editor/preview_window.h"
 #include "render/d3d/renderer_backend.h"
 #include "editor/propeditor.h"
+#include "editor/recent_files.h"
 
 namespace nuvek {
 namespace {
@@ -137,7 +138,9 @@ std::string WithDefaultExt(const std::string& AFileName) {
 // Layout
 
 TMainFrm::TMainFrm(QWidget* AParent, TConfigs* AConfigs)
-    : QMainWindow(AParent), FConfigs(AConfigs ? AConfigs : &Configs()) {
+    : QMainWindow(AParent),
+      FConfigs(AConfigs ? AConfigs : &Configs()),
+      FRecentFiles(std::make_unique<TRecentFiles>(*FConfigs)) {
   setObjectName(QStringLiteral("MainFrm"));
   resize(1225, 809);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -228,9 +231,9 @@ void TMainFrm::CreateMenus() {
   };
   QMenu* file = bar->addMenu(QStringLiteral("File"));
   add(file, {"actNew", "actOpen"});
-  QMenu* recent = file->addMenu(QStringLiteral("Open Recent"));
-  recent->setEnabled(false);
-  recent->addAction(QString())->setEnabled(false);
+  FmnuRecent = file->addMenu(QStringLiteral("Open Recent"));
+  FmnuRecent->setObjectName(QStringLiteral("mnuRecent"));
+  connect(FmnuRecent, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
   add(file, {"-", "actSave", "actSaveAs", "-", "actPreview", "-", "actExit"});
 
   QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
@@ -558,6 +561,11 @@ void TMainFrm::OpenDocument() {
   if (!FEditorManager || !MaybeSave()) return;
   const std::string name = FileDialogs().OpenFileName(this, std::string(), FileFilter);
   if (name.empty()) return;
+  OpenFile(name);
+}
+
+void TMainFrm::OpenFile(const std::string& AFileName) {
+  const std::string& name = AFileName;
   Guard([&] {
     const TRevision before = FEditorManager->Revision();
     try {
@@ -579,6 +587,7 @@ void TMainFrm::OpenDocument() {
     FPropEditor->Clear();
     FUIFile = name;
     MarkClean();
+    FRecentFiles->Add(QString::fromStdString(name));
   });
 }
 
@@ -620,6 +629,7 @@ bool TMainFrm::WriteDocument(std::string AFileName, bool AMarksClean) {
     FEditorManager->Save(AFileName);
     saved = true;
     if (AMarksClean) MarkClean();
+    if (AMarksClean) FRecentFiles->Add(QString::fromStdString(AFileName));
   });
   if (saved) FileDialogs().Information(this, QStringLiteral("保存成功"));
   return saved;

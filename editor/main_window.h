@@ -8,6 +8,7 @@
 #include "editor/types.h"
 
 class QAction;
+class QMenu;
 class QKeyEvent;
 class QCheckBox;
 class QGraphicsRectItem;
@@ -29,6 +30,7 @@ class TGameLook;
 class TImageManagerFrm;
 class TLayoutTools;
 class TPropEditor;
+class TRecentFiles;
 class TSelectColorFrm;
 
 // The designer's main window: it owns the document's editor manager and the windows that
@@ -59,6 +61,12 @@ class TMainFrm : public QMainWindow {
   void SaveDocument();
   void SaveDocumentAs();
   void ShowOptions();
+  // Opens AFileName as the document (no question about unsaved changes: the caller asks).
+  void OpenFile(const std::string& AFileName);
+  // File > Open Recent: the last ten documents; one that no longer exists is said so and
+  // leaves the list when chosen.
+  QMenu* mnuRecent() const { return FmnuRecent; }
+  void OpenRecent(const QString& AFileName);
   // Opens the preview of the form that owns the selected control.
   void ShowPreview();
 
@@ -110,6 +118,7 @@ class TMainFrm : public QMainWindow {
   // Deletes the selected controls (each with what is beneath it) as one undo step.
   void DeleteSelection(const QString& AStepText);
   void UpdateClipboardActions();
+  void FillRecentMenu();
   // Runs AWork for AID, or, when AID is one of several selected controls, for every
   // selected one (those beneath another selected one left out) as one undo step named
   // AStepText ("%1": how many).
@@ -155,6 +164,8 @@ class TMainFrm : public QMainWindow {
   TImageManagerFrm* FImageManagerForm = nullptr;  // owned (deleted in the destructor)
   TSelectColorFrm* FSelectColorForm = nullptr;    // owned (deleted in the destructor)
   TConfigs* FConfigs = nullptr;  // not owned
+  std::unique_ptr<TRecentFiles> FRecentFiles;
+  QMenu* FmnuRecent = nullptr;
   TLayoutTools* FLayoutTools = nullptr;  // owned as a child object
   TGameLook* FGameLook = nullptr;        // owned as a child object
   std::string FUIFile;

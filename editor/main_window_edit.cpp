@@ -5,13 +5,17 @@
 #include "editor/edit_history.h"
 #include "editor/main_window.h"
 #include "editor/manager.h"
+#include "editor/file_dialogs.h"
 #include "editor/propeditor.h"
+#include "editor/recent_files.h"
 
 #include "ui/wcontrol.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTreeWidget>
@@ -90,6 +94,26 @@ void TMainFrm::DuplicateSelection() {
     FEditorManager->PasteControls(controls, first->Parent() ? first->Parent()->ID() : 0);
   });
   FollowSurfaceSelection();
+}
+
+// --- Open Recent ----------------------------------------------------------------------------
+
+void TMainFrm::FillRecentMenu() {
+  FmnuRecent->clear();
+  const QStringList files = FRecentFiles->Files();
+  for (const QString& file : files)
+    FmnuRecent->addAction(file, this, [this, file] { OpenRecent(file); });
+  if (files.isEmpty()) FmnuRecent->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void TMainFrm::OpenRecent(const QString& AFileName) {
+  if (!QFileInfo::exists(AFileName)) {
+    FRecentFiles->Remove(AFileName);
+    FileDialogs().Error(this, QStringLiteral("\"%1\" no longer exists; it was taken off the recent list.").arg(AFileName));
+    return;
+  }
+  if (!FEditorManager || !MaybeSave()) return;
+  OpenFile(AFileName.toStdString());
 }
 
 // --- Several controls at once ------------------------------------------------------------

@@ -9,11 +9,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGraphicsView>
+#include <QMenu>
 #include <QTest>
+
+#include <filesystem>
 #include "ui/wcontrol.h"
 
 namespace nuvek {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A form with two buttons, started through the window.
 class MainWindowEdit : public MainWindowTest {
@@ -117,6 +122,41 @@ TEST_F(MainWindowEdit, CutAndPasteThroughTheSystemClipboard) {
   Trigger("actPaste");
   EXPECT_TRUE(dialogs->Log.last().startsWith("error: The clipboard holds no controls: "));
   EXPECT_EQ(Bytes(), before);
+}
+
+}  // namespace
+}  // namespace nuvek
+
+namespace nuvek {
+namespace {
+
+TEST_F(MainWindowTest, OpenRecentListsTheLastDocumentsAndDropsAMissingOne) {
+  Start();
+  AddFormWithButton();
+  dialogs->SaveAnswers = {File("a.ui"), File("b.ui")};
+  Trigger("actSave");
+  Trigger("actNew");
+  AddFormWithButton();
+  Trigger("actSave");
+  fs::remove(File("a.ui"));
+
+  auto entries = [&] {
+    emit window->mnuRecent()->aboutToShow();
+    QStringList texts;
+    for (QAction* a : window->mnuRecent()->actions()) texts << a->text();
+    return texts;
+  };
+  EXPECT_EQ(entries(), (QStringList{QString::fromStdString(File("b.ui")), QString::fromStdString(File("a.ui"))}));
+  window->mnuRecent()->actions()[1]->trigger();
+  EXPECT_TRUE(dialogs->Log.last().startsWith("error: \"" + QString::fromStdString(File("a.ui"))));
+  EXPECT_EQ(entries(), QStringList{QString::fromStdString(File("b.ui"))});
+  // Kept in the configuration file.
+  EXPECT_EQ(TConfigs(dir.filePath("editor").toStdString()).GetExtendString("Recent1"),
+            QString::fromStdString(File("b.ui")));
+
+  window->mnuRecent()->actions()[0]->trigger();
+  EXPECT_EQ(window->UIFile(), File("b.ui"));
+  EXPECT_EQ(Manager()->ControlCount(), 2);
 }
 
 }  // namespace
