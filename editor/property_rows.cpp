@@ -219,4 +219,16 @@ const TRowDescription& DescribeRow(TEditorControlType AKind, const char* ARow) {
 
 std::span<const TRowDescription> AllRowDescriptions() { return Resolved().All; }
 
+// The font rows' choice lists come from the descriptions, so these two live here rather
+// than with the other row adders: the records stay readable without the control kinds.
+int TPropertyList::AddFontName(const QString& AValue) {
+  const TRowDescription& row = DescribeRow(ectButton, QStringLiteral("FontName"));
+  return Add(row.Row, AValue, row.Type, row.Items);
+}
+
+int TPropertyList::AddFontStyle(const QString& AValue) {
+  const TRowDescription& row = DescribeRow(ectButton, QStringLiteral("FontStyle"));
+  return Add(row.Row, AValue, row.Type, row.Items);
+}
+
 }  // namespace nuvek

@@ -3,7 +3,6 @@
 #include <QLocale>
 
 #include "base/rounding.h"
-#include "editor/property_rows.h"
 
 namespace nuvek {
 
@@ -50,18 +49,8 @@ int TPropertyList::Add(const QString& AName, float AValue) {
   return Add(AName, locale.toString(AValue, 'g', 7), ptFloat);
 }
 
-int TPropertyList::AddFontName(const QString& AValue) {
-  const TRowDescription& row = DescribeRow(ectButton, QStringLiteral("FontName"));
-  return Add(row.Row, AValue, row.Type, row.Items);
-}
-
 int TPropertyList::AddFontSize(std::uint16_t AValue) {
   return Add(QStringLiteral("FontSize"), QString::number(AValue), ptInteger);
-}
-
-int TPropertyList::AddFontStyle(const QString& AValue) {
-  const TRowDescription& row = DescribeRow(ectButton, QStringLiteral("FontStyle"));
-  return Add(row.Row, AValue, row.Type, row.Items);
 }
 
 int TPropertyList::AddFontColor(const QString& AValue) {
