@@ -3,7 +3,8 @@
 //
 // Colours must match exactly. Alpha is not compared: the Direct3D 9 host renders into an
 // X8R8G8B8 back buffer, which has no alpha channel (its X byte stays 255 over the opaque
-// background), while the Direct3D 11 target is B8G8R8A8 and stores the blended alpha.
+// background, which is checked), while the Direct3D 11 target is B8G8R8A8 and stores the
+// blended alpha.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,9 @@ void ExpectMatchesDX11Golden(const DX9Rig& Rig, const std::string& Name) {
   ASSERT_FALSE(expected.isNull()) << path;
   ASSERT_EQ(expected.size(), actual.size());
   const int mismatches = CountMismatches(actual, expected, 0, false);
+  int alphaWritten = 0;
+  for (const TIntColor p : Rig.Pixels) alphaWritten += (p >> 24) != 0xFF;
+  EXPECT_EQ(alphaWritten, 0) << "the X byte of the back buffer changed";
   if (mismatches > 0) {
     const auto saved = std::filesystem::temp_directory_path() / ("actual-dx9-" + Name);
     actual.save(QString::fromStdString(saved.string()));
