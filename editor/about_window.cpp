@@ -9,13 +9,13 @@
 namespace nuvek {
 
 TAboutFrm::TAboutFrm(QWidget* AOwner) : QDialog(AOwner) {
-  setWindowTitle(QStringLiteral("About"));
+  setWindowTitle(tr("About"));
   setFixedSize(640, 480);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 24, 24, 16);
   layout->addStretch();
-  auto* product = new QLabel(QStringLiteral("Nuvek-UI Editor"), this);
+  auto* product = new QLabel(tr("Nuvek-UI Editor"), this);
   QFont big = product->font();
   big.setPointSizeF(big.pointSizeF() * 2);
   big.setBold(true);
@@ -23,14 +23,14 @@ TAboutFrm::TAboutFrm(QWidget* AOwner) : QDialog(AOwner) {
   product->setAlignment(Qt::AlignCenter);
   layout->addWidget(product);
   auto* purpose = new QLabel(
-      QStringLiteral("The visual designer of Nuvek UI game controls."), this);
+      tr("The visual designer of Nuvek UI game controls."), this);
   purpose->setAlignment(Qt::AlignCenter);
   layout->addWidget(purpose);
   layout->addStretch();
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  FbtnClose = new QPushButton(QStringLiteral("Close"), this);
+  FbtnClose = new QPushButton(tr("Close"), this);
   FbtnClose->setFixedSize(80, 35);
   FbtnClose->setDefault(true);
   buttons->addWidget(FbtnClose);

@@ -9,6 +9,7 @@
 #include "ui/stream_writer.h"
 #include "ui/wcontrol.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 
 #include <algorithm>
@@ -49,7 +50,7 @@ void SpellOutEmptyStrings(TStoredRecord& ARecord) {
 }
 
 [[noreturn]] void Refuse(const std::string& AReason) {
-  throw EEditorError("The clipboard holds no controls: " + AReason);
+  throw EEditorError(QCoreApplication::translate("nuvek::TClipboard", "The clipboard holds no controls: ").toStdString() + AReason);
 }
 
 std::vector<TTreeSnapshot> ControlsFromRecord(TStoredRecord ARecord) {

@@ -5,13 +5,13 @@
 namespace nuvek {
 
 TSelectColorFrm::TSelectColorFrm(QWidget* AOwner) : QDialog(AOwner) {
-  setWindowTitle(QStringLiteral("Select Color"));
+  setWindowTitle(tr("Select Color"));
   setFixedSize(592, 459);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  FbtnOK = new QPushButton(QStringLiteral("OK"), this);
+  FbtnOK = new QPushButton(tr("OK"), this);
   FbtnOK->setGeometry(384, 416, 80, 28);
-  FbtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  FbtnCancel = new QPushButton(tr("Cancel"), this);
   FbtnCancel->setGeometry(488, 416, 80, 28);
   connect(FbtnOK, &QPushButton::clicked, this, &TSelectColorFrm::btnOKClick);
   connect(FbtnCancel, &QPushButton::clicked, this, &TSelectColorFrm::btnCancelClick);

@@ -4,6 +4,7 @@
 #include "ui/control.h"
 #include "ui/wcontrol.h"
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -194,21 +195,21 @@ QString TEditHistory::NameOf(int AID) const {
 QString TEditHistory::TextOf(const TDocumentEdit& AEdit) const {
   switch (AEdit.Kind) {
     case TEditKind::Property:
-      if (AEdit.PropName == "Name") return QStringLiteral("Rename %1").arg(FPendingName);
-      return QStringLiteral("Change %1 of %2").arg(AEdit.PropName, FPendingName);
+      if (AEdit.PropName == "Name") return QCoreApplication::translate("nuvek::TEditHistory", "Rename %1").arg(FPendingName);
+      return QCoreApplication::translate("nuvek::TEditHistory", "Change %1 of %2").arg(AEdit.PropName, FPendingName);
     case TEditKind::Geometry: {
       const bool sized = AEdit.From && (AEdit.From->Width != AEdit.To.Width || AEdit.From->Height != AEdit.To.Height);
       return QString::fromLatin1(sized ? "Resize %1" : "Move %1").arg(FPendingName);
     }
     case TEditKind::AddForm:
-    case TEditKind::AddControl: return QStringLiteral("Add %1").arg(NameOf(AEdit.NewControlID));
-    case TEditKind::Delete: return QStringLiteral("Delete %1").arg(FPendingName);
+    case TEditKind::AddControl: return QCoreApplication::translate("nuvek::TEditHistory", "Add %1").arg(NameOf(AEdit.NewControlID));
+    case TEditKind::Delete: return QCoreApplication::translate("nuvek::TEditHistory", "Delete %1").arg(FPendingName);
     case TEditKind::Lock: return QString::fromLatin1(AEdit.Flag ? "Lock %1" : "Unlock %1").arg(FPendingName);
     case TEditKind::Visible: return QString::fromLatin1(AEdit.Flag ? "Show %1" : "Hide %1").arg(FPendingName);
-    case TEditKind::Order: return QStringLiteral("Reorder %1").arg(FPendingName);
+    case TEditKind::Order: return QCoreApplication::translate("nuvek::TEditHistory", "Reorder %1").arg(FPendingName);
     case TEditKind::Insert:
-      if (AEdit.NewControlIDs.size() == 1) return QStringLiteral("Paste %1").arg(NameOf(AEdit.NewControlIDs[0]));
-      return QStringLiteral("Paste %1 controls").arg(AEdit.NewControlIDs.size());
+      if (AEdit.NewControlIDs.size() == 1) return QCoreApplication::translate("nuvek::TEditHistory", "Paste %1").arg(NameOf(AEdit.NewControlIDs[0]));
+      return QCoreApplication::translate("nuvek::TEditHistory", "Paste %1 controls").arg(AEdit.NewControlIDs.size());
     case TEditKind::Restore: break;
   }
   return QString();

@@ -1,5 +1,6 @@
 #include "editor/file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -14,7 +15,7 @@ std::unique_ptr<TFileDialogs>& Installed() {
   return dialogs;
 }
 
-QString Caption() { return QStringLiteral("Nuvek-UI Editor"); }
+QString Caption() { return QCoreApplication::translate("nuvek::TFileDialogs", "Nuvek-UI Editor"); }
 
 std::string RunFileDialog(QWidget* AParent, QFileDialog::AcceptMode AMode, const std::string& ADir,
                           const std::string& AFilter, const std::string& ASuffix) {
@@ -69,7 +70,7 @@ void TFileDialogs::Error(QWidget* AParent, const QString& AText) {
 
 TSaveChangesAnswer TFileDialogs::AskSaveChanges(QWidget* AParent, const QString& ADocumentName) {
   const auto answer = QMessageBox::question(
-      AParent, Caption(), QStringLiteral("Save changes to \"%1\"?").arg(ADocumentName),
+      AParent, Caption(), QCoreApplication::translate("nuvek::TFileDialogs", "Save changes to \"%1\"?").arg(ADocumentName),
       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   if (answer == QMessageBox::Save) return TSaveChangesAnswer::Save;
   if (answer == QMessageBox::Discard) return TSaveChangesAnswer::Discard;

@@ -99,7 +99,7 @@ TImageManagerFrm::TImageManagerFrm(QWidget* AOwner) : QDialog(AOwner) {
   inEdit->setContentsMargins(0, 0, 2, 0);
   inEdit->addStretch();
   inEdit->addWidget(FbtnClearSearch);
-  FbtnSearch = new QPushButton(QStringLiteral("Search Next"), left);
+  FbtnSearch = new QPushButton(tr("Search Next"), left);
   searchRow->addWidget(FedtSearch, 1);
   searchRow->addWidget(FbtnSearch);
   leftLayout->addLayout(searchRow);
@@ -138,7 +138,7 @@ TImageManagerFrm::TImageManagerFrm(QWidget* AOwner) : QDialog(AOwner) {
   bottom->setFixedHeight(59);
   auto* bottomLayout = new QHBoxLayout(bottom);
   bottomLayout->setContentsMargins(8, 2, 8, 4);
-  auto* group = new QGroupBox(QStringLiteral("Custom Import"), bottom);
+  auto* group = new QGroupBox(tr("Custom Import"), bottom);
   auto* groupLayout = new QHBoxLayout(group);
   groupLayout->setContentsMargins(6, 2, 6, 2);
   const char* captions[] = {"Left: ", "Top: ", "Right: ", "Bottom: "};
@@ -150,9 +150,9 @@ TImageManagerFrm::TImageManagerFrm(QWidget* AOwner) : QDialog(AOwner) {
   }
   bottomLayout->addWidget(group);
   bottomLayout->addStretch();
-  FbtnClose = new QPushButton(QStringLiteral("Close"), bottom);
-  FbtnOK = new QPushButton(QStringLiteral("OK"), bottom);
-  FbtnCancel = new QPushButton(QStringLiteral("Cancel"), bottom);
+  FbtnClose = new QPushButton(tr("Close"), bottom);
+  FbtnOK = new QPushButton(tr("OK"), bottom);
+  FbtnCancel = new QPushButton(tr("Cancel"), bottom);
   for (QPushButton* b : {FbtnClose, FbtnOK, FbtnCancel}) {
     b->setFixedSize(80, 35);
     b->setAutoDefault(false);
@@ -170,7 +170,7 @@ TImageManagerFrm::TImageManagerFrm(QWidget* AOwner) : QDialog(AOwner) {
   FtrkZoom->setPageStep(ZoomStep);
   FtrkZoom->setValue(FZoom);
   FtrkZoom->setFixedWidth(120);
-  FtxtPos = new QLabel(QStringLiteral("Mouse: --"), status);
+  FtxtPos = new QLabel(tr("Mouse: --"), status);
   for (QWidget* w : std::initializer_list<QWidget*>{FtxtImageSize, FtxtSelectedRect, FtxtZoom,
                                                      FtrkZoom, FtxtPos})
     status->addWidget(w);
@@ -186,8 +186,8 @@ TImageManagerFrm::TImageManagerFrm(QWidget* AOwner) : QDialog(AOwner) {
   connect(FbtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(FbtnClose, &QPushButton::clicked, this, &QDialog::reject);
 
-  FtxtImageSize->setText(QStringLiteral("Image Size: --"));
-  FtxtSelectedRect->setText(QStringLiteral("Selected Rect: --"));
+  FtxtImageSize->setText(tr("Image Size: --"));
+  FtxtSelectedRect->setText(tr("Selected Rect: --"));
   FrectChunk->hide();
   FbtnClearSearch->hide();
   ZoomChange(FZoom);
@@ -244,7 +244,7 @@ void TImageManagerFrm::Initialize(const std::string& AAssetRoot) {
 }
 
 void TImageManagerFrm::ShowManager() {
-  setWindowTitle(QStringLiteral("Browse Image"));
+  setWindowTitle(tr("Browse Image"));
   FbtnClose->setVisible(true);
   FbtnOK->setVisible(false);
   FbtnCancel->setVisible(false);
@@ -253,7 +253,7 @@ void TImageManagerFrm::ShowManager() {
 
 bool TImageManagerFrm::SelectImage(QString& AImageFileName, TAtlasChunkRect& ARect) {
   AImageFileName.clear();
-  setWindowTitle(QStringLiteral("Select Image"));
+  setWindowTitle(tr("Select Image"));
   FbtnClose->setVisible(false);
   FbtnOK->setVisible(true);
   FbtnCancel->setVisible(true);
@@ -294,7 +294,7 @@ void TImageManagerFrm::btnClearSearchClick() {
 
 void TImageManagerFrm::btnOKClick() {
   if (!SelectedImageItem()) {
-    FileDialogs().Warning(this, QStringLiteral("Select a image."));
+    FileDialogs().Warning(this, tr("Select a image."));
     return;
   }
   accept();
@@ -303,11 +303,11 @@ void TImageManagerFrm::btnOKClick() {
 bool TImageManagerFrm::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (AWatched != FimgSource) return QDialog::eventFilter(AWatched, AEvent);
   switch (AEvent->type()) {
-    case QEvent::Enter: FtxtPos->setText(QStringLiteral("Mouse: x=0, y=0")); break;
-    case QEvent::Leave: FtxtPos->setText(QStringLiteral("Mouse: --")); break;
+    case QEvent::Enter: FtxtPos->setText(tr("Mouse: x=0, y=0")); break;
+    case QEvent::Leave: FtxtPos->setText(tr("Mouse: --")); break;
     case QEvent::MouseMove: {
       const QPoint p = PixelAt(static_cast<QMouseEvent*>(AEvent)->position());
-      FtxtPos->setText(QStringLiteral("Mouse: x=%1, y=%2").arg(p.x()).arg(p.y()));
+      FtxtPos->setText(tr("Mouse: x=%1, y=%2").arg(p.x()).arg(p.y()));
       break;
     }
     case QEvent::MouseButtonPress:
@@ -326,9 +326,9 @@ void TImageManagerFrm::ResetView() {
   FPicture = blank;
   FShownRect = {};
   LayoutPicture();
-  FtxtImageSize->setText(QStringLiteral("Image Size: --"));
-  FtxtSelectedRect->setText(QStringLiteral("Selected Rect: --"));
-  FtxtPos->setText(QStringLiteral("Mouse: x=0, y=0"));
+  FtxtImageSize->setText(tr("Image Size: --"));
+  FtxtSelectedRect->setText(tr("Selected Rect: --"));
+  FtxtPos->setText(tr("Mouse: x=0, y=0"));
 }
 
 QTreeWidgetItem* TImageManagerFrm::SelectedImageItem() const {
@@ -349,7 +349,7 @@ bool TImageManagerFrm::LoadPicture(const QTreeWidgetItem* AImageItem) {
   const QString path = AImageItem->parent()->text(0) + '/' + AImageItem->text(0);
   QImage image;
   if (!image.load(path)) {
-    FileDialogs().Error(this, QStringLiteral("Cannot read the picture \"%1\".").arg(path));
+    FileDialogs().Error(this, tr("Cannot read the picture \"%1\".").arg(path));
     return false;
   }
   FPicture = QPixmap::fromImage(image);
@@ -366,7 +366,7 @@ void TImageManagerFrm::ZoomChange(int APercent) {
     return;
   }
   FZoom = snapped;
-  FtxtZoom->setText(QStringLiteral("Zoom: %1%").arg(FZoom));
+  FtxtZoom->setText(tr("Zoom: %1%").arg(FZoom));
   LayoutPicture();
 }
 
@@ -405,7 +405,7 @@ void TImageManagerFrm::tvImagesChange() {
       if (chunk.Name == item->text(0)) rect = chunk.Rect;
   }
   ShowRect(rect);
-  FtxtImageSize->setText(QStringLiteral("Image Size: %1x%2")
+  FtxtImageSize->setText(tr("Image Size: %1x%2")
                              .arg(rect.Right - rect.Left)
                              .arg(rect.Bottom - rect.Top));
 }
@@ -419,7 +419,7 @@ void TImageManagerFrm::ShowRect(const TAtlasChunkRect& ARect) {
   FnbSel[1]->setValue(ARect.Top);
   FnbSel[2]->setValue(ARect.Right);
   FnbSel[3]->setValue(ARect.Bottom);
-  FtxtSelectedRect->setText(QStringLiteral("Selected Rect: %1,%2,%3,%4")
+  FtxtSelectedRect->setText(tr("Selected Rect: %1,%2,%3,%4")
                                 .arg(ARect.Left)
                                 .arg(ARect.Top)
                                 .arg(ARect.Right - ARect.Left)

@@ -147,7 +147,7 @@ TLayoutTools::TLayoutTools(QMainWindow* AWindow, TDesignView* AView,
   FZoomLabel->setObjectName(QStringLiteral("lblZoom"));
   FZoomLabel->setMinimumWidth(48);
   FZoomLabel->setAlignment(Qt::AlignCenter);
-  FZoomLabel->setToolTip(QStringLiteral("Zoom (Ctrl+wheel, Ctrl++, Ctrl+-, Ctrl+0)"));
+  FZoomLabel->setToolTip(tr("Zoom (Ctrl+wheel, Ctrl++, Ctrl+-, Ctrl+0)"));
   AWindow->statusBar()->addPermanentWidget(FZoomLabel);
   connect(FView, &TDesignView::ZoomChanged, this, [this](qreal AZoom) {
     FZoomLabel->setText(QStringLiteral("%1%").arg(qRound(AZoom * 100)));
@@ -307,7 +307,7 @@ void TLayoutTools::Arrange(TArrange AAction) {
 }
 
 void TLayoutTools::TextAlign(bool AHorizontal, const QString& AValue) {
-  Run(QStringLiteral("Text Align"), [&] {
+  Run(tr("Text Align"), [&] {
     const char* row = AlignRow(AHorizontal);
     // A kind that refuses the value (a memo keeps the alignment its file gives it) does
     // not stop the others; its error is shown once they are done.

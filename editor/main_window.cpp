@@ -75,38 +75,38 @@ struct TActionSpec {
 // Every action of the window but the add actions, which come from the table of control
 // kinds; the ones without behaviour yet are shown disabled.
 constexpr TActionSpec kActions[] = {
-    {"actNew", "File", "New", 0, true},
-    {"actOpen", "File", "Open", 1, true},
-    {"actSave", "File", "Save", 2, true},
-    {"actSaveAs", "File", "Save as...", 3, true},
-    {"actPreview", "File", "Preview", -1, true},
-    {"actExit", "File", "Exit", 4, true},
-    {"actUndo", "Edit", "Undo", 5, false},
-    {"actRedo", "Edit", "Redo", 6, false},
-    {"actCut", "Edit", "Cut", 7, true},
-    {"actCopy", "Edit", "Copy", 8, true},
-    {"actPaste", "Edit", "Paste", 9, true},
-    {"actDuplicate", "Edit", "Duplicate", -1, true},
-    {"actDelete", "Edit", "Delete", 10, true},
-    {"actBringtoFront", "Edit", "Bring to Front", 11, false},
-    {"actSendtoBack", "Edit", "Send to Back", 12, false},
-    {"actBringForward", "Edit", "Bring Forward", 13, false},
-    {"actSendBackward", "Edit", "Send Backward", 14, false},
-    {"actAlignLeft", "Edit", "Align Left", 15, false},
-    {"actAlignRight", "Edit", "Align Right", 16, false},
-    {"actAlignTop", "Edit", "Align Top", 17, false},
-    {"actAlignBottom", "Edit", "Align Bottom", 18, false},
-    {"actTextAlignLeft", "Edit", "Text Align Left", 19, false},
-    {"actTextAlignCenter", "Edit", "Text Align Center", 21, false},
-    {"actTextAlignRight", "Edit", "Text Align Right", 20, false},
-    {"actTextAlignTop", "Edit", "Text Align Top", 22, false},
-    {"actTextAlignMiddle", "Edit", "Text Align Middle", 24, false},
-    {"actTextAlignBottom", "Edit", "Text Align Bottom", 23, false},
-    {"actDistributeH", "Edit", "Distribute Horizontally", 25, false},
-    {"actDistributeV", "Edit", "Distribute Vertically", 26, false},
-    {"actLock", "Edit", "Lock", 27, true},
-    {"actOptions", "Tools", "Options", -1, true},
-    {"actImageManager", "Tools", "Image Manager", -1, true},
+    {"actNew", "File", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "New"), 0, true},
+    {"actOpen", "File", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Open"), 1, true},
+    {"actSave", "File", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Save"), 2, true},
+    {"actSaveAs", "File", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Save as..."), 3, true},
+    {"actPreview", "File", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Preview"), -1, true},
+    {"actExit", "File", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Exit"), 4, true},
+    {"actUndo", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Undo"), 5, false},
+    {"actRedo", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Redo"), 6, false},
+    {"actCut", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Cut"), 7, true},
+    {"actCopy", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Copy"), 8, true},
+    {"actPaste", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Paste"), 9, true},
+    {"actDuplicate", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Duplicate"), -1, true},
+    {"actDelete", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Delete"), 10, true},
+    {"actBringtoFront", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Bring to Front"), 11, false},
+    {"actSendtoBack", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Send to Back"), 12, false},
+    {"actBringForward", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Bring Forward"), 13, false},
+    {"actSendBackward", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Send Backward"), 14, false},
+    {"actAlignLeft", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Align Left"), 15, false},
+    {"actAlignRight", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Align Right"), 16, false},
+    {"actAlignTop", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Align Top"), 17, false},
+    {"actAlignBottom", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Align Bottom"), 18, false},
+    {"actTextAlignLeft", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Text Align Left"), 19, false},
+    {"actTextAlignCenter", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Text Align Center"), 21, false},
+    {"actTextAlignRight", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Text Align Right"), 20, false},
+    {"actTextAlignTop", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Text Align Top"), 22, false},
+    {"actTextAlignMiddle", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Text Align Middle"), 24, false},
+    {"actTextAlignBottom", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Text Align Bottom"), 23, false},
+    {"actDistributeH", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Distribute Horizontally"), 25, false},
+    {"actDistributeV", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Distribute Vertically"), 26, false},
+    {"actLock", "Edit", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Lock"), 27, true},
+    {"actOptions", "Tools", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Options"), -1, true},
+    {"actImageManager", "Tools", QT_TRANSLATE_NOOP("nuvek::TMainFrm", "Image Manager"), -1, true},
 };
 
 // Value text of a Boolean row: "True"/"False" in any letter case, or a number.
@@ -123,7 +123,7 @@ std::string Extension(const std::string& AFileName) {
 
 // The document's name as the title and the save question show it.
 QString DocumentName(const std::string& AFileName) {
-  return AFileName.empty() ? QStringLiteral("Untitled")
+  return AFileName.empty() ? TMainFrm::tr("Untitled")
                            : QFileInfo(QString::fromStdString(AFileName)).fileName();
 }
 
@@ -188,7 +188,7 @@ void TMainFrm::CreateActions() {
     if (kind.AddAction)
       specs.push_back({kind.AddAction, "Insert", kind.AddText, kind.Icon, kind.Addable || kind.Kind == ectForm});
   for (const TActionSpec& spec : specs) {
-    auto* action = new QAction(QString::fromUtf8(spec.Text), this);
+    auto* action = new QAction(tr(spec.Text), this);
     action->setObjectName(QString::fromLatin1(spec.Name));
     action->setProperty("category", QString::fromLatin1(spec.Category));
     action->setProperty("imageIndex", spec.Icon);
@@ -229,36 +229,36 @@ void TMainFrm::CreateMenus() {
         AMenu->addAction(Action(QString::fromLatin1(name)));
     }
   };
-  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  QMenu* file = bar->addMenu(tr("File"));
   add(file, {"actNew", "actOpen"});
-  FmnuRecent = file->addMenu(QStringLiteral("Open Recent"));
+  FmnuRecent = file->addMenu(tr("Open Recent"));
   FmnuRecent->setObjectName(QStringLiteral("mnuRecent"));
   connect(FmnuRecent, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
   add(file, {"-", "actSave", "actSaveAs", "-", "actPreview", "-", "actExit"});
 
-  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+  QMenu* edit = bar->addMenu(tr("Edit"));
   add(edit, {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "actDuplicate", "-", "actDelete", "-",
              "actBringtoFront", "actSendtoBack", "-", "actBringForward", "actSendBackward", "-"});
-  add(edit->addMenu(QStringLiteral("Align")),
+  add(edit->addMenu(tr("Align")),
       {"actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom"});
-  add(edit->addMenu(QStringLiteral("Text Aligin")),
+  add(edit->addMenu(tr("Text Aligin")),
       {"actTextAlignLeft", "actTextAlignCenter", "actTextAlignRight", "-", "actTextAlignTop",
        "actTextAlignMiddle", "actTextAlignBottom"});
   add(edit, {"-", "actDistributeH", "actDistributeV", "-"});
   for (const char* name : TLayoutTools::ExtraActions()) add(edit, {name});
 
-  QMenu* insert = bar->addMenu(QStringLiteral("Insert"));
+  QMenu* insert = bar->addMenu(tr("Insert"));
   insert->setObjectName(QStringLiteral("mnuInsert"));
   add(insert, {"actAddForm", "-", "actAddButton", "actAddLabel", "actAddEditBox", "actAddImage",
                "actAddListBox"});
-  QAction* panel = insert->addAction(EditorIcon(35), QStringLiteral("Add Panel"));
+  QAction* panel = insert->addAction(EditorIcon(35), tr("Add Panel"));
   panel->setEnabled(false);
   add(insert, {"actAddCheckBox", "actAddRadioButton", "actAddProgressBar", "actAddTrackBar",
                "actAddMemo"});
 
-  add(bar->addMenu(QStringLiteral("Tools")), {"actOptions", "actImageManager"});
+  add(bar->addMenu(tr("Tools")), {"actOptions", "actImageManager"});
   // "About" has no items: the menu bar entry itself opens the About window.
-  QAction* about = bar->addAction(QStringLiteral("About"));
+  QAction* about = bar->addAction(tr("About"));
   about->setObjectName(QStringLiteral("mnuAbout"));
   connect(about, &QAction::triggered, this, [this] { TAboutFrm::ShowMe(this); });
 }
@@ -300,7 +300,7 @@ void TMainFrm::CreateToolBars(QWidget* APanel) {
   FpnlTool2 = makeRow("pnlTool2");
   FbtnLock = new QToolButton(FpnlTool2);
   FbtnLock->setObjectName(QStringLiteral("btnLock"));
-  FbtnLock->setToolTip(QStringLiteral("Lock"));
+  FbtnLock->setToolTip(tr("Lock"));
   FbtnLock->setCheckable(true);
   FbtnLock->setFixedSize(36, 30);
   FbtnLock->setIconSize(QSize(20, 20));
@@ -309,7 +309,7 @@ void TMainFrm::CreateToolBars(QWidget* APanel) {
   connect(FbtnLock, &QToolButton::clicked, this, [this] { Action("actLock")->trigger(); });
   FpnlTool2->addWidget(FbtnLock);
   FpnlTool2->addSeparator();
-  FckxHidden = new QCheckBox(QStringLiteral("Hidden"), FpnlTool2);
+  FckxHidden = new QCheckBox(tr("Hidden"), FpnlTool2);
   FckxHidden->setObjectName(QStringLiteral("ckxHidden"));
   connect(FckxHidden, &QCheckBox::toggled, this, [this] { HiddenChange(); });
   FpnlTool2->addWidget(FckxHidden);
@@ -336,7 +336,7 @@ void TMainFrm::CreateToolBars(QWidget* APanel) {
   }
   FnbWidth->setValue(1334);
   FnbHeight->setValue(750);
-  FbtnSetDisplaySize = new QPushButton(QStringLiteral("SetDisplaySize"), FpnlTool2);
+  FbtnSetDisplaySize = new QPushButton(tr("SetDisplaySize"), FpnlTool2);
   FbtnSetDisplaySize->setObjectName(QStringLiteral("btnSetDisplaySize"));
   connect(FbtnSetDisplaySize, &QPushButton::clicked, this, [this] { SetDisplaySizeClick(); });
   FpnlTool2->addWidget(FbtnSetDisplaySize);
@@ -376,7 +376,7 @@ void TMainFrm::CreateWorkArea(QWidget* ACentral) {
   inspectorLayout->setSpacing(2);
   FedtInspectorSearch = new QLineEdit(inspectorPanel);
   FedtInspectorSearch->setObjectName(QStringLiteral("edtInspectorSearch"));
-  FedtInspectorSearch->setPlaceholderText(QStringLiteral("Search"));
+  FedtInspectorSearch->setPlaceholderText(tr("Search"));
   FedtInspectorSearch->setClearButtonEnabled(true);
   connect(FedtInspectorSearch, &QLineEdit::textChanged, this, [this] { FilterInspector(); });
   inspectorLayout->addWidget(FedtInspectorSearch);
@@ -444,8 +444,8 @@ void TMainFrm::ConnectHistory() {
     const QUndoStack& s = FEditorManager->UndoStack();
     undo->setEnabled(s.canUndo());
     redo->setEnabled(s.canRedo());
-    undo->setText(s.canUndo() ? QStringLiteral("Undo %1").arg(s.undoText()) : QStringLiteral("Undo"));
-    redo->setText(s.canRedo() ? QStringLiteral("Redo %1").arg(s.redoText()) : QStringLiteral("Redo"));
+    undo->setText(s.canUndo() ? tr("Undo %1").arg(s.undoText()) : tr("Undo"));
+    redo->setText(s.canRedo() ? tr("Redo %1").arg(s.redoText()) : tr("Redo"));
   };
   connect(&stack, &QUndoStack::indexChanged, this, follow);
   connect(&stack, &QUndoStack::cleanChanged, this, follow);
@@ -471,7 +471,7 @@ void TMainFrm::ConnectHistory() {
 bool TMainFrm::Startup() {
   std::error_code error;
   if (!fs::exists("atlas.json", error)) {
-    FileDialogs().Error(this, QStringLiteral("Atlas config file not found."));
+    FileDialogs().Error(this, tr("Atlas config file not found."));
     return false;
   }
   try {
@@ -521,6 +521,10 @@ bool TMainFrm::Startup() {
   return true;
 }
 
+std::string TMainFrm::FileFilter() {
+  return (tr("UI file") + QStringLiteral("|*.ui|") + tr("JSON file") + QStringLiteral("|*.json")).toStdString();
+}
+
 int RunEditor() {
   TMainFrm window;
   if (!window.Startup()) return 1;
@@ -547,7 +551,7 @@ bool TMainFrm::Guard(const std::function<void()>& AWork) {
 void TMainFrm::NewDocument() {
   if (!FEditorManager || !MaybeSave()) return;
   const std::string name =
-      FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
+      FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter(), DefaultExt);
   if (name.empty()) return;
   Guard([&] {
     FUIFile = WithDefaultExt(name);
@@ -559,7 +563,7 @@ void TMainFrm::NewDocument() {
 
 void TMainFrm::OpenDocument() {
   if (!FEditorManager || !MaybeSave()) return;
-  const std::string name = FileDialogs().OpenFileName(this, std::string(), FileFilter);
+  const std::string name = FileDialogs().OpenFileName(this, std::string(), FileFilter());
   if (name.empty()) return;
   OpenFile(name);
 }
@@ -594,7 +598,7 @@ void TMainFrm::OpenFile(const std::string& AFileName) {
 void TMainFrm::SaveDocument() {
   if (!FEditorManager) return;
   std::string name = FUIFile;
-  if (name.empty()) name = FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
+  if (name.empty()) name = FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter(), DefaultExt);
   if (name.empty()) return;
   WriteDocument(name, true);
 }
@@ -602,7 +606,7 @@ void TMainFrm::SaveDocument() {
 void TMainFrm::SaveDocumentAs() {
   if (!FEditorManager) return;
   const std::string name =
-      FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
+      FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter(), DefaultExt);
   if (name.empty()) return;
   // The document keeps its own file: unsaved changes to it stay marked.
   WriteDocument(name, false);
@@ -615,12 +619,13 @@ bool TMainFrm::WriteDocument(std::string AFileName, bool AMarksClean) {
   // again after a refused one.
   if (AMarksClean && ext == ".ui") FUIFile = AFileName;
   if (ext != ".ui") {
+    const QString file = QString::fromStdString(AFileName);
     const QString reason =
         ext == ".json"
-            ? QStringLiteral("Saving as JSON is not supported; nothing was written to \"%1\".")
-            : QStringLiteral("Unknown file type \"%2\"; nothing was written to \"%1\". Save as .ui.");
-    FileDialogs().Error(this, reason.arg(QString::fromStdString(AFileName),
-                                         QString::fromStdString(ext)));
+            ? tr("Saving as JSON is not supported; nothing was written to \"%1\".").arg(file)
+            : tr("Unknown file type \"%1\"; nothing was written to \"%2\". Save as .ui.")
+                  .arg(QString::fromStdString(ext), file);
+    FileDialogs().Error(this, reason);
     UpdateTitle();
     return false;
   }
@@ -631,7 +636,7 @@ bool TMainFrm::WriteDocument(std::string AFileName, bool AMarksClean) {
     if (AMarksClean) MarkClean();
     if (AMarksClean) FRecentFiles->Add(QString::fromStdString(AFileName));
   });
-  if (saved) FileDialogs().Information(this, QStringLiteral("保存成功"));
+  if (saved) FileDialogs().Information(this, tr("Saved."));
   return saved;
 }
 
@@ -643,7 +648,7 @@ bool TMainFrm::MaybeSave() {
     case TSaveChangesAnswer::Save: break;
   }
   std::string file = FUIFile;
-  if (file.empty()) file = FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter, DefaultExt);
+  if (file.empty()) file = FileDialogs().SaveFileName(this, FSaveDialogDir, FileFilter(), DefaultExt);
   if (file.empty()) return false;
   return WriteDocument(file, true);
 }
@@ -664,7 +669,7 @@ bool TMainFrm::Modified() const { return FEditorManager && FEditorManager->Unsav
 
 void TMainFrm::UpdateTitle() {
   setWindowTitle(
-      QStringLiteral("%1%2 - Nuvek-UI Editor").arg(DocumentName(FUIFile), Modified() ? "*" : ""));
+      tr("%1%2 - Nuvek-UI Editor").arg(DocumentName(FUIFile), Modified() ? "*" : ""));
 }
 
 void TMainFrm::ShowOptions() {
@@ -695,7 +700,7 @@ void TMainFrm::DeleteClick() {
   const int id = ItemTag(node);
   const std::vector<int>& selected = FEditorManager->SelectedIDs();
   if (selected.size() > 1 && std::find(selected.begin(), selected.end(), id) != selected.end()) {
-    DeleteSelection(QStringLiteral("Delete %1 controls"));
+    DeleteSelection(tr("Delete %1 controls"));
     return;
   }
   Guard([&] {

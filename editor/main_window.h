@@ -40,7 +40,8 @@ class TMainFrm : public QMainWindow {
   Q_OBJECT
 
  public:
-  static constexpr const char* FileFilter = "UI文件|*.ui|JSON文件|*.json";
+  // "UI file|*.ui|JSON file|*.json" in the program's language.
+  static std::string FileFilter();
   static constexpr const char* DefaultExt = "ui";
 
   // AConfigs is the configuration the window reads and the options edit (the run's one

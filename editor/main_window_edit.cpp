@@ -33,7 +33,7 @@ void TMainFrm::CreateClipboardActions() {
   connect(Action("actCopy"), &QAction::triggered, this, [this] { CopySelection(); });
   connect(Action("actCut"), &QAction::triggered, this, [this] {
     CopySelection();
-    DeleteSelection(QStringLiteral("Cut %1 controls"));
+    DeleteSelection(tr("Cut %1 controls"));
   });
   connect(Action("actPaste"), &QAction::triggered, this, [this] { PasteClipboard(); });
   connect(Action("actDuplicate"), &QAction::triggered, this, [this] { DuplicateSelection(); });
@@ -90,7 +90,7 @@ void TMainFrm::DuplicateSelection() {
     for (int id : roots) controls.push_back(CaptureTree(*FEditorManager->Control(id)->NuvekControl()));
     const TEditorControl* first = FEditorManager->Control(roots.front());
     FPropEditor->Clear();
-    TEditGroup group(FEditorManager->History(), QStringLiteral("Duplicate %1").arg(first->Name()));
+    TEditGroup group(FEditorManager->History(), tr("Duplicate %1").arg(first->Name()));
     FEditorManager->PasteControls(controls, first->Parent() ? first->Parent()->ID() : 0);
   });
   FollowSurfaceSelection();
@@ -103,13 +103,13 @@ void TMainFrm::FillRecentMenu() {
   const QStringList files = FRecentFiles->Files();
   for (const QString& file : files)
     FmnuRecent->addAction(file, this, [this, file] { OpenRecent(file); });
-  if (files.isEmpty()) FmnuRecent->addAction(QStringLiteral("(none)"))->setEnabled(false);
+  if (files.isEmpty()) FmnuRecent->addAction(tr("(none)"))->setEnabled(false);
 }
 
 void TMainFrm::OpenRecent(const QString& AFileName) {
   if (!QFileInfo::exists(AFileName)) {
     FRecentFiles->Remove(AFileName);
-    FileDialogs().Error(this, QStringLiteral("\"%1\" no longer exists; it was taken off the recent list.").arg(AFileName));
+    FileDialogs().Error(this, tr("\"%1\" no longer exists; it was taken off the recent list.").arg(AFileName));
     return;
   }
   if (!FEditorManager || !MaybeSave()) return;

@@ -13,6 +13,7 @@
 #include "ui/stream_reader.h"
 #include "ui/wcontrol.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMetaProperty>
@@ -469,7 +470,7 @@ bool TEditorManager::ApplyProperty(TDocumentEdit& AEdit) {
     bool value = ReadTruth(name, text);
     WriteProperty(control, property, &value, FEditBegun);
   } else {
-    throw EEditorError("unknown data type: " + type.toStdString());
+    throw EEditorError(QCoreApplication::translate("nuvek::TEditorManager", "unknown data type: ").toStdString() + type.toStdString());
   }
   return true;
 }
@@ -530,7 +531,7 @@ bool TEditorManager::ApplyAddControl(TDocumentEdit& AEdit) {
   if (!entry.Addable) return false;
   TEditorControl* parent = Control(AEdit.ControlID);
   if (!parent || !parent->NuvekControl())
-    throw EEditorError("The node stands for no control: it was left by an opening that failed");
+    throw EEditorError(QCoreApplication::translate("nuvek::TEditorManager", "The node stands for no control: it was left by an opening that failed").toStdString());
   if (AEdit.Inside) {
     // Plain controls (labels, images, progress bars) hold no children in the runtime
     // tree, so a control added under one would never be saved: it goes into the nearest
@@ -574,7 +575,7 @@ int TEditorManager::Depth(const TEditorControl* AControl) {
 void TEditorManager::CheckNestingRoom(const TEditorControl* AContainer, int ASubtreeHeight) {
   const int depth = Depth(AContainer) + ASubtreeHeight;
   if (depth <= TReader::kMaxDepth) return;
-  throw EEditorError("Controls cannot be nested more than " + std::to_string(TReader::kMaxDepth) +
+  throw EEditorError(QCoreApplication::translate("nuvek::TEditorManager", "Controls cannot be nested more than ").toStdString() + std::to_string(TReader::kMaxDepth) +
                      " deep: here the deepest would be " + std::to_string(depth) +
                      " deep, and the file could not be opened again");
 }

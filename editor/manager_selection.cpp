@@ -4,6 +4,7 @@
 #include "editor/edit_history.h"
 #include "editor/manager.h"
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 #include <QVariantMap>
 
@@ -141,7 +142,7 @@ void TEditorManager::FrameDragged(TEditorControl* AControl, const TBounds& AFrom
     Apply(edit);
     return;
   }
-  TEditGroup group(*FHistory, QStringLiteral("Move %1 controls").arg(starts.size()));
+  TEditGroup group(*FHistory, QCoreApplication::translate("nuvek::TEditorManager", "Move %1 controls").arg(starts.size()));
   for (const auto& [id, start] : starts) {
     TEditorControl* control = Control(id);
     if (!control) continue;

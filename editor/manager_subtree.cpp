@@ -8,6 +8,7 @@
 #include "ui/form.h"
 #include "ui/wcontrol.h"
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ int TEditorManager::InsertSubtree(const TTreeSnapshot& ASnapshot, int AParentID,
                                   std::vector<int>& AIDs, const TRebuildOptions& AOptions) {
   TEditorControl* parent = AParentID ? Control(AParentID) : nullptr;
   if (AParentID && (!parent || !dynamic_cast<TWControl*>(parent->NuvekControl())))
-    throw EEditorError("The control to hold the new ones is gone");
+    throw EEditorError(QCoreApplication::translate("nuvek::TEditorManager", "The control to hold the new ones is gone").toStdString());
   TWControl& runtimeParent = parent ? *static_cast<TWControl*>(parent->NuvekControl()) : *GetRoot();
   TAControl* runtime = RebuildTree(ASnapshot, runtimeParent, AChildIndex, AOptions);
   const TTreeSnapshot rebuilt = CaptureTree(*runtime);  // fresh names and all

@@ -1,5 +1,6 @@
 #include "editor/options_window.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -8,30 +9,33 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
 #include "editor/configs.h"
 #include "editor/file_dialogs.h"
+#include "editor/languages.h"
 
 namespace nuvek {
 
 TOptionsFrm::TOptionsFrm(QWidget* AOwner, TConfigs* AConfigs)
     : QDialog(AOwner), FConfigs(AConfigs ? AConfigs : &Configs()) {
-  setWindowTitle(QStringLiteral("Options"));
-  setFixedSize(649, 161);
+  setWindowTitle(tr("Options"));
+  setFixedSize(649, 197);
 
-  auto* label1 = new QLabel(QStringLiteral("WorkDir :"), this);
+  auto* label1 = new QLabel(tr("WorkDir :"), this);
   label1->setGeometry(16, 16, 70, 24);
   FedtWorkDir = new QLineEdit(this);
   FedtWorkDir->setGeometry(90, 16, 500, 24);
   FbtnBrowse = new QPushButton(QStringLiteral("..."), this);
   FbtnBrowse->setGeometry(598, 16, 35, 24);
 
-  const char* info[] = {"AssetRoot = WorkDir + data/ui/", "Font file(ttf) load from: WorkDir + font/",
-                        "UI file save to: WorkDir + config/ui/"};
+  const char* info[] = {QT_TR_NOOP("AssetRoot = WorkDir + data/ui/"),
+                        QT_TR_NOOP("Font file(ttf) load from: WorkDir + font/"),
+                        QT_TR_NOOP("UI file save to: WorkDir + config/ui/")};
   for (int i = 0; i < 3; ++i) {
-    auto* label = new QLabel(QString::fromUtf8(info[i]), this);
+    auto* label = new QLabel(tr(info[i]), this);
     label->setObjectName(QStringLiteral("Label%1").arg(i + 2));
     label->setStyleSheet(QStringLiteral("color: mediumvioletred;"));
     label->setGeometry(90, 46 + i * 20, 540, 20);
@@ -42,21 +46,33 @@ TOptionsFrm::TOptionsFrm(QWidget* AOwner, TConfigs* AConfigs)
   line1->setFrameShadow(QFrame::Sunken);
   line1->setGeometry(8, 112, 633, 4);
 
-  auto* gridLabel = new QLabel(QStringLiteral("Grid size :"), this);
+  auto* gridLabel = new QLabel(tr("Grid size :"), this);
   gridLabel->setGeometry(16, 124, 70, 28);
   FnbGridSize = new QSpinBox(this);
   FnbGridSize->setObjectName(QStringLiteral("nbGridSize"));
   FnbGridSize->setRange(0, 200);
-  FnbGridSize->setSuffix(QStringLiteral(" px"));
-  FnbGridSize->setSpecialValueText(QStringLiteral("none"));
+  FnbGridSize->setSuffix(tr(" px"));
+  FnbGridSize->setSpecialValueText(tr("none"));
   FnbGridSize->setGeometry(90, 124, 90, 28);
   FnbGridSize->setValue(FConfigs->GridSize());
 
-  FbtnOK = new QPushButton(QStringLiteral("OK"), this);
-  FbtnOK->setGeometry(456, 124, 80, 28);
+  // The language of the editor's texts, read at start-up.
+  auto* languageLabel = new QLabel(tr("Language :"), this);
+  languageLabel->setGeometry(16, 160, 70, 28);
+  FcbLanguage = new QComboBox(this);
+  FcbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+  FcbLanguage->addItem(tr("As the system"), QString());
+  for (const QString& code : LanguageCodes()) FcbLanguage->addItem(LanguageName(code), code);
+  FcbLanguage->setCurrentIndex(std::max(0, FcbLanguage->findData(ChosenLanguage(*FConfigs))));
+  FcbLanguage->setGeometry(90, 160, 150, 28);
+  auto* languageNote = new QLabel(tr("(used from the next start)"), this);
+  languageNote->setGeometry(248, 160, 200, 28);
+
+  FbtnOK = new QPushButton(tr("OK"), this);
+  FbtnOK->setGeometry(456, 160, 80, 28);
   FbtnOK->setDefault(true);
-  FbtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  FbtnCancel->setGeometry(552, 124, 80, 28);
+  FbtnCancel = new QPushButton(tr("Cancel"), this);
+  FbtnCancel->setGeometry(552, 160, 80, 28);
 
   connect(FbtnBrowse, &QPushButton::clicked, this, &TOptionsFrm::btnBrowseClick);
   connect(FbtnOK, &QPushButton::clicked, this, &TOptionsFrm::btnOKClick);
@@ -111,6 +127,8 @@ void TOptionsFrm::btnOKClick() {
   // open with the new value, and the designer can retry or cancel.
   FConfigs->SetWorkDir(FedtWorkDir->text().toStdString());
   if (FnbGridSize->value() != FConfigs->GridSize()) FConfigs->SetGridSize(FnbGridSize->value());
+  if (const QString code = FcbLanguage->currentData().toString(); code != ChosenLanguage(*FConfigs))
+    SetChosenLanguage(*FConfigs, code);
   try {
     FConfigs->Apply();
   } catch (const std::exception& e) {

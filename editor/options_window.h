@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -26,6 +27,7 @@ class TOptionsFrm : public QDialog {
   QLineEdit* edtWorkDir() const { return FedtWorkDir; }
   QPushButton* btnBrowse() const { return FbtnBrowse; }
   QPushButton* btnOK() const { return FbtnOK; }
+  QComboBox* cbLanguage() const { return FcbLanguage; }
   QPushButton* btnCancel() const { return FbtnCancel; }
   // The design surface's grid spacing in pixels, 0 for none.
   QSpinBox* nbGridSize() const { return FnbGridSize; }
@@ -40,6 +42,7 @@ class TOptionsFrm : public QDialog {
   TConfigs* FConfigs = nullptr;  // not owned
   QLineEdit* FedtWorkDir = nullptr;
   QPushButton* FbtnBrowse = nullptr;
+  QComboBox* FcbLanguage = nullptr;
   QPushButton* FbtnOK = nullptr;
   QPushButton* FbtnCancel = nullptr;
   QSpinBox* FnbGridSize = nullptr;

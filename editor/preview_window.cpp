@@ -33,7 +33,7 @@ TPreviewFrm::TPreviewFrm(QWidget* AOwner, int AWidth, int AHeight, const std::st
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       FImageFileDir(AImageFileDir),
       FFontFileDir(AFontFileDir) {
-  setWindowTitle(QStringLiteral("Preview"));
+  setWindowTitle(tr("Preview"));
   setObjectName(QStringLiteral("PreviewFrm"));
   // The renderer paints every pixel through the back buffer; Qt need not clear first.
   setAttribute(Qt::WA_OpaquePaintEvent);

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -259,7 +260,7 @@ TPropEditor::TEditButtonGroup TPropEditor::AddEditButton_GetColor(const QString&
   TEditButtonGroup group;
   group.Edit = new QLineEdit(AText, row);
   RowOf(row)->Place(group.Edit, kMargins10, 1);
-  group.Button = new QPushButton(QObject::tr("Color"), row);
+  group.Button = new QPushButton(QCoreApplication::translate("nuvek::TPropEditor", "Color"), row);
   group.Button->setFixedWidth(50);
   RowOf(row)->Place(group.Button, kButtonMargins);
   CommitOnEditingFinished(group.Edit, APropName);
@@ -311,7 +312,7 @@ QPlainTextEdit* TPropEditor::AddLinesEdit(const QString& APropName, const QStrin
   auto* edit = new QPlainTextEdit(AText, row);
   edit->setLineWrapMode(QPlainTextEdit::NoWrap);
   RowOf(row)->Place(edit, QMargins(10, 6, 6, 6), 1);
-  auto* apply = new QPushButton(QObject::tr("Apply"), row);
+  auto* apply = new QPushButton(QCoreApplication::translate("nuvek::TPropEditor", "Apply"), row);
   RowOf(row)->Place(apply, QMargins(0, 6, 10, 6));
   edit->setProperty(kCommittedText, AText);
   auto commit = [this, edit, APropName] {

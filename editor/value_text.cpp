@@ -9,8 +9,6 @@ namespace nuvek {
 
 namespace {
 
-QString Tr(const char* AText) { return QCoreApplication::translate("nuvek::TValueText", AText); }
-
 [[noreturn]] void Refuse(const QString& AMessage) { throw EConvertError(AMessage.toStdString()); }
 
 }  // namespace
@@ -19,7 +17,7 @@ qlonglong ReadWholeNumber(const QString& AProperty, const QString& AText, qlongl
   bool ok = false;
   const qlonglong value = AText.trimmed().toLongLong(&ok, 10);
   if (!ok || value < AMin || value > AMax)
-    Refuse(Tr("%1 takes a whole number from %2 to %3; \"%4\" is not one.")
+    Refuse(QCoreApplication::translate("nuvek::TValueText", "%1 takes a whole number from %2 to %3; \"%4\" is not one.")
                .arg(AProperty)
                .arg(AMin)
                .arg(AMax)
@@ -33,14 +31,14 @@ bool ReadTruth(const QString& AProperty, const QString& AText) {
   if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
   bool ok = false;
   const double number = QLocale::c().toDouble(text, &ok);
-  if (!ok) Refuse(Tr("%1 is either True or False; \"%2\" is neither.").arg(AProperty, AText));
+  if (!ok) Refuse(QCoreApplication::translate("nuvek::TValueText", "%1 is either True or False; \"%2\" is neither.").arg(AProperty, AText));
   return number != 0;
 }
 
 double ReadDecimal(const QString& AProperty, const QString& AText) {
   bool ok = false;
   const double value = QLocale().toDouble(AText.trimmed(), &ok);
-  if (!ok) Refuse(Tr("%1 takes a number; \"%2\" is not one.").arg(AProperty, AText));
+  if (!ok) Refuse(QCoreApplication::translate("nuvek::TValueText", "%1 takes a number; \"%2\" is not one.").arg(AProperty, AText));
   return value;
 }
 
@@ -56,7 +54,7 @@ TIntColor ReadColor(const QString& AProperty, const QString& AText) {
     const qlonglong value = text.toLongLong(&ok, 10);
     if (ok && value >= 0 && value <= 0xFFFFFFFFLL) return static_cast<TIntColor>(value);
   }
-  Refuse(Tr("%1 takes a colour as #RRGGBB, #AARRGGBB or a whole number from 0 to 4294967295; "
+  Refuse(QCoreApplication::translate("nuvek::TValueText", "%1 takes a colour as #RRGGBB, #AARRGGBB or a whole number from 0 to 4294967295; "
             "\"%2\" is none of these.")
              .arg(AProperty, AText));
 }

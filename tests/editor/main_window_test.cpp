@@ -259,13 +259,13 @@ TEST_F(MainWindowTest, SaveAsksOnceAndSaveAsKeepsTheDocumentFile) {
   Trigger("actSave");
   EXPECT_EQ(window->UIFile(), File("screen.ui"));  // a name without extension gets ".ui"
   EXPECT_TRUE(fs::exists(File("screen.ui")));
-  EXPECT_EQ(dialogs->Log, (QStringList{"save", "information: 保存成功"}));
+  EXPECT_EQ(dialogs->Log, (QStringList{"save", "information: Saved."}));
   EXPECT_FALSE(window->Modified());
   EXPECT_TRUE(window->windowTitle().startsWith("screen.ui - "));
 
   dialogs->Log.clear();
   Trigger("actSave");
-  EXPECT_EQ(dialogs->Log, QStringList{"information: 保存成功"});
+  EXPECT_EQ(dialogs->Log, QStringList{"information: Saved."});
 
   dialogs->SaveAnswers = {File("copy.ui")};
   Trigger("actSaveAs");
@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, SavingAsATypeThatWritesNothingSaysSo) {
     EXPECT_FALSE(fs::exists(File(name)));
     ASSERT_EQ(dialogs->Log.size(), 2);
     EXPECT_TRUE(dialogs->Log[1].startsWith("error: ")) << dialogs->Log[1].toStdString();
-    EXPECT_FALSE(dialogs->Log.contains("information: 保存成功"));
+    EXPECT_FALSE(dialogs->Log.contains("information: Saved."));
   }
   EXPECT_TRUE(window->Modified());
   // A refused name does not become the document's file: the next Save asks again.
