@@ -100,6 +100,7 @@ TEST_F(RenderCommand, BadInputIsRefusedWithAMessage) {
       {Render(Out("x.png"), {"--form", "NoSuchForm"}), 1},
       {{"render", kWorkspace + "/atlas.json", "--workdir", kWorkspace, "-o", Out("x.png")}, 1},  // not a .ui file
       {Render(Out("missing/dir/x.png")), 1},
+      {{"render", kSample, "--workdir", work.filePath("no-such-folder"), "-o", Out("x.png")}, 1},
       {Render(Out("x.png"), {"--compare", Out("no-golden.png")}), 1},
   };
   for (const Case& c : cases) {

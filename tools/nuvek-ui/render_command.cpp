@@ -222,6 +222,10 @@ int RunRender(const std::vector<std::string>& Args) {
     return 2;
   }
 
+  // A mistyped folder would otherwise draw every picture as the missing-image substitute.
+  std::error_code error;
+  if (!fs::is_directory(args.WorkDir, error)) throw std::runtime_error("no working folder " + args.WorkDir);
+
   TAControlManager document(nullptr, nullptr, nullptr);
   document.LoadFromUIFile(args.UIFile);
   std::vector<TAForm*> forms;
