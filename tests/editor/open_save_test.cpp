@@ -120,16 +120,17 @@ TEST_F(OpenSave, ControlsWithoutTheirOwnKindAreKeptBehindPlaceholders) {
 
 // The bytes the library itself writes after reading AFile: what a designer that adds
 // nothing must write too.
-std::vector<std::uint8_t> LibraryRoundTrip(const std::string& AFile, const std::string&) {
+std::vector<std::uint8_t> LibraryRoundTrip(const std::string& AFile) {
   std::unique_ptr<TComponent> tree = ReadComponent(Bytes(AFile));
   std::vector<std::uint8_t> stream;
   WriteComponent(stream, *tree);
   return stream;
 }
 
-TEST_F(OpenSave, EveryRepositoryFileSavesBackAsTheLibraryWritesIt) {
+TEST_F(OpenSave, EveryRepositoryFileSavesBackUnchanged) {
   const std::vector<fs::path> files = RepositoryFiles();
   ASSERT_GE(files.size(), 2u);
+  int complete = 0;
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.string());
     try {
@@ -138,9 +139,17 @@ TEST_F(OpenSave, EveryRepositoryFileSavesBackAsTheLibraryWritesIt) {
       continue;  // a fuzzing seed the library refuses: nothing to save
     }
     manager->Save(FilePath("designer.ui"));
-    EXPECT_SAME_DOCUMENT(Bytes(FilePath("designer.ui")),
-                         LibraryRoundTrip(path.string(), FilePath("library.ui")));
+    // A hand-made seed may leave properties out, which every writer puts back: the
+    // designer must write what the library writes after reading it. A file the library
+    // wrote itself (the sample) comes back byte for byte.
+    const std::vector<std::uint8_t> library = LibraryRoundTrip(path.string());
+    EXPECT_SAME_DOCUMENT(Bytes(FilePath("designer.ui")), library);
+    if (library == Bytes(path.string())) ++complete;
   }
+  EXPECT_GE(complete, 2);  // the sample workspace's file and its fuzzing copy at least
+  manager->Load(SamplePath());
+  manager->Save(FilePath("sample.ui"));
+  EXPECT_SAME_DOCUMENT(Bytes(FilePath("sample.ui")), Bytes(SamplePath()));
 }
 
 TEST_F(OpenSave, RandomisedDocumentsOfEveryKindSaveBackUnchanged) {
@@ -151,8 +160,7 @@ TEST_F(OpenSave, RandomisedDocumentsOfEveryKindSaveBackUnchanged) {
     WriteFileReplacing(file, document);
     manager->Load(file);
     manager->Save(FilePath("designer.ui"));
-    const std::vector<std::uint8_t> library = LibraryRoundTrip(file, FilePath("library.ui"));
-    EXPECT_SAME_DOCUMENT(Bytes(FilePath("designer.ui")), library);
+    EXPECT_SAME_DOCUMENT(Bytes(FilePath("designer.ui")), document);
     if (HasFailure()) break;
   }
 }

@@ -63,8 +63,8 @@ class TRandomDocument {
 
   void Randomise(TPersistent& AObject) {
     for (const TPropInfo* prop : AObject.ClassInfo().Properties()) {
-      // Names must be unique and tab orders are renumbered by the library itself.
-      if (prop->IsReadOnly() || prop->Name == "Name" || prop->Name == "TabOrder") continue;
+      // Names must stay unique.
+      if (prop->IsReadOnly() || prop->Name == "Name") continue;
       switch (prop->Kind) {
         case TPropertyKind::Boolean: prop->SetOrd(AObject, Between(0, 1)); break;
         case TPropertyKind::Enumeration:
