@@ -472,6 +472,9 @@ bool TEditorManager::ApplyProperty(TDocumentEdit& AEdit) {
   } else {
     throw EEditorError(QCoreApplication::translate("nuvek::TEditorManager", "unknown data type: ").toStdString() + type.toStdString());
   }
+  // Setting the value a control already has is no edit: no revision, no undo step.
+  for (const TProperty& row : control->PropertyList().Properties)
+    if (row.Name == AEdit.PropName) return row.Value != AEdit.OldValue;
   return true;
 }
 

@@ -67,6 +67,9 @@ TEST_F(Door, EditsThatChangeNothingLeaveTheRevision) {
       {"text that does not convert",
        [&] { EXPECT_THROW(Change(1000002, "FontColor", "abc"), EConvertError); }},
       {"out of range", [&] { EXPECT_THROW(Change(1000002, "FontSize", "70000"), EConvertError); }},
+      {"the value it has", [&] { Change(1000002, "Caption", "Button1"); }},
+      {"the value it has, written otherwise",
+       [&] { Change(1000002, "Left", "+" + QString::number(manager->Control(1000002)->Bounds().Left)); }},
   };
   for (const auto& [name, work] : cases) {
     SCOPED_TRACE(name);
