@@ -33,11 +33,11 @@ struct TNewAction {
 };
 // Actions this module adds to the window (the window's own layout actions already exist).
 constexpr TNewAction kNewActions[] = {
-    {"actMakeSameWidth", "Make Same Width"},     {"actMakeSameHeight", "Make Same Height"},
-    {"actCenterHorizontally", "Center Horizontally"}, {"actCenterVertically", "Center Vertically"},
-    {"actZoomIn", "Zoom In"},                     {"actZoomOut", "Zoom Out"},
-    {"actZoomReset", "Actual Size"},              {"actShowGrid", "Show Grid"},
-    {"actSnap", "Snap to Grid and Controls"},     {"actShowRulers", "Show Rulers"},
+    {"actMakeSameWidth", QT_TRANSLATE_NOOP("nuvek::TLayoutTools", "Make Same Width")},     {"actMakeSameHeight", QT_TRANSLATE_NOOP("nuvek::TLayoutTools", "Make Same Height")},
+    {"actCenterHorizontally", QT_TRANSLATE_NOOP("nuvek::TLayoutTools", "Center Horizontally")}, {"actCenterVertically", QT_TRANSLATE_NOOP("nuvek::TLayoutTools", "Center Vertically")},
+    {"actZoomIn", QT_TRANSLATE_NOOP("nuvek::TLayoutTools", "Zoom In")},                     {"actZoomOut", QT_TRANSLATE_NOOP("nuvek::TLayoutTools", "Zoom Out")},
+    {"actZoomReset", QT_TRANSLATE_NOOP("nuvek::TLayoutTools", "Actual Size")},              {"actShowGrid", QT_TRANSLATE_NOOP("nuvek::TLayoutTools", "Show Grid")},
+    {"actSnap", QT_TRANSLATE_NOOP("nuvek::TLayoutTools", "Snap to Grid and Controls")},     {"actShowRulers", QT_TRANSLATE_NOOP("nuvek::TLayoutTools", "Show Rulers")},
 };
 
 struct TArrangeAction {
@@ -106,7 +106,7 @@ TLayoutTools::TLayoutTools(QMainWindow* AWindow, TDesignView* AView,
                            std::function<QAction*(const QString&)> AFindAction)
     : QObject(AWindow), FWindow(AWindow), FView(AView), FFindAction(std::move(AFindAction)) {
   for (const TNewAction& spec : kNewActions) {
-    auto* action = new QAction(QString::fromUtf8(spec.Text), AWindow);
+    auto* action = new QAction(tr(spec.Text), AWindow);
     action->setObjectName(QString::fromLatin1(spec.Name));
     action->setProperty("category", QStringLiteral("Edit"));
     action->setProperty("imageIndex", -1);

@@ -727,7 +727,7 @@ void TMainFrm::LockClick() {
     return;
   }
   Guard([&] {
-    ForSelection(ItemTag(node), wasChecked ? QStringLiteral("Unlock %1 controls") : QStringLiteral("Lock %1 controls"),
+    ForSelection(ItemTag(node), wasChecked ? tr("Unlock %1 controls") : tr("Lock %1 controls"),
                  [&](int AID) {
                    if (wasChecked)
                      FEditorManager->Unlock(AID);
@@ -744,7 +744,7 @@ void TMainFrm::HiddenChange() {
   const int id = ItemTag(node);
   const bool hide = FckxHidden->isChecked();
   Guard([&] {
-    ForSelection(id, hide ? QStringLiteral("Hide %1 controls") : QStringLiteral("Show %1 controls"), [&](int AID) {
+    ForSelection(id, hide ? tr("Hide %1 controls") : tr("Show %1 controls"), [&](int AID) {
       if (hide)
         FEditorManager->Hide(AID);
       else
@@ -854,7 +854,7 @@ void TMainFrm::InspectorChange() {
 void TMainFrm::PropDataChange(const TParam& AParam) {
   const bool applied = Guard([&] {
     // With several controls selected an edit reaches every one that has the row.
-    ForSelection(AParam.ControlID, QStringLiteral("Change %2 of %1 controls").replace("%2", AParam.PropName), [&](int AID) {
+    ForSelection(AParam.ControlID, tr("Change %2 of %1 controls").replace("%2", AParam.PropName), [&](int AID) {
       const TEditorControl* control = FEditorManager->Control(AID);
       const auto& rows = control->PropertyList().Properties;
       if (AID == AParam.ControlID || std::any_of(rows.begin(), rows.end(), [&](const TProperty& r) { return r.Name == AParam.PropName; }))

@@ -154,8 +154,8 @@ void TMainFrm::SelectAndFollow(int AID) {
 void TMainFrm::Nudge(int ADX, int ADY) {
   const std::vector<int> roots = FEditorManager->SelectedRoots();
   if (roots.empty()) return;
-  const QString text = roots.size() == 1 ? QStringLiteral("Move %1").arg(FEditorManager->Control(roots[0])->Name())
-                                         : QStringLiteral("Move %1 controls").arg(roots.size());
+  const QString text = roots.size() == 1 ? tr("Move %1").arg(FEditorManager->Control(roots[0])->Name())
+                                         : tr("Move %1 controls").arg(roots.size());
   Guard([&] {
     // A burst of presses over the same controls merges into one undo step.
     TEditGroup group(FEditorManager->History(), text, TEditHistory::kNudge);

@@ -211,6 +211,46 @@
         <source>Text Align</source>
         <translation>文字对齐</translation>
     </message>
+    <message>
+        <source>Make Same Width</source>
+        <translation>相同宽度</translation>
+    </message>
+    <message>
+        <source>Make Same Height</source>
+        <translation>相同高度</translation>
+    </message>
+    <message>
+        <source>Center Horizontally</source>
+        <translation>水平居中</translation>
+    </message>
+    <message>
+        <source>Center Vertically</source>
+        <translation>垂直居中</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>实际大小</translation>
+    </message>
+    <message>
+        <source>Show Grid</source>
+        <translation>显示网格</translation>
+    </message>
+    <message>
+        <source>Snap to Grid and Controls</source>
+        <translation>对齐到网格和控件</translation>
+    </message>
+    <message>
+        <source>Show Rulers</source>
+        <translation>显示标尺</translation>
+    </message>
 </context>
 <context>
     <name>nuvek::TMainFrm</name>
@@ -493,6 +533,34 @@
     <message>
         <source>"%1" no longer exists; it was taken off the recent list.</source>
         <translation>“%1”已不存在，已从最近列表中移除。</translation>
+    </message>
+    <message>
+        <source>Unlock %1 controls</source>
+        <translation>解锁 %1 个控件</translation>
+    </message>
+    <message>
+        <source>Lock %1 controls</source>
+        <translation>锁定 %1 个控件</translation>
+    </message>
+    <message>
+        <source>Hide %1 controls</source>
+        <translation>隐藏 %1 个控件</translation>
+    </message>
+    <message>
+        <source>Show %1 controls</source>
+        <translation>显示 %1 个控件</translation>
+    </message>
+    <message>
+        <source>Change %2 of %1 controls</source>
+        <translation>修改 %1 个控件的 %2</translation>
+    </message>
+    <message>
+        <source>Move %1</source>
+        <translation>移动 %1</translation>
+    </message>
+    <message>
+        <source>Move %1 controls</source>
+        <translation>移动 %1 个控件</translation>
     </message>
 </context>
 <context>
