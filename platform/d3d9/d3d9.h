@@ -439,6 +439,10 @@ class IDirect3DDevice9 final : public IUnknown {
                                     HANDLE* pSharedHandle);
   // System-memory texture to a DEFAULT-pool texture of the same size and format.
   HRESULT UpdateTexture(IDirect3DTexture9* pSourceTexture, IDirect3DTexture9* pDestinationTexture);
+  // Copies a rectangle between video-memory surfaces of one format; the destination must
+  // be a render target. Rectangles of equal size only (no stretching); the filter is unused.
+  HRESULT StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect, IDirect3DSurface9* pDestSurface,
+                      const RECT* pDestRect, D3DTEXTUREFILTERTYPE Filter);
   // A render target's pixels into a system-memory surface of the same size and format.
   HRESULT GetRenderTargetData(IDirect3DSurface9* pRenderTarget, IDirect3DSurface9* pDestSurface);
 

@@ -244,6 +244,38 @@ HRESULT IDirect3DDevice9::UpdateTexture(IDirect3DTexture9* pSourceTexture, IDire
   return D3D_OK;
 }
 
+namespace {
+
+// Rect (the whole surface when null) when it lies inside a surface of Desc's size.
+bool InsideSurface(const D3DSURFACE_DESC& Desc, const RECT* Rect, RECT& Out) {
+  Out = Rect ? *Rect : RECT{0, 0, LONG(Desc.Width), LONG(Desc.Height)};
+  return Out.left >= 0 && Out.top >= 0 && Out.left < Out.right && Out.top < Out.bottom &&
+         Out.right <= LONG(Desc.Width) && Out.bottom <= LONG(Desc.Height);
+}
+
+}  // namespace
+
+HRESULT IDirect3DDevice9::StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
+                                      IDirect3DSurface9* pDestSurface, const RECT* pDestRect, D3DTEXTUREFILTERTYPE) {
+  IDirect3DSurface9* src = pSourceSurface;
+  IDirect3DSurface9* dst = pDestSurface;
+  RECT s, d;
+  if (!src || !dst || !(dst->FDesc.Usage & D3DUSAGE_RENDERTARGET) || src->FDesc.Format != dst->FDesc.Format ||
+      (src->FContainer && src->FContainer->Pool() != D3DPOOL_DEFAULT) || !InsideSurface(src->FDesc, pSourceRect, s) ||
+      !InsideSurface(dst->FDesc, pDestRect, d) || s.right - s.left != d.right - d.left ||
+      s.bottom - s.top != d.bottom - d.top)
+    return D3DERR_INVALIDCALL;
+  if (FLost) return D3DERR_DEVICELOST;
+  Finish();
+  const UINT bytes = d3d9sw::FormatBytes(src->FDesc.Format);
+  const std::size_t rowBytes = std::size_t(s.right - s.left) * bytes;
+  for (LONG y = 0; y < s.bottom - s.top; ++y)
+    std::memmove(dst->FBits + std::size_t(d.top + y) * dst->FPitch + std::size_t(d.left) * bytes,
+                 src->FBits + std::size_t(s.top + y) * src->FPitch + std::size_t(s.left) * bytes, rowBytes);
+  if (dst->FContainer && (dst->FContainer->FDesc.Usage & D3DUSAGE_AUTOGENMIPMAP)) dst->FContainer->FMipsStale = true;
+  return D3D_OK;
+}
+
 HRESULT IDirect3DDevice9::GetRenderTargetData(IDirect3DSurface9* pRenderTarget, IDirect3DSurface9* pDestSurface) {
   if (!pRenderTarget || !pDestSurface || !(pRenderTarget->FDesc.Usage & D3DUSAGE_RENDERTARGET) ||
       !pDestSurface->FContainer || pDestSurface->FContainer->Pool() != D3DPOOL_SYSTEMMEM ||

@@ -167,7 +167,10 @@ bool TDX9LockableTexture::DoCopyRect(TCustomBaseTexture* Source, const TIntRect&
     readBack->UnlockRect(0);
     if (!ok) return false;
   }
-  return CopyFromSurfaceRect(DestPos, &rows, ZeroIntRect);
+  // Locked whole, as the generic copy does, so dynamic textures take it too.
+  std::unique_ptr<TPixelSurface> dest;
+  if (!Lock(dest)) return false;
+  return dest->CopyRect(DestPos, &rows, ZeroIntRect);
 }
 
 bool TDX9LockableTexture::Bind(int Channel) { return SetTexture(FContext, FVidTexture.Get(), Channel); }
@@ -324,6 +327,24 @@ void TDX9DrawableTexture::EndDraw() {
   device->SetViewport(&FSavedViewport);
   FSavedBackBuffer = nullptr;
   FSavedDepthBuffer = nullptr;
+}
+
+bool TDX9DrawableTexture::DoCopyRect(TCustomBaseTexture* Source, const TIntRect& SourceRect, const TPoint2i& DestPos) {
+  IDirect3DTexture9* sourceTexture = nullptr;
+  if (auto* lockable = dynamic_cast<TDX9LockableTexture*>(Source))
+    sourceTexture = lockable->VidTexture();
+  else if (auto* drawable = dynamic_cast<TDX9DrawableTexture*>(Source))
+    sourceTexture = drawable->Texture();
+  IDirect3DDevice9* device = FContext ? FContext->Direct3DDevice() : nullptr;
+  // Only video-memory textures of the same device and format copy on the device.
+  if (!sourceTexture || sourceTexture->Pool() != D3DPOOL_DEFAULT || !device || !FTexture ||
+      Source->Device() != Device() || Source->PixelFormat() != PixelFormat())
+    return TCustomDrawableTexture::DoCopyRect(Source, SourceRect, DestPos);
+  TFloatExceptionMask mask;
+  const ComPtr<IDirect3DSurface9> from = LevelZero(sourceTexture), to = LevelZero(FTexture.Get());
+  const RECT source{SourceRect.Left, SourceRect.Top, SourceRect.Right(), SourceRect.Bottom()};
+  const RECT dest{DestPos.X, DestPos.Y, DestPos.X + SourceRect.Width, DestPos.Y + SourceRect.Height};
+  return from && to && SUCCEEDED(device->StretchRect(from.Get(), &source, to.Get(), &dest, D3DTEXF_POINT));
 }
 
 bool TDX9DrawableTexture::Bind(int Channel) { return SetTexture(FContext, FTexture.Get(), Channel); }

@@ -36,7 +36,7 @@ class TDX9LockableTexture : public TCustomLockableTexture {
   bool DoLock(const TIntRect& Rect, TLockedPixels& LockedPixels) override;
   bool DoUnlock() override;
   // Reads a Direct3D 9 drawable texture back through system memory; other sources take
-  // the generic copy. A dynamic texture takes only copies of its whole size.
+  // the generic copy.
   bool DoCopyRect(TCustomBaseTexture* Source, const TIntRect& SourceRect, const TPoint2i& DestPos) override;
 
  private:
@@ -97,6 +97,8 @@ class TDX9DrawableTexture : public TCustomDrawableTexture {
  protected:
   bool DoInitialize() override;
   void DoFinalize() override;
+  // Copies on the device from a video-memory Direct3D 9 texture of the same device and format.
+  bool DoCopyRect(TCustomBaseTexture* Source, const TIntRect& SourceRect, const TPoint2i& DestPos) override;
 
  private:
   bool CreateResources();

@@ -126,8 +126,15 @@ TEST(DX9DrawableTexture, DrawingIntoItLeavesTheHostTargetAndViewportAsTheyWere) 
   const std::vector<TIntColor> white(16, 0xFFFFFFFF);
   auto copy = rig.MakeTexture(TPixelFormat::A8R8G8B8, 4, 4, white.data());
   ASSERT_TRUE(copy->CopyFrom(drawable.get()));
+  // And copied on the device into another drawable texture.
+  std::unique_ptr<TDX9DrawableTexture> onDevice(
+      static_cast<TDX9DrawableTexture*>(rig.Provider.CreateDrawableTexture(rig.Device.get(), false).release()));
+  onDevice->SetSize(Point2i(4, 4));
+  ASSERT_TRUE(onDevice->Initialize());
+  ASSERT_TRUE(onDevice->CopyFrom(drawable.get()));
   for (TCustomBaseTexture* source : {static_cast<TCustomBaseTexture*>(drawable.get()),
-                                     static_cast<TCustomBaseTexture*>(copy.get())}) {
+                                     static_cast<TCustomBaseTexture*>(copy.get()),
+                                     static_cast<TCustomBaseTexture*>(onDevice.get())}) {
     device->SetViewport(&whole);
     rig.Fill(0xFF0000FF);
     DrawTexture(rig, source);
