@@ -169,6 +169,7 @@ void TEditorManager::LoadFromUIFile(const std::string& FileName) {
     TEditorManager* Self;
     ~TBatchEnd() {
       Self->FBatch = false;
+      if (const int last = std::exchange(Self->FBatchSelected, 0)) Self->SelectControl(last, false);
       if (QTreeWidgetItem* last = std::exchange(Self->FBatchCurrent, nullptr)) Self->MakeCurrent(last);
       if (Self->FSelected) Self->FillInspector(*Self->FSelected);
     }
@@ -243,7 +244,16 @@ void TEditorManager::Register(std::unique_ptr<TEditorControl> AProxy, QTreeWidge
   AProxy->SetOnDragged([this](TEditorControl* Sender, const TBounds& AFrom) { FrameDragged(Sender, AFrom); });
   AProxy->Bind(ANode);
   Restack(AProxy.get());
+  TEditorControl* registered = AProxy.get();
   FEditorControlMap[id] = std::move(AProxy);
+  if (FBatch) {
+    // Opening a file: only the last control built ends up selected (and its form shown),
+    // so selection moves once; each one still offers its choices to the data store.
+    FBatchSelected = id;
+    StoreChoices(*registered);
+    if (!registered->Parent()) registered->SetOnSurface(false);  // until its form is the shown one
+    return;
+  }
   Select(id);
 }
 

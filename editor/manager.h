@@ -295,6 +295,7 @@ class TEditorManager : public TAControlManager {
   std::optional<TEditorControlType> FInspectedKind;  // the kind whose rows the inspector shows
   bool FBatch = false;  // opening a file: the inspector is filled once at the end
   QTreeWidgetItem* FBatchCurrent = nullptr;  // opening a file: the node to make current at the end
+  int FBatchSelected = 0;                     // opening a file: the control to select at the end
   TRevision FRevision = 0;
   TRevision FSavedRevision = 0;
   TRevision FLastRevision = 0;  // the highest revision handed out

@@ -222,12 +222,12 @@ std::span<const TRowDescription> AllRowDescriptions() { return Resolved().All; }
 // The font rows' choice lists come from the descriptions, so these two live here rather
 // than with the other row adders: the records stay readable without the control kinds.
 int TPropertyList::AddFontName(const QString& AValue) {
-  const TRowDescription& row = DescribeRow(ectButton, QStringLiteral("FontName"));
+  const TRowDescription& row = DescribeRow(ectButton, "FontName");
   return Add(row.Row, AValue, row.Type, row.Items);
 }
 
 int TPropertyList::AddFontStyle(const QString& AValue) {
-  const TRowDescription& row = DescribeRow(ectButton, QStringLiteral("FontStyle"));
+  const TRowDescription& row = DescribeRow(ectButton, "FontStyle");
   return Add(row.Row, AValue, row.Type, row.Items);
 }
 

@@ -51,6 +51,8 @@ struct TPropertyList {
   // General decimal form with the user's locale separator.
   int Add(const QString& AName, float AValue);
 
+  // AddFontName and AddFontStyle take their choices from the runtime table; they are
+  // defined with the row descriptions (editor/property_rows.cpp).
   int AddFontName(const QString& AValue);
   int AddFontSize(std::uint16_t AValue);
   int AddFontStyle(const QString& AValue);
