@@ -247,7 +247,11 @@ void TEditorLabel::ReadOwnProperties(TAControl* AAControl) {
 }
 
 TAControl* TEditorLabel::CreateALabel(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl(TALabel::StaticClassInfo(), AOwner);
+  return CreateLabelControl(TALabel::StaticClassInfo(), AOwner);
+}
+
+TAControl* TEditorFontControl::CreateLabelControl(const TClassInfo& AClass, TComponent* AOwner) {
+  TAControl* control = CreateRuntimeControl(AClass, AOwner);
   AssignCommon(control);
   NoBorderNoMargin(control);
   if (TFormatedFont* font = RuntimeFont()) font->SetName(u"simsun");

@@ -66,6 +66,9 @@ class TEditorFontControl : public TEditorControl {
   void ReadFontRows();  // FontName, FontSize, FontColor, FontStyle from the runtime font
   void AddFontRows();
 
+  // A new label or memo owned by AOwner with the label's defaults (no border or margin,
+  // font "simsun", no form dragging), bound to this proxy.
+  TAControl* CreateLabelControl(const TClassInfo& AClass, TComponent* AOwner);
   // Caption and text rows: the field, the row, the runtime text and the label.
   void SetTextRow(const char* AName, QString& AField, const QString& AValue);
 

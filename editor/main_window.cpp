@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include "base/rounding.h"
@@ -574,10 +575,12 @@ void TMainFrm::OpenFile(const std::string& AFileName) {
     const TRevision before = FEditorManager->Revision();
     try {
       FEditorManager->Load(name);
-    } catch (const EUIError&) {
+    } catch (const EUIError& e) {
       // The library's read errors come from the reading before anything was replaced:
       // the open document, its tree, its file and its title stay as they were.
-      throw;
+      throw std::runtime_error(tr("\"%1\" cannot be opened: %2")
+                                   .arg(QFileInfo(QString::fromStdString(name)).fileName(), QString::fromUtf8(e.what()))
+                                   .toStdString());
     } catch (...) {
       // One that failed while it was being shown replaced the document with part of that
       // file: the next Save must not overwrite either file with it.

@@ -64,13 +64,7 @@ void TEditorMemo::ReadOwnProperties(TAControl* AAControl) {
 }
 
 TAControl* TEditorMemo::CreateAMemo(TComponent* AOwner) {
-  TAControl* control = CreateRuntimeControl(TAMemo::StaticClassInfo(), AOwner);
-  AssignCommon(control);
-  NoBorderNoMargin(control);
-  if (TFormatedFont* font = RuntimeFont()) font->SetName(u"simsun");
-  RtSetOrd(control, "CanMoveHandle", 0);
-  ReadOwnProperties(control);
-  return control;
+  return CreateLabelControl(TAMemo::StaticClassInfo(), AOwner);
 }
 
 void TEditorMemo::SetLines(const QString& AValue) {

@@ -562,6 +562,10 @@
         <source>Move %1 controls</source>
         <translation>移动 %1 个控件</translation>
     </message>
+    <message>
+        <source>"%1" cannot be opened: %2</source>
+        <translation>无法打开“%1”：%2</translation>
+    </message>
 </context>
 <context>
     <name>nuvek::TOptionsFrm</name>

@@ -351,7 +351,8 @@ TEST_F(MainWindowTest, TheSampleOpensAndADamagedFileLeavesEverythingAsItWas) {
   dialogs->Log.clear();
   dialogs->OpenAnswers = {File("damaged.ui")};
   Trigger("actOpen");
-  EXPECT_TRUE(dialogs->Log.join("\n").contains("error")) << dialogs->Log.join("\n").toStdString();
+  EXPECT_TRUE(dialogs->Log.join("\n").contains("error: \"damaged.ui\" cannot be opened: "))
+      << dialogs->Log.join("\n").toStdString();
   EXPECT_EQ(window->windowTitle(), title);
   EXPECT_EQ(window->UIFile(), NUVEK_SOURCE_DIR "/examples/workspace/config/ui/sample.ui");
   EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), nodes);
