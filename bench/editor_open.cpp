@@ -5,7 +5,8 @@
 // - BM_OpenAgainstQUiLoader: each iteration a cold open of the same document into a
 //   fresh designer, events included, against Qt's own QUiLoader building as many widgets
 //   from a Qt Designer .ui file in the same iteration; medians of both and their ratio
-//   (QUiLoader / open: above 1 the designer is faster); then, outside the ratio, the
+//   (QUiLoader / open: above 1 the designer is faster; "ratio_cpu" compares the GUI
+//   thread's processor time, steadier on a busy machine); then, outside the ratio, the
 //   first draw of the surface and the resident memory with the document open and shown
 //   ("rss_MB"; run it alone for the figure of one open document).
 // - BM_ReopenSameDesigner: ten opens of the document into one designer; the tenth
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <malloc.h>
 #include <fstream>
 #include <map>
@@ -140,6 +142,14 @@ double Median(std::vector<double> AValues) {
 
 double Milliseconds(const QElapsedTimer& ATimer) { return double(ATimer.nsecsElapsed()) / 1e6; }
 
+// The GUI thread's own processor time: on a machine shared with other work the two sides
+// of a ratio then compare what each costs, not how the scheduler treated them.
+double ThreadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // A Qt Designer form of AWidgets widgets laid out like the document: forms of 100
 // widgets (the form and 99 controls of eight classes), each with geometry and a text.
 const QByteArray& DesignerForm(int AWidgets) {
@@ -203,7 +213,7 @@ void BM_OpenAgainstQUiLoader(benchmark::State& state) {
   const std::string& file = Document(controls);
   const QByteArray& form = DesignerForm(controls);
   malloc_trim(0);  // what making the documents left behind goes back to the system first
-  std::vector<double> opens, loads, draws;
+  std::vector<double> opens, loads, draws, opensCpu, loadsCpu;
   double rss = 0;
   for (auto _ : state) {
     QUiLoader loader;
@@ -212,19 +222,23 @@ void BM_OpenAgainstQUiLoader(benchmark::State& state) {
     buffer.open(QIODevice::ReadOnly);
     QElapsedTimer timer;
     timer.start();
+    double cpu = ThreadMilliseconds();
     std::unique_ptr<QWidget> widgets(loader.load(&buffer));
     ProcessEvents();
     loads.push_back(Milliseconds(timer));
+    loadsCpu.push_back(ThreadMilliseconds() - cpu);
     widgets.reset();
     ProcessEvents();
 
     auto designer = std::make_unique<TDesigner>();
     ProcessEvents();
     timer.restart();
+    cpu = ThreadMilliseconds();
     designer->manager->Load(file);
     ProcessEvents();
     const double open = Milliseconds(timer);
     opens.push_back(open);
+    opensCpu.push_back(ThreadMilliseconds() - cpu);
     state.SetIterationTime(open / 1e3);
     timer.restart();
     Show(designer->scene);
@@ -238,6 +252,7 @@ void BM_OpenAgainstQUiLoader(benchmark::State& state) {
   state.counters["open_ms"] = Median(opens);
   state.counters["quiloader_ms"] = Median(loads);
   state.counters["ratio"] = Median(loads) / Median(opens);
+  state.counters["ratio_cpu"] = Median(loadsCpu) / Median(opensCpu);
   state.counters["first_draw_ms"] = Median(draws);
   state.counters["rss_MB"] = rss;
 }

@@ -102,10 +102,21 @@ void TEditorControl::AssignFrom(TAControl* AAControl) {
 
 void TEditorControl::AssignCommon(TAControl* AAControl) {
   SetName(ToQString(AAControl->GetName()));
-  SetLeft(AAControl->GetLeft());
-  SetTop(AAControl->GetTop());
-  SetWidth(AAControl->GetWidth());
-  SetHeight(AAControl->GetHeight());
+  // What the four setters do before a runtime control is bound, with the frame moved and
+  // sized in one step each, so it lays out its parts once: opening a file does this for
+  // every control.
+  FLeft = AAControl->GetLeft();
+  FTop = AAControl->GetTop();
+  FWidth = AAControl->GetWidth();
+  FHeight = AAControl->GetHeight();
+  UpdateRow("Left", QString::number(FLeft));
+  UpdateRow("Top", QString::number(FTop));
+  UpdateRow("Width", QString::number(FWidth));
+  UpdateRow("Height", QString::number(FHeight));
+  if (Frame()) {
+    Frame()->SetPosition(QPointF(FLeft, FTop));
+    Frame()->SetSize(QSizeF(FWidth, FHeight));
+  }
   SetEnabled(AAControl->GetEnabled());
   SetVisible(AAControl->GetVisible());
   FNuvekControl = AAControl;
