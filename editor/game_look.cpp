@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTimer>
 
 namespace nuvek {
 
@@ -61,6 +62,10 @@ TEditorControl* FormOf(TEditorControl* AControl) {
 TGameLook::TGameLook(TEditorManager& AManager, TConfigs& AConfigs, QObject* AParent)
     : QObject(AParent), FManager(AManager), FConfigs(AConfigs) {
   FLook = AConfigs.GetExtendString(kLookKey) == QStringLiteral("Design") ? TLook::Design : TLook::Game;
+  FFollowTimer = new QTimer(this);
+  FFollowTimer->setSingleShot(true);
+  FFollowTimer->setInterval(FollowInterval);
+  connect(FFollowTimer, &QTimer::timeout, this, [this] { Update(); });
   AManager.AddEditHook([this](const TDocumentEdit& AEdit) {
     switch (AEdit.Kind) {
       case TEditKind::Delete:
@@ -127,6 +132,11 @@ void TGameLook::Touch(int AControlID) {
 }
 
 void TGameLook::TouchAll() { ++FGeneration; }
+
+void TGameLook::Follow(int AControlID) {
+  Touch(AControlID);
+  if (!FFollowTimer->isActive()) FFollowTimer->start();
+}
 
 void TGameLook::Update() {
   if (FLook != TLook::Game || FManager.Opening()) return;

@@ -18,6 +18,7 @@ class QGraphicsItem;
 class QImage;
 class QMenu;
 class QMenuBar;
+class QTimer;
 
 namespace nuvek {
 
@@ -53,6 +54,10 @@ class TGameLook : public QObject {
   void TouchAll();
   // Draws the form on the surface when it was touched (or has no picture yet).
   void Update();
+  // While a control is dragged: touches it and draws its form at most every
+  // FollowInterval milliseconds.
+  void Follow(int AControlID);
+  static constexpr int FollowInterval = 30;
 
   // The last picture of that form (null when none), and how many form pictures have been
   // drawn so far.
@@ -71,6 +76,7 @@ class TGameLook : public QObject {
   std::set<int> FTouched;    // forms to draw again, by ID
   unsigned FGeneration = 1;  // moved on by TouchAll: every older picture is stale
   int FFormsDrawn = 0;
+  QTimer* FFollowTimer = nullptr;  // owned as a child object
   QAction* FDesignAction = nullptr;
   QAction* FGameAction = nullptr;
 };

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -911,6 +912,10 @@ bool TMainFrm::eventFilter(QObject* AWatched, QEvent* AEvent) {
       UpdateActions();
     }, Qt::QueuedConnection);
   }
+  // A drag moves the control live: the game look follows it.
+  if (AWatched == FfsbEditor->viewport() && type == QEvent::MouseMove && FGameLook &&
+      static_cast<QMouseEvent*>(AEvent)->buttons() != Qt::NoButton && FEditorManager && FEditorManager->Selected())
+    FGameLook->Follow(FEditorManager->Selected()->ID());
   return QMainWindow::eventFilter(AWatched, AEvent);
 }
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QTest>
 
 namespace nuvek {
 namespace {
@@ -75,6 +76,21 @@ TEST_F(GameLookTest, OnlyWhatAnEditTouchedIsDrawnAgain) {
   window->lvInspector()->setCurrentItem(Row("Caption"));
   Manager()->DoPropDataChange(TParam{ControlOf("Button1")->ID(), "Caption", "Quit"});
   look->Update();
+  EXPECT_EQ(look->FormsDrawn(), drawn + 1);
+  EXPECT_FALSE(look->Picture(Form()->ID()) == before);
+}
+
+TEST_F(GameLookTest, ADraggedControlIsFollowed) {
+  Start();
+  OpenSample();
+  TGameLook* look = window->GameLook();
+  TEditorControl* button = ControlOf("Button1");
+  const QImage before = look->Picture(Form()->ID());
+  const int drawn = look->FormsDrawn();
+  button->SetLeft(button->Left() + 100);  // as the frame's track does during a drag
+  look->Follow(button->ID());
+  look->Follow(button->ID());  // moves within one interval make one picture
+  EXPECT_TRUE(QTest::qWaitFor([&] { return look->FormsDrawn() > drawn; }, 5000));
   EXPECT_EQ(look->FormsDrawn(), drawn + 1);
   EXPECT_FALSE(look->Picture(Form()->ID()) == before);
 }
