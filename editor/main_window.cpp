@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -369,6 +370,7 @@ void TMainFrm::CreateWorkArea(QWidget* ACentral) {
   FtvStruct->setMinimumHeight(20);
   connect(FtvStruct, &QTreeWidget::currentItemChanged, this, [this] { StructChange(); });
   FtvStruct->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FtvStruct->viewport()->installEventFilter(this);  // Ctrl and Shift with a click on a node
   connect(FtvStruct, &QTreeWidget::itemSelectionChanged, this, [this] { StructSelectionChange(); });
 
   auto* inspectorPanel = new QWidget(leftSplit);
@@ -793,7 +795,17 @@ void TMainFrm::UpdateActions() {
 // Structure, inspector and property editor
 
 void TMainFrm::StructChange() {
+  if (FSurfaceAdds) return;
   QTreeWidgetItem* node = FtvStruct->currentItem();
+  // Ctrl- and Shift-clicks in the tree extend the selection (StructSelectionChange).
+  if (FTreeAdds && FtvStruct->selectedItems().size() > 1) return;
+  if (node) {
+    // Any other change of the current node selects that node alone.
+    const QSignalBlocker quiet(FtvStruct);
+    for (QTreeWidgetItem* other : FtvStruct->selectedItems())
+      if (other != node) other->setSelected(false);
+    node->setSelected(true);
+  }
   if (node && FEditorManager) {
     const int id = ItemTag(node);
     Guard([&] { FEditorManager->Select(id); });
@@ -902,12 +914,26 @@ void TMainFrm::FollowSurfaceSelection() {
 
 bool TMainFrm::eventFilter(QObject* AWatched, QEvent* AEvent) {
   const QEvent::Type type = AEvent->type();
+  if (!FfsbEditor || !FtvStruct) return QMainWindow::eventFilter(AWatched, AEvent);  // still being built
   if (AWatched == FfsbEditor && type == QEvent::KeyPress && SurfaceKey(*static_cast<QKeyEvent*>(AEvent)))
     return true;
+  if (AWatched == FtvStruct->viewport() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease))
+    FTreeAdds = static_cast<QMouseEvent*>(AEvent)->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+  if (AWatched == FfsbEditor->viewport() && FEditorManager &&
+      (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease))
+  {
+    FEditorManager->SetPointerModifiers(static_cast<QMouseEvent*>(AEvent)->modifiers());
+    // A Ctrl- or Shift-click on a frame adds to the selection: the tree follows it
+    // afterwards instead of selecting the clicked node alone.
+    FSurfaceAdds = static_cast<QMouseEvent*>(AEvent)->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+  }
+  if (AWatched == FfsbEditor->viewport() && RubberBand(*AEvent)) return true;
   if (AWatched == FfsbEditor->viewport() &&
       (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
     // Let the frame handle the press or finish its move first, then look at the document.
     QMetaObject::invokeMethod(this, [this] {
+      if (FEditorManager) FEditorManager->SetPointerModifiers({});
+      FSurfaceAdds = false;
       FollowSurfaceSelection();
       UpdateActions();
     }, Qt::QueuedConnection);

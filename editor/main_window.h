@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointF>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,6 +132,10 @@ class TMainFrm : public QMainWindow {
   bool SurfaceKey(const QKeyEvent& AEvent);
   void Nudge(int ADX, int ADY);
   void SelectAndFollow(int AID);
+  // A drag that starts on a form's empty area (the form not selected, or with Ctrl or
+  // Shift held) draws a band and selects the form's controls it touches. True while the
+  // band takes the mouse.
+  bool RubberBand(QEvent& AEvent);
 
   // Runs AWork; a raised error is shown in an error box and ends only this action.
   // True when it ran without error.
@@ -167,6 +172,12 @@ class TMainFrm : public QMainWindow {
   TConfigs* FConfigs = nullptr;  // not owned
   std::unique_ptr<TRecentFiles> FRecentFiles;
   QMenu* FmnuRecent = nullptr;
+  QGraphicsRectItem* FBand = nullptr;  // while a band is drawn; owned by the scene
+  int FBandForm = 0;
+  QPointF FBandOrigin;
+  bool FBandAdds = false;
+  bool FSurfaceAdds = false;
+  bool FTreeAdds = false;  // the latest click on the tree held Ctrl or Shift  // a Ctrl- or Shift-press on the surface is in progress
   TLayoutTools* FLayoutTools = nullptr;  // owned as a child object
   TGameLook* FGameLook = nullptr;        // owned as a child object
   std::string FUIFile;

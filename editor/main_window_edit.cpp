@@ -8,12 +8,17 @@
 #include "editor/file_dialogs.h"
 #include "editor/propeditor.h"
 #include "editor/recent_files.h"
+#include "editor/selection.h"
 
 #include "ui/wcontrol.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QKeyEvent>
@@ -131,7 +136,8 @@ void TMainFrm::ForSelection(int AID, const QString& AStepText, const std::functi
 }
 
 void TMainFrm::StructSelectionChange() {
-  if (!FEditorManager) return;
+  // A click on the surface moves the tree's current node; the manager decides then.
+  if (!FEditorManager || FSurfaceAdds) return;
   const QList<QTreeWidgetItem*> nodes = FtvStruct->selectedItems();
   if (nodes.size() <= 1) return;  // one node: the current-item handler selects it
   std::vector<int> ids;
@@ -147,6 +153,60 @@ void TMainFrm::SelectAndFollow(int AID) {
   FollowSurfaceSelection();
   if (FPropEditor) FPropEditor->Clear();
   ShowSelectedState();
+}
+
+// --- Rubber band --------------------------------------------------------------------------
+
+bool TMainFrm::RubberBand(QEvent& AEvent) {
+  if (!FEditorManager) return false;
+  const QEvent::Type type = AEvent.type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  const auto& mouse = static_cast<const QMouseEvent&>(AEvent);
+  const QPointF at = FfsbEditor->mapToScene(mouse.position().toPoint());
+  if (type == QEvent::MouseButtonPress) {
+    if (mouse.button() != Qt::LeftButton || FBand) return false;
+    // The topmost frame under the pointer must be a form's, away from its grips.
+    TOneSelection* frame = nullptr;
+    for (QGraphicsItem* item : FScene->items(at))
+      if ((frame = dynamic_cast<TOneSelection*>(item))) break;
+    TEditorControl* form = frame ? FEditorManager->Control(frame->Tag()) : nullptr;
+    if (!form || form->Parent() || frame->GetGripAt(frame->mapFromScene(at)) != TOneSelection::TGrabHandle::None)
+      return false;
+    const bool adds = mouse.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    const std::vector<int>& selected = FEditorManager->SelectedIDs();
+    if (!adds && std::find(selected.begin(), selected.end(), form->ID()) != selected.end()) return false;
+    FBandForm = form->ID();
+    FBandOrigin = at;
+    FBandAdds = adds;
+    FBand = FScene->addRect(QRectF(at, at), QPen(Qt::DashLine), QBrush(QColor(16, 114, 197, 40)));
+    FBand->setZValue(1e9);
+    return true;
+  }
+  if (!FBand) return false;
+  const QRectF band = QRectF(FBandOrigin, at).normalized();
+  if (type == QEvent::MouseMove) {
+    FBand->setRect(band);
+    return true;
+  }
+  delete FBand;
+  FBand = nullptr;
+  std::vector<int> ids = FBandAdds ? FEditorManager->SelectedIDs() : std::vector<int>{};
+  if (const TEditorControl* form = FEditorManager->Control(FBandForm)) {
+    const bool click = band.width() < 3 && band.height() < 3;
+    if (click && !FBandAdds) ids.push_back(form->ID());
+    if (!click)
+      for (const TEditorControl* child : form->Childs())
+        if (child->Selection() && child->Visible() && child->Selection()->sceneBoundingRect().intersects(band) &&
+            std::find(ids.begin(), ids.end(), child->ID()) == ids.end())
+          ids.push_back(child->ID());
+  }
+  if (!ids.empty()) {
+    Guard([&] { FEditorManager->SetSelection(ids, ids.back()); });
+    FollowSurfaceSelection();
+    if (FPropEditor) FPropEditor->Clear();
+    ShowSelectedState();
+  }
+  return true;
 }
 
 // --- Keyboard on the design surface -------------------------------------------------------

@@ -234,7 +234,7 @@ void TEditorManager::Register(std::unique_ptr<TEditorControl> AProxy, QTreeWidge
   AProxy->SetOnClick([this](TEditorControl* Sender) {
     // A click that ends a drag of several controls keeps them selected.
     if (std::exchange(FDragEnded, false) && FSelection.size() > 1) return;
-    if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+    if (FPointerModifiers & (Qt::ControlModifier | Qt::ShiftModifier))
       ToggleSelection(Sender->ID());
     else
       Select(Sender->ID());

@@ -134,7 +134,10 @@ class TEditorManager : public TAControlManager {
   // Ctrl- or Shift-click: adds the control as the primary, or takes it out of the
   // selection when it is in it already.
   void ToggleSelection(int AControlID);
-  // The selected controls without those whose ancestor is selected too, in tree order.
+  // The keys held with the latest mouse press on the surface (the host tells): with Ctrl
+  // or Shift a click on a frame adds it to the selection or takes it out.
+  void SetPointerModifiers(Qt::KeyboardModifiers AValue) { FPointerModifiers = AValue; }
+  // The selected controls without those whose ancestor is selected too, in ID order.
   std::vector<int> SelectedRoots() const;
   // The choices stored for a list or set row name, or null.
   const QStringList* GetData(const QString& ADataKey) const;
@@ -304,7 +307,8 @@ class TEditorManager : public TAControlManager {
   std::vector<TEditHook> FBeforeEditHooks;
   std::vector<int> FSelection;
   std::map<int, TBounds> FDragStart;  // a drag of several controls: where each started
-  bool FDragEnded = false;            // the click that ends a drag is no selection
+  bool FDragEnded = false;
+  Qt::KeyboardModifiers FPointerModifiers;            // the click that ends a drag is no selection
   std::vector<int> FReuseIDs;  // rebuilding a subtree: the IDs it had, in order
   std::size_t FReuseNext = 0;
   std::vector<int>* FHanded = nullptr;  // rebuilding a subtree: receives every ID handed out

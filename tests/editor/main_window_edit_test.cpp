@@ -103,6 +103,39 @@ TEST_F(MainWindowEdit, ABulkEditOfDifferingValuesIsOneStep) {
   EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(MainWindowEdit, CtrlClickAndARubberBandSelectSeveralOnTheSurface) {
+  window->show();
+  QGraphicsView* view = window->fsbEditor();
+  auto centre = [&](const char* AName) {
+    return view->mapFromScene(ControlOf(AName)->Selection()->sceneBoundingRect().center());
+  };
+  Tree()->setCurrentItem(Node("Button1"));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre("Button2"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Manager()->Selected(), ControlOf("Button2"));
+  Tree()->setCurrentItem(Node("Button1"));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, centre("Button2"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Manager()->SelectedIDs().size(), 2u);
+  EXPECT_EQ(Manager()->Selected(), ControlOf("Button2"));  // the one clicked is primary
+  EXPECT_FALSE(ControlOf("Button1")->Selection()->ShowHandles());
+  EXPECT_TRUE(ControlOf("Button2")->Selection()->ShowHandles());
+  EXPECT_TRUE(Node("Button1")->isSelected());
+
+  Tree()->setCurrentItem(Node("Button1"));
+  ASSERT_EQ(Manager()->SelectedIDs().size(), 1u);
+  const QRectF form = ControlOf("Form1")->Selection()->sceneBoundingRect();
+  const int formLeft = ControlOf("Form1")->Left();
+  const QPoint from = view->mapFromScene(form.topLeft() + QPointF(20, 20));
+  const QPoint to = view->mapFromScene(ControlOf("Button2")->Selection()->sceneBoundingRect().bottomRight());
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(view->viewport(), to);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Manager()->SelectedIDs().size(), 2u);
+  EXPECT_EQ(ControlOf("Form1")->Left(), formLeft);  // the form did not move
+}
+
 TEST_F(MainWindowEdit, CutAndPasteThroughTheSystemClipboard) {
   Manager()->SetSelection({ControlOf("Button1")->ID(), ControlOf("Button2")->ID()}, ControlOf("Button1")->ID());
   const std::vector<std::uint8_t> before = Bytes();
