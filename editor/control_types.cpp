@@ -128,7 +128,7 @@ void TEditorFontControl::ReadFontRows() {
 void TEditorFontControl::SetTextRow(const char* AName, QString& AField, const QString& AValue) {
   AField = AValue;
   UpdateRow(AName, AValue);
-  if (NuvekControl()) RtSetString(NuvekControl(), AName, AValue);
+  SetRuntimeString(AName, AValue);
   if (TTextLabel* label = TextLabel()) label->SetText(AValue);
 }
 

@@ -262,16 +262,36 @@ void TEditorControl::AddRow(const char* ARow, const QString& AValue) {
   FPropertyList.Add(row.Row, AValue, row.Type, row.Items);
 }
 
+void TEditorControl::SetRuntimeOrd(const char* ARow, std::int64_t AValue) {
+  if (!NuvekControl()) return;
+  const TRowDescription& row = DescribeRow(FControlType, ARow);
+  if (TPersistent* holder = RowHolder(row, NuvekControl())) {
+    if (row.Property->SetOrd) row.Property->SetOrd(*holder, AValue);
+  } else {
+    RtSetOrd(NuvekControl(), row.Path, AValue);  // a runtime control of another class
+  }
+}
+
+void TEditorControl::SetRuntimeString(const char* ARow, const QString& AValue) {
+  if (!NuvekControl()) return;
+  const TRowDescription& row = DescribeRow(FControlType, ARow);
+  if (TPersistent* holder = RowHolder(row, NuvekControl())) {
+    if (row.Property->SetStr) row.Property->SetStr(*holder, ToU16(AValue));
+  } else {
+    RtSetString(NuvekControl(), row.Path, AValue);
+  }
+}
+
 void TEditorControl::SetPlainBool(const char* AName, bool& AField, bool AValue) {
   AField = AValue;
   UpdateRow(AName, BoolToText(AValue));
-  if (NuvekControl()) RtSetOrd(NuvekControl(), AName, AValue ? 1 : 0);
+  SetRuntimeOrd(AName, AValue ? 1 : 0);
 }
 
 void TEditorControl::SetPlainInt(const char* AName, int& AField, int AValue) {
   AField = AValue;
   UpdateRow(AName, QString::number(AValue));
-  if (NuvekControl()) RtSetOrd(NuvekControl(), AName, AValue);
+  SetRuntimeOrd(AName, AValue);
 }
 
 void TEditorControl::SetImageRow(const char* AName, QString& AField, const QString& AValue,
@@ -285,7 +305,15 @@ void TEditorControl::SetImageRow(const char* AName, QString& AField, const QStri
 
 void TEditorControl::SetRtImageRow(const char* AName, QString& AField, const QString& AValue,
                                    TStretchImage* APicture) {
-  SetImageRow(AName, AField, AValue, RtObject<TFormatedImage>(NuvekControl(), AName), APicture);
+  TFormatedImage* image = nullptr;
+  if (NuvekControl()) {
+    const TRowDescription& row = DescribeRow(ControlType(), AName);
+    if (TPersistent* holder = RowHolder(row, NuvekControl()))
+      image = row.Property->GetObj ? dynamic_cast<TFormatedImage*>(row.Property->GetObj(*holder)) : nullptr;
+    else
+      image = RtObject<TFormatedImage>(NuvekControl(), row.Path);  // a runtime control of another class
+  }
+  SetImageRow(AName, AField, AValue, image, APicture);
 }
 
 // --- TEditorForm -------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -154,6 +155,11 @@ class TEditorControl : public QObject {
   // Cuts the reference's rectangle out of its picture into APicture; a name missing from
   // the image map leaves the picture as it was.
   void LoadImage(TStretchImage* APicture, const TFormatedImage& AImage);
+  // The runtime property of row ARow (resolved once for the kind, editor/property_rows.h)
+  // := AValue, when a runtime control is bound. A row the kind does not describe is a
+  // programmer error (std::logic_error).
+  void SetRuntimeOrd(const char* ARow, std::int64_t AValue);
+  void SetRuntimeString(const char* ARow, const QString& AValue);
   // Helpers for rows that change only the field, the row and the runtime control.
   void SetPlainBool(const char* AName, bool& AField, bool AValue);
   void SetPlainInt(const char* AName, int& AField, int AValue);

@@ -151,6 +151,7 @@ TRowDescription Resolve(TEditorControlType AKind, const TRowSpec& ASpec) {
   row.Path = ASpec.Path;
   const TControlKind& kind = ControlKind(AKind);
   const TClassInfo& runtime = kind.RuntimeClass ? kind.RuntimeClass() : TAControl::StaticClassInfo();
+  row.Owner = &runtime;
   row.Property = ResolvePropertyPath(runtime, row.Path);
   if (!row.Property) RowError(AKind, row.Row, "the runtime class does not publish its property");
   DescribeFrom(*row.Property, row);
@@ -209,6 +210,18 @@ const TRowDescription& FindRow(TEditorControlType AKind, const Name& ARow) {
     for (std::size_t index : kind->second)
       if (resolved.All[index].Row == ARow) return resolved.All[index];
   RowError(AKind, QString(ARow), "not described");
+}
+
+TPersistent* RowHolder(const TRowDescription& ARow, const TPersistent* ARoot) {
+  if (!ARoot || !ARow.Property || !ARoot->ClassInfo().InheritsFrom(*ARow.Owner)) return nullptr;
+  auto* holder = const_cast<TPersistent*>(ARoot);
+  std::string_view path = ARow.Path;
+  for (std::size_t dot = path.find('.'); holder && dot != std::string_view::npos; dot = path.find('.')) {
+    const TPropInfo* step = holder->ClassInfo().FindProperty(path.substr(0, dot));
+    holder = step && step->GetObj ? step->GetObj(*holder) : nullptr;
+    path.remove_prefix(dot + 1);
+  }
+  return holder;
 }
 
 const TRowDescription& DescribeRow(TEditorControlType AKind, const QString& ARow) { return FindRow(AKind, ARow); }

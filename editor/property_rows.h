@@ -17,6 +17,7 @@
 namespace nuvek {
 
 class TClassInfo;
+class TPersistent;
 struct TEnumInfo;
 struct TPropInfo;
 
@@ -26,6 +27,7 @@ struct TRowDescription {
   QString Row;
   std::string_view Path;     // below the kind's runtime class; empty for "Name"
   const TPropInfo* Property = nullptr;  // the resolved end of Path; null for "Name"
+  const TClassInfo* Owner = nullptr;    // the class Path starts from
   TPropertyType Type = ptString;
   QStringList Items;         // ptList and ptEnumSet choices
 };
@@ -36,6 +38,11 @@ const TRowDescription& DescribeRow(TEditorControlType AKind, const QString& ARow
 const TRowDescription& DescribeRow(TEditorControlType AKind, const char* ARow);
 // Every row description of every kind, resolved (for tests and tools).
 std::span<const TRowDescription> AllRowDescriptions();
+
+// The object below ARoot that holds the row's runtime property (ARoot itself for a path
+// of one name), or null: without a path, or when ARoot is not of the class the path
+// starts from, or an object on the way is missing.
+TPersistent* RowHolder(const TRowDescription& ARow, const TPersistent* ARoot);
 
 // The value names of an enumeration, in ordinal order.
 QStringList EnumNames(const TEnumInfo& AInfo);
