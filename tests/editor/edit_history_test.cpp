@@ -1,6 +1,7 @@
 #include "editor/edit_history.h"
 
 #include "tests/editor/editor_fixture.h"
+#include "editor/selection.h"
 #include "ui/stream_text.h"
 #include "ui/stream_writer.h"
 #include "ui/wcontrol.h"
@@ -213,6 +214,35 @@ TEST_F(EditHistory, ARandomSequenceOfEditsUndoesAndRedoesExactly) {
     History().Redo();
     ASSERT_EQ(Text(Bytes()), Text(states[static_cast<std::size_t>(i)])) << "redo of " << Stack().text(i - 1).toStdString();
   }
+}
+
+}  // namespace
+}  // namespace nuvek
+
+namespace nuvek {
+namespace {
+
+TEST_F(EditHistory, DraggingOneOfSeveralSelectedMovesAllAsOneStep) {
+  Build();
+  TEditorControl* a = manager->Control(1000002);
+  TEditorControl* b = manager->Control(1000006);  // the list box, with its button
+  manager->SetSelection({a->ID(), b->ID()}, a->ID());
+  const std::vector<std::uint8_t> before = Bytes();
+  const TBounds startA = a->Bounds(), startB = b->Bounds();
+
+  TOneSelection* frame = a->Selection();
+  frame->MouseDown(Qt::LeftButton, {}, 10, 10);
+  frame->MouseMove(Qt::LeftButton, {}, 15, 13);
+  frame->MouseMove(Qt::LeftButton, {}, 30, 22);
+  frame->MouseUp(Qt::LeftButton, {}, 30, 22);
+  ASSERT_NE(a->Left(), startA.Left);
+  EXPECT_EQ(b->Left() - startB.Left, a->Left() - startA.Left);
+  EXPECT_EQ(b->Top() - startB.Top, a->Top() - startA.Top);
+  EXPECT_EQ(Stack().count(), 1);
+  EXPECT_EQ(Stack().undoText(), "Move 2 controls");
+  History().Undo();
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(b->Bounds(), startB);
 }
 
 }  // namespace
