@@ -76,7 +76,7 @@ void TComponent::IndexName(TComponent* AComponent, const std::u16string& OldName
     FOwnedNumbers.Remove(OldName);
   }
   if (!NewName.empty()) {
-    FByName[NewName] = AComponent;
+    FByName[std::u16string_view(AComponent->FName)] = AComponent;
     FOwnedNumbers.Add(NewName);
   }
 }
@@ -115,9 +115,10 @@ void TComponent::SetName(const std::u16string& NewName) {
     if (other && other != this)
       throw EComponentError(FormatMessage(SDuplicateName, {Utf16ToUtf8(NewName)}));
   }
-  const std::u16string old = std::move(FName);
+  // Out of the owner's index under the old name first: its key views FName.
+  if (FOwner) FOwner->IndexName(this, FName, {});
   FName = NewName;
-  if (FOwner) FOwner->IndexName(this, old, FName);
+  if (FOwner) FOwner->IndexName(this, {}, FName);
 }
 
 void TComponent::SetComponentStateFlag(TComponentStateFlag Flag, bool On) {

@@ -105,7 +105,8 @@ class TComponent : public TPersistent {
   std::vector<std::unique_ptr<TComponent>> FComponents;
   // The owned components by name, and the numbers of their names, kept in step with them
   // so looking a name up or choosing a new one does not walk every component.
-  std::unordered_map<std::u16string, TComponent*, TNameHash, TNameEqual> FByName;
+  // Keys view the components' own names: an entry is moved before a name changes.
+  std::unordered_map<std::u16string_view, TComponent*, TNameHash, TNameEqual> FByName;
   TNameNumbers FOwnedNumbers;
   std::u16string FName;
   std::int32_t FTag = 0;

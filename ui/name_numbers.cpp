@@ -1,5 +1,7 @@
 #include "ui/name_numbers.h"
 
+#include <algorithm>
+
 #include "base/ascii.h"
 
 namespace nuvek {
@@ -32,28 +34,45 @@ void TNameNumbers::Change(std::u16string_view Name, int Delta) {
   if (Split(Name, stem, n)) Count(stem, n, Delta);
 }
 
+bool TNameNumbers::TStem::Add(std::uint32_t N, int Delta) {
+  int* count = nullptr;
+  if (N < kDense) {
+    if (N >= Dense.size()) {
+      if (Delta < 0) return Taken > 0;
+      Dense.resize(std::max<std::size_t>(N + 1, Dense.size() * 2), 0);
+    }
+    count = &Dense[N];
+  } else {
+    auto it = Sparse.find(N);
+    if (it == Sparse.end()) {
+      if (Delta < 0) return Taken > 0;
+      it = Sparse.emplace(N, 0).first;
+    }
+    count = &it->second;
+  }
+  const bool was = *count > 0;
+  *count = std::max(0, *count + Delta);
+  if (!was && *count > 0) ++Taken;
+  if (was && *count == 0) {
+    --Taken;
+    if (N >= kDense) Sparse.erase(N);
+    if (N < FreeFrom) FreeFrom = N;
+  }
+  return Taken > 0;
+}
+
 void TNameNumbers::Count(std::u16string_view Stem, std::uint32_t N, int Delta) {
   auto it = FStems.find(Stem);
   if (it == FStems.end()) {
     if (Delta < 0) return;
     it = FStems.emplace(std::u16string(Stem), TStem{}).first;
   }
-  TStem& stem = it->second;
-  auto count = stem.Counts.find(N);
-  if (count == stem.Counts.end()) {
-    if (Delta < 0) return;
-    count = stem.Counts.emplace(N, 0).first;
-  }
-  count->second += Delta;
-  if (count->second > 0) return;
-  stem.Counts.erase(count);
-  if (N < stem.FreeFrom) stem.FreeFrom = N;
-  if (stem.Counts.empty()) FStems.erase(it);
+  if (!it->second.Add(N, Delta)) FStems.erase(it);
 }
 
 void TNameNumbers::Merge(const TNameNumbers& Other, int Sign) {
   for (const auto& [stem, numbers] : Other.FStems)
-    for (const auto& [n, count] : numbers.Counts) Count(stem, n, Sign * count);
+    numbers.ForEach([&](std::uint32_t N, int C) { Count(stem, N, Sign * C); });
 }
 
 const TNameNumbers::TStem* TNameNumbers::Find(std::u16string_view Stem) const {
@@ -63,7 +82,7 @@ const TNameNumbers::TStem* TNameNumbers::Find(std::u16string_view Stem) const {
 
 bool TNameNumbers::Taken(std::u16string_view Prefix, std::uint32_t N) const {
   const TStem* stem = Find(Prefix);
-  return stem && stem->Counts.contains(N);
+  return stem && stem->Has(N);
 }
 
 std::uint32_t TNameNumbers::SmallestFree(std::u16string_view Prefix, const TNameNumbers* Also) const {
@@ -71,10 +90,10 @@ std::uint32_t TNameNumbers::SmallestFree(std::u16string_view Prefix, const TName
   const TStem* also = Also ? Also->Find(Prefix) : nullptr;
   std::uint32_t n = 1;
   if (stem) {
-    while (stem->Counts.contains(stem->FreeFrom)) ++stem->FreeFrom;
+    while (stem->Has(stem->FreeFrom)) ++stem->FreeFrom;
     n = stem->FreeFrom;
   }
-  while ((stem && stem->Counts.contains(n)) || (also && also->Counts.contains(n))) ++n;
+  while ((stem && stem->Has(n)) || (also && also->Has(n))) ++n;
   return n;
 }
 

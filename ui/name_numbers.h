@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace nuvek {
 
@@ -41,9 +42,27 @@ class TNameNumbers {
 
  private:
   struct TStem {
-    std::unordered_map<std::uint32_t, int> Counts;
+    // How many names take each number: small numbers (what automatic names use) by
+    // index, the rest in a map.
+    static constexpr std::uint32_t kDense = 4096;
+    std::vector<int> Dense;
+    std::unordered_map<std::uint32_t, int> Sparse;
+    std::size_t Taken = 0;  // numbers counted at least once
     // No number below it is free; moves up as numbers are taken, down as they are freed.
     mutable std::uint32_t FreeFrom = 1;
+
+    bool Has(std::uint32_t N) const {
+      if (N < kDense) return N < Dense.size() && Dense[N] > 0;
+      return Sparse.contains(N);
+    }
+    // Adds Delta to N's count (never below 0); false when the stem is left empty.
+    bool Add(std::uint32_t N, int Delta);
+    template <class Proc>
+    void ForEach(Proc&& P) const {
+      for (std::uint32_t n = 0; n < Dense.size(); ++n)
+        if (Dense[n] > 0) P(n, Dense[n]);
+      for (const auto& [n, count] : Sparse) P(n, count);
+    }
   };
   void Change(std::u16string_view Name, int Delta);
   void Count(std::u16string_view Stem, std::uint32_t N, int Delta);
