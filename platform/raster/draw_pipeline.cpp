@@ -211,6 +211,32 @@ inline std::uint32_t FetchPacked(const TextureBinding& t, const TexLevel& level,
   }
 }
 
+// A texel of a B8G8R8A8 level inside it.
+inline std::uint32_t Texel(const TexLevel& level, int x, int y) {
+  std::uint32_t v;
+  std::memcpy(&v, level.bits + std::size_t(y) * level.pitch + std::size_t(x) * 4, 4);
+  return v;
+}
+
+// Bilinear blend of texels (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1) with 8-bit
+// fractions: per channel round(sum(texel * weight) / 65536). Two channels travel in the
+// halves of one 64-bit word; a sum stays below 2^24, so the halves never meet.
+inline std::uint32_t Bilinear(const std::uint32_t* texel, std::uint32_t wx, std::uint32_t wy) {
+  const std::uint64_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+  std::uint64_t even = 0, odd = 0;  // channels 0 and 2, channels 1 and 3
+  for (int k = 0; k < 4; ++k) {
+    const std::uint64_t t = texel[k];
+    even += ((t & 0xFF) | (t & 0xFF0000) << 16) * w[k];
+    odd += ((t >> 8 & 0xFF) | (t >> 24) << 32) * w[k];
+  }
+  constexpr std::uint64_t kHalf = 0x0000800000008000ull;
+  // After the shift each word holds its lower channel at bit 0 and its upper one at bit 32.
+  even = (even + kHalf) >> 16;
+  odd = (odd + kHalf) >> 16;
+  return static_cast<std::uint32_t>((even & 0xFF) | (even >> 32 & 0xFF) << 16 | (odd & 0xFF) << 8 |
+                                    (odd >> 32 & 0xFF) << 24);
+}
+
 inline std::uint32_t PackFloat(const float v[4]) {
   return Pack(FloatToUnorm(v[0], 255), FloatToUnorm(v[1], 255), FloatToUnorm(v[2], 255), FloatToUnorm(v[3], 255));
 }
@@ -383,13 +409,22 @@ struct PixelStage {
     const float uRow = uv[0].a0 + uv[0].dy * py, vRow = uv[1].a0 + uv[1].dy * py;
     const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
     if (CopyRowOneToOne(y, x0, x1, out)) return;
+    // Texels that lie inside a B8G8R8A8 texture are read straight from its memory: every
+    // address mode leaves such coordinates as they are.
+    const bool direct = t.format == Format::B8G8R8A8_UNORM;
+    const auto width = static_cast<unsigned>(level.width), height = static_cast<unsigned>(level.height);
     bool border = false;
     if (!fetchLinear) {
       for (int x = x0; x < x1; ++x) {
         const float px = static_cast<float>(x) + 0.5f;
+        const int fx = SafeFloor((uRow + uv[0].dx * px) * w), fy = SafeFloor((vRow + uv[1].dx * px) * h);
+        if (direct && static_cast<unsigned>(fx) < width && static_cast<unsigned>(fy) < height) {
+          out[x - x0] = Texel(level, fx, fy);
+          continue;
+        }
         border = false;
-        const int tx = WrapCoord(SafeFloor((uRow + uv[0].dx * px) * w), level.width, s.AddressU, border);
-        const int ty = WrapCoord(SafeFloor((vRow + uv[1].dx * px) * h), level.height, s.AddressV, border);
+        const int tx = WrapCoord(fx, level.width, s.AddressU, border);
+        const int ty = WrapCoord(fy, level.height, s.AddressV, border);
         out[x - x0] = border ? PackFloat(s.BorderColor) : FetchPacked(t, level, tx, ty);
       }
       return;
@@ -400,27 +435,33 @@ struct PixelStage {
       const int fy = SafeFloor((vRow + uv[1].dx * px) * h * 256.0f - 128.0f);
       const std::uint32_t wx = fx & 255, wy = fy & 255;
       const int ix = fx >> 8, iy = fy >> 8;
+      std::uint32_t texel[4];
+      if (direct && static_cast<unsigned>(ix) < width - 1 && static_cast<unsigned>(iy) < height - 1) {
+        const std::uint8_t* p = level.bits + std::size_t(iy) * level.pitch + std::size_t(ix) * 4;
+        std::memcpy(&texel[0], p, 4);
+        if ((wx | wy) == 0) {
+          out[x - x0] = texel[0];
+          continue;
+        }
+        std::memcpy(&texel[1], p + 4, 4);
+        std::memcpy(&texel[2], p + level.pitch, 4);
+        std::memcpy(&texel[3], p + level.pitch + 4, 4);
+        out[x - x0] = Bilinear(texel, wx, wy);
+        continue;
+      }
       if (s.AddressU != AddressMode::BORDER && s.AddressV != AddressMode::BORDER && wx == 0 &&
           wy == 0) {
         out[x - x0] = FetchPacked(t, level, WrapCoord(ix, level.width, s.AddressU, border),
                                   WrapCoord(iy, level.height, s.AddressV, border));
         continue;
       }
-      std::uint32_t texel[4];
       for (int k = 0; k < 4; ++k) {
         border = false;
         const int tx = WrapCoord(ix + (k & 1), level.width, s.AddressU, border);
         const int ty = WrapCoord(iy + (k >> 1), level.height, s.AddressV, border);
         texel[k] = border ? PackFloat(s.BorderColor) : FetchPacked(t, level, tx, ty);
       }
-      const std::uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
-      std::uint32_t result = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t sum = ((texel[0] >> shift) & 255) * w00 + ((texel[1] >> shift) & 255) * w10 +
-                                  ((texel[2] >> shift) & 255) * w01 + ((texel[3] >> shift) & 255) * w11;
-        result |= ((sum + 32768) >> 16) << shift;
-      }
-      out[x - x0] = result;
+      out[x - x0] = Bilinear(texel, wx, wy);
     }
   }
 
