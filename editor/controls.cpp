@@ -23,7 +23,7 @@ QString ImageText(const TFormatedImage* AImage) {
 
 TEditorControl::TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap)
     : FOwner(AOwner), FImageMap(AImageMap) {
-  auto* frame = new TOneSelection(AOwner);
+  auto* frame = new TOneSelection(AOwner, TOneSelection::TFrameLook::Plain);
   FSelection = frame;
   frame->SetGripSize(5);
   frame->SetProportional(false);

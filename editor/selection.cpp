@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace nuvek {
@@ -68,8 +69,13 @@ TDragSnap* TDragSnap::Of(const QGraphicsScene* AScene) {
   return AScene ? AScene->findChild<TDragSnap*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-TOneSelection::TOneSelection(QGraphicsItem* AParent)
-    : QGraphicsObject(AParent), FOverlay(new TOverlay(this)) {
+TOneSelection::TOneSelection(QGraphicsItem* AParent, TFrameLook ALook)
+    : QGraphicsObject(AParent) {
+  if (ALook == TFrameLook::Plain) {
+    FHideSelection = true;
+    FShowHandles = false;
+  }
+  SyncOverlay();
   setFlag(ItemHasNoContents);
   setAcceptHoverEvents(true);
   setAcceptedMouseButtons(Qt::AllButtons);
@@ -85,11 +91,23 @@ void TOneSelection::SetViewScale(qreal AValue) {
   Repaint();
 }
 
-void TOneSelection::Repaint() { FOverlay->update(); }
+void TOneSelection::Repaint() {
+  if (FOverlay) FOverlay->update();
+}
+
+void TOneSelection::SyncOverlay() {
+  const bool needed = !FHideSelection || FShowHandles;
+  if (needed && !FOverlay) {
+    FOverlay = new TOverlay(this);
+  } else if (!needed && FOverlay) {
+    FOverlay->update();  // erase what it drew
+    delete std::exchange(FOverlay, nullptr);
+  }
+}
 
 void TOneSelection::GeometryChanging() {
   prepareGeometryChange();
-  FOverlay->GeometryChanging();
+  if (FOverlay) FOverlay->GeometryChanging();
 }
 
 // --- Geometry ---------------------------------------------------------------------------
@@ -127,6 +145,7 @@ void TOneSelection::SetHideSelection(bool AValue) {
   if (AValue == FHideSelection) return;
   FHideSelection = AValue;
   Repaint();
+  SyncOverlay();
 }
 
 void TOneSelection::SetMinSize(int AValue) {
@@ -138,6 +157,7 @@ void TOneSelection::SetShowHandles(bool AValue) {
   if (AValue == FShowHandles) return;
   FShowHandles = AValue;
   Repaint();
+  SyncOverlay();
 }
 
 // --- Hit testing ------------------------------------------------------------------------

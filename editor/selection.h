@@ -64,7 +64,10 @@ class TOneSelection : public QGraphicsObject {
   };
   using TNotifyEvent = std::function<void(TOneSelection* Sender)>;
 
-  explicit TOneSelection(QGraphicsItem* AParent = nullptr);
+  // Plain: a frame that starts unselected, outline hidden and no grips (a design-time
+  // control's). Selected: outline and grips shown.
+  enum class TFrameLook : std::uint8_t { Selected, Plain };
+  explicit TOneSelection(QGraphicsItem* AParent = nullptr, TFrameLook ALook = TFrameLook::Selected);
 
   // --- Geometry (position in the parent's coordinates) -------------------------------
   QSizeF Size() const { return FSize; }
@@ -165,7 +168,10 @@ class TOneSelection : public QGraphicsObject {
   void GeometryChanging();
 
   class TOverlay;
-  TOverlay* FOverlay = nullptr;  // child item that draws the selection, owned as a child
+  // Child item that draws the outline and grips, owned as a child; it exists only while
+  // there is one of them to draw, so the many unselected frames of a document carry none.
+  TOverlay* FOverlay = nullptr;
+  void SyncOverlay();
 
   bool FParentBounds = true;
   bool FHideSelection = false;

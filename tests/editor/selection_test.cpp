@@ -64,6 +64,23 @@ TEST(Selection, DefaultsAndSetterClamps) {
   EXPECT_EQ(frame.MinSize(), 1);
 }
 
+// The outline and grips are drawn by a child item that exists only while one of them
+// shows, so the unselected frames of a large document carry none.
+TEST(Selection, PlainFramesCarryNoOverlayUntilSelected) {
+  TOneSelection frame(nullptr, TOneSelection::TFrameLook::Plain);
+  EXPECT_TRUE(frame.HideSelection());
+  EXPECT_FALSE(frame.ShowHandles());
+  EXPECT_TRUE(frame.childItems().isEmpty());
+  frame.SetShowHandles(true);
+  EXPECT_EQ(frame.childItems().size(), 1);
+  frame.SetHideSelection(false);
+  frame.SetShowHandles(false);
+  EXPECT_EQ(frame.childItems().size(), 1);  // the outline still shows
+  frame.SetHideSelection(true);
+  EXPECT_TRUE(frame.childItems().isEmpty());
+  EXPECT_EQ(TOneSelection().childItems().size(), 1);
+}
+
 TEST_F(SelectionTest, GripsAreFoundInOrderAndReachOutside) {
   struct Case { QPointF p; Grip grip; };
   const Case cases[] = {
