@@ -79,7 +79,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
 }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
-int WrapCoord(int i, int size, AddressMode mode, bool& border) {
+inline int WrapCoord(int i, int size, AddressMode mode, bool& border) {
   switch (mode) {
     case AddressMode::WRAP: {
       const int m = i % size;
@@ -455,12 +455,15 @@ struct PixelStage {
                                   WrapCoord(iy, level.height, s.AddressV, border));
         continue;
       }
-      for (int k = 0; k < 4; ++k) {
-        border = false;
-        const int tx = WrapCoord(ix + (k & 1), level.width, s.AddressU, border);
-        const int ty = WrapCoord(iy + (k >> 1), level.height, s.AddressV, border);
-        texel[k] = border ? PackFloat(s.BorderColor) : FetchPacked(t, level, tx, ty);
-      }
+      // The two columns and two rows of the four texels, each wrapped once.
+      bool borderX[2] = {false, false}, borderY[2] = {false, false};
+      const int tx[2] = {WrapCoord(ix, level.width, s.AddressU, borderX[0]),
+                         WrapCoord(ix + 1, level.width, s.AddressU, borderX[1])};
+      const int ty[2] = {WrapCoord(iy, level.height, s.AddressV, borderY[0]),
+                         WrapCoord(iy + 1, level.height, s.AddressV, borderY[1])};
+      for (int k = 0; k < 4; ++k)
+        texel[k] = borderX[k & 1] || borderY[k >> 1] ? PackFloat(s.BorderColor)
+                                                       : FetchPacked(t, level, tx[k & 1], ty[k >> 1]);
       out[x - x0] = Bilinear(texel, wx, wy);
     }
   }
