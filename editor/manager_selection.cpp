@@ -104,6 +104,7 @@ void TEditorManager::FillSharedInspector() {
 
 void TEditorManager::DragBegins(TEditorControl* AControl) {
   FDragStart.clear();
+  FDragEnded = false;
   std::vector<int> ids{AControl->ID()};
   const TOneSelection* frame = AControl->Selection();
   const bool moving = frame && frame->ActiveHandle() == TOneSelection::TGrabHandle::None;
