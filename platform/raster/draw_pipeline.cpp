@@ -1,6 +1,7 @@
 #include "platform/raster/draw_pipeline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -16,7 +17,9 @@ namespace {
 using shader::Float4;
 using shader::Recognised;
 
-constexpr float kGuardBand = 4096.0f;  // pixels around the target that triangles are clipped to
+constexpr float kGuardBand = 4096.0f;
+
+std::atomic<bool> gRectangleRows{true};  // pixels around the target that triangles are clipped to
 
 // Vertex flags of the vertex stage.
 constexpr std::uint8_t kVertexValid = 1;        // finite, W > 0: its primitives are drawn
@@ -276,9 +279,8 @@ struct PixelStage {
   RowPath rowPath = RowPath::General;
   bool colorConstant = false;  // the colour is the same everywhere: constColor
   std::uint32_t constColor = 0;
-  // OneToOneTexels of the last span when u does not change down the rows: its columns.
-  mutable int texelSpanX0 = 0, texelSpanX1 = -1, texelSpanTx0 = 0;
-  mutable bool texelSpanFits = false;
+  // OneToOneColumn of the last span when u does not change down the rows.
+  mutable int texelSpanX0 = 0, texelSpanX1 = -1, texelSpanTx0 = -1;
 
   void BeginPrimitive() {
     for (int i = 0; i < inputCount; ++i) {
@@ -361,31 +363,22 @@ struct PixelStage {
   // OneToOneRow once OneTexelPerPixel holds: v does not change along the row, so both ends
   // share the texel row.
   const std::uint32_t* OneToOneTexels(int y, int x0, int x1) const {
+    // With u constant down the rows, the columns of a span repeat on every row of it.
+    if (planes[ps->texCoordInput][0].dy != 0.0f || x0 != texelSpanX0 || x1 != texelSpanX1) {
+      texelSpanX0 = x0;
+      texelSpanX1 = x1;
+      texelSpanTx0 = OneToOneColumn(y, x0, x1);
+    }
+    return TexelsFrom(y, x0, texelSpanTx0);
+  }
+
+  // The texels from column tx0 of the texel row that row y samples at x0, or null when tx0
+  // is negative or the row samples between texel rows or outside the texture.
+  const std::uint32_t* TexelsFrom(int y, int x0, int tx0) const {
+    if (tx0 < 0) return nullptr;
     const Plane* uv = planes[ps->texCoordInput];
     const TexLevel& level = textures[0].levels[0];
     const float py = static_cast<float>(y) + 0.5f;
-    // With u constant down the rows, the columns of a span repeat on every row of it.
-    if (uv[0].dy != 0.0f || x0 != texelSpanX0 || x1 != texelSpanX1) {
-      const float w = static_cast<float>(level.width);
-      const float u0 = uv[0].At(static_cast<float>(x0) + 0.5f, py) * w;
-      const float u1 = uv[0].At(static_cast<float>(x1 - 1) + 0.5f, py) * w;
-      int tx0, tx1;
-      bool centred = true;
-      if (!fetchLinear) {
-        tx0 = SafeFloor(u0);
-        tx1 = SafeFloor(u1);
-      } else {
-        const int fx0 = SafeFloor(u0 * 256.0f - 128.0f), fx1 = SafeFloor(u1 * 256.0f - 128.0f);
-        centred = ((fx0 | fx1) & 255) == 0;  // else between texel centres
-        tx0 = fx0 >> 8;
-        tx1 = fx1 >> 8;
-      }
-      texelSpanX0 = x0;
-      texelSpanX1 = x1;
-      texelSpanTx0 = tx0;
-      texelSpanFits = centred && tx1 == tx0 + (x1 - x0) - 1 && tx0 >= 0 && tx1 < level.width;
-    }
-    if (!texelSpanFits) return nullptr;
     const float v = uv[1].At(static_cast<float>(x0) + 0.5f, py) * static_cast<float>(level.height);
     int ty;
     if (!fetchLinear) {
@@ -396,7 +389,30 @@ struct PixelStage {
       ty = fy >> 8;
     }
     if (ty < 0 || ty >= level.height) return nullptr;
-    return reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty) * level.pitch) + texelSpanTx0;
+    return reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty) * level.pitch) + tx0;
+  }
+
+  // The first of the consecutive texel centres of one texel row that x0..x1 of row y
+  // sample, or -1 when the span samples anything else.
+  int OneToOneColumn(int y, int x0, int x1) const {
+    const Plane* uv = planes[ps->texCoordInput];
+    const TexLevel& level = textures[0].levels[0];
+    const float py = static_cast<float>(y) + 0.5f;
+    const float w = static_cast<float>(level.width);
+    const float u0 = uv[0].At(static_cast<float>(x0) + 0.5f, py) * w;
+    const float u1 = uv[0].At(static_cast<float>(x1 - 1) + 0.5f, py) * w;
+    int tx0, tx1;
+    bool centred = true;
+    if (!fetchLinear) {
+      tx0 = SafeFloor(u0);
+      tx1 = SafeFloor(u1);
+    } else {
+      const int fx0 = SafeFloor(u0 * 256.0f - 128.0f), fx1 = SafeFloor(u1 * 256.0f - 128.0f);
+      centred = ((fx0 | fx1) & 255) == 0;  // else between texel centres
+      tx0 = fx0 >> 8;
+      tx1 = fx1 >> 8;
+    }
+    return centred && tx1 == tx0 + (x1 - x0) - 1 && tx0 >= 0 && tx1 < level.width ? tx0 : -1;
   }
 
   // Texels of texture 0 along a row, as packed 8-bit pixels.
@@ -550,6 +566,64 @@ struct PixelStage {
       if (j > i) BlendSpan(blend, src + i, dst + i, j - i);
       i = j;
     }
+  }
+
+  // Rows y0..y1 of x0..x1. The rows of a solid colour or of a white image at its own size
+  // are gathered and blended together, the rest go row by row; every row gets the bits
+  // Shade gives it.
+  void ShadeRectangle(int y0, int y1, int x0, int x1) {
+    if (x1 <= x0) return;
+    if (target.format == Format::B8G8R8A8_UNORM && alphaRef == 0 && gRectangleRows.load(std::memory_order_relaxed)) {
+      if (rowPath == RowPath::SolidRows && target.pitch % 4 == 0) {
+        SolidRectangle(y0, y1, x0, x1);
+        return;
+      }
+      if (rowPath == RowPath::WhiteImage) {
+        WhiteImageRectangle(y0, y1, x0, x1);
+        return;
+      }
+    }
+    for (int y = y0; y < y1; ++y) Shade(y, x0, x1);
+  }
+
+  static constexpr int kRowBatch = 64;
+
+  std::uint32_t* TargetRow(int y, int x0) const {
+    return reinterpret_cast<std::uint32_t*>(target.bits + std::size_t(y) * target.pitch) + x0;
+  }
+
+  void SolidRectangle(int y0, int y1, int x0, int x1) {
+    const std::ptrdiff_t pitch = target.pitch / 4;
+    std::uint32_t colors[kRowBatch];
+    for (int y = y0; y < y1; y += kRowBatch) {
+      const int rows = std::min(kRowBatch, y1 - y);
+      for (int r = 0; r < rows; ++r) colors[r] = RowColor(x0, y + r);
+      BlendRowsConstant(blend, colors, TargetRow(y, x0), pitch, x1 - x0, rows);
+    }
+  }
+
+  void WhiteImageRectangle(int y0, int y1, int x0, int x1) {
+    const bool columnsRepeat = planes[ps->texCoordInput][0].dy == 0.0f;
+    const int tx0 = columnsRepeat ? OneToOneColumn(y0, x0, x1) : -1;
+    const std::uint32_t* src[kRowBatch];
+    std::uint32_t* dst[kRowBatch];
+    int rows = 0;
+    for (int y = y0; y < y1; ++y) {
+      const std::uint32_t* texels = nullptr;
+      if (colorConstant || RowColor(x0, y) == 0xFFFFFFFFu)
+        texels = TexelsFrom(y, x0, columnsRepeat ? tx0 : OneToOneColumn(y, x0, x1));
+      if (!texels) {
+        Shade(y, x0, x1);
+        continue;
+      }
+      src[rows] = texels;
+      dst[rows] = TargetRow(y, x0);
+      if (++rows == kRowBatch) {
+        BlendRows(blend, src, dst, x1 - x0, rows);
+        rows = 0;
+      }
+    }
+    if (rows > 0) BlendRows(blend, src, dst, x1 - x0, rows);
   }
 
   void Shade(int y, int x0, int x1) {
@@ -887,7 +961,7 @@ void RasterRectangle(DrawState& ds, const Vertex* const* corners, int attrCount)
   PixelStage& st = ds.stage;
   SetPlanes(st, corners, xs, ys, attrCount);
   st.BeginPrimitive();
-  for (int y = y0; y < y1; ++y) st.Shade(y, x0, x1);
+  st.ShadeRectangle(y0, y1, x0, x1);
 }
 
 // Sutherland-Hodgman against the guard band, then a fan. Attributes are linear in screen
@@ -1594,6 +1668,8 @@ void DrawPipeline::Execute(const DrawRecord& rec, int band, std::size_t first, s
     st.fast = fastBefore;
   }
 }
+
+void SetRectangleRowPaths(bool enabled) { gRectangleRows.store(enabled, std::memory_order_relaxed); }
 
 DrawPipeline::DrawPipeline() : FScratch(1) {}
 

@@ -111,6 +111,11 @@ struct DrawCall {
   int scissorLeft = 0, scissorTop = 0, scissorRight = 0, scissorBottom = 0;
 };
 
+// Rectangles whose rows are of one colour or copy an image at its own size are blended a
+// rectangle at a time, with the bits of drawing them row by row; tests switch that off to
+// compare the two. Call it only while nothing draws.
+void SetRectangleRowPaths(bool enabled);
+
 struct DrawRecord;
 struct PrimInfo;
 class WorkerPool;

@@ -339,6 +339,90 @@ void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
 
 namespace {
 
+// Rows of one colour: narrow rows (a one-pixel border) are stored pixel by pixel.
+void FillRect(std::uint32_t* dst, std::ptrdiff_t pitch, std::uint32_t value, int count, int rows) {
+  if (count < 8) {
+    for (int r = 0; r < rows; ++r, dst += pitch)
+      for (int i = 0; i < count; ++i) dst[i] = value;
+    return;
+  }
+  for (int r = 0; r < rows; ++r, dst += pitch) Fill(dst, value, count);
+}
+
+// BlendSpanConstant on each of rows rows of one colour.
+void BlendRectConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t* dst, std::ptrdiff_t pitch,
+                       int count, int rows) {
+  const std::uint32_t alpha = ChannelA(src);
+  switch (setup.mode) {
+    case BlendSetup::Mode::Copy: FillRect(dst, pitch, src, count, rows); return;
+    case BlendSetup::Mode::Normal: {
+      if (alpha == 0) return;
+      if (alpha == 255) {
+        FillRect(dst, pitch, src, count, rows);
+        return;
+      }
+      const auto wide = Wide().blendConstantNormal;
+      for (int r = 0; r < rows; ++r, dst += pitch) {
+        const int done = wide(src, dst, count);
+        if (done < count) BlendConstantLoop<false>(src, dst + done, count - done);
+      }
+      return;
+    }
+    case BlendSetup::Mode::NormalPremultiplied: {
+      const auto wide = Wide().blendConstantPremultiplied;
+      for (int r = 0; r < rows; ++r, dst += pitch) {
+        const int done = wide(src, dst, count);
+        if (done < count) BlendConstantLoop<true>(src, dst + done, count - done);
+      }
+      return;
+    }
+    default:
+      for (int r = 0; r < rows; ++r, dst += pitch) BlendSpanConstant(setup, src, dst, count);
+      return;
+  }
+}
+
+}  // namespace
+
+void BlendRows(const BlendSetup& setup, const std::uint32_t* const* src, std::uint32_t* const* dst, int count,
+               int rows) {
+  switch (setup.mode) {
+    case BlendSetup::Mode::Normal: {
+      const auto wide = Wide().blendNormal;
+      for (int r = 0; r < rows; ++r) {
+        const int done = wide(src[r], dst[r], count);
+        if (done < count) BlendLoop<false>(src[r] + done, dst[r] + done, count - done);
+      }
+      return;
+    }
+    case BlendSetup::Mode::NormalPremultiplied: {
+      const auto wide = Wide().blendPremultiplied;
+      for (int r = 0; r < rows; ++r) {
+        const int done = wide(src[r], dst[r], count);
+        if (done < count) BlendLoop<true>(src[r] + done, dst[r] + done, count - done);
+      }
+      return;
+    }
+    default:
+      for (int r = 0; r < rows; ++r) BlendSpan(setup, src[r], dst[r], count);
+      return;
+  }
+}
+
+// Runs of rows with the same colour (a whole rectangle of one colour is one run) are
+// blended as one rectangle.
+void BlendRowsConstant(const BlendSetup& setup, const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch,
+                       int count, int rows) {
+  for (int r = 0; r < rows;) {
+    int end = r + 1;
+    while (end < rows && colors[end] == colors[r]) ++end;
+    BlendRectConstant(setup, colors[r], dst + r * pitch, pitch, count, end - r);
+    r = end;
+  }
+}
+
+namespace {
+
 inline __m128i Mul255x8(__m128i a, __m128i b) { return Div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128))); }
 
 inline __m128i Modulate4(__m128i p, __m128i c) {

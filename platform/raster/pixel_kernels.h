@@ -4,6 +4,7 @@
 // the low byte, alpha in the high byte). Every result is the exact blend equation on
 // 0..255 values rounded to nearest, so the vector loops and the per-pixel code agree.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/raster/types.h"
@@ -51,6 +52,14 @@ std::uint32_t BlendPixel(const BlendDesc& desc, std::uint32_t src, std::uint32_t
 void BlendSpan(const BlendSetup& setup, const std::uint32_t* src, std::uint32_t* dst, int count);
 // The same with one source colour for the whole span.
 void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t* dst, int count);
+
+// The rows of a rectangle at once, deciding how to blend once instead of once a row:
+// BlendSpan of count pixels from src[r] into dst[r] for each row r, and BlendSpanConstant
+// of colors[r] into the row r of a rectangle whose rows lie pitch pixels apart.
+void BlendRows(const BlendSetup& setup, const std::uint32_t* const* src, std::uint32_t* const* dst, int count,
+               int rows);
+void BlendRowsConstant(const BlendSetup& setup, const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch,
+                       int count, int rows);
 
 // src[i] = src[i] * color per channel (Mul255); color packed as above.
 void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count);

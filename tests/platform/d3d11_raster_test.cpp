@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/d3d11/draw_input.h"
+#include "platform/raster/draw_pipeline.h"
 #include "platform/raster/pixel_kernels.h"
 #include "tests/platform/d3d11_test_programs.h"
 
@@ -478,6 +479,106 @@ TEST(D3D11Raster, RectanglesOfTwoTrianglesCoverWhatTheTrianglesCover) {
     split.Draw({v[0], v[1], v[3], v[1], v[2], v[3]}, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
     ASSERT_EQ(merged.FPixels, split.FPixels) << x0 << "," << y0 << " - " << x1 << "," << y1;
   }
+}
+
+// Rectangles of one colour per row and images at their own size are blended a rectangle
+// at a time; they must give the bits of drawing them row by row, with every vector width
+// and blend the canvas uses: gradients, one-pixel borders, edges between pixel centres,
+// clipping, images shifted off texel centres or scaled, wrapped past the texture's edge,
+// under rows that are not all white.
+TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
+  constexpr int kTexW = 40, kTexH = 30;
+  std::mt19937 random(11);
+  std::vector<std::uint32_t> texels(kTexW * kTexH), background(70 * 50);
+  for (std::size_t i = 0; i < texels.size(); ++i) {
+    const std::uint32_t alpha = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : random() & 255;
+    texels[i] = alpha << 24 | (random() & 0xFFFFFF);
+  }
+  for (std::uint32_t& p : background) p = random();
+  // Corners top-left, top-right, bottom-right, bottom-left, in the canvas's index order.
+  auto quad = [](float l, float t, float r, float b, std::uint32_t top, std::uint32_t bottom, float u0, float v0,
+                 float u1, float v1) {
+    const TestVertex c[4] = {{l, t, top, u0, v0}, {r, t, top, u1, v0}, {r, b, bottom, u1, v1}, {l, b, bottom, u0, v1}};
+    return std::vector<TestVertex>{c[0], c[1], c[2], c[2], c[3], c[0]};
+  };
+  auto image = [&](float x, float y, float w, float h, int tx, int ty, float scaleY, std::uint32_t top,
+                   std::uint32_t bottom) {
+    return quad(x, y, x + w, y + h, top, bottom, tx / float(kTexW), ty / float(kTexH), (tx + w) / kTexW,
+                (ty + h * scaleY) / kTexH);
+  };
+  const std::vector<std::vector<TestVertex>> solids = {
+      quad(0, 0, 70, 50, 0xFF403020u, 0xFF201810u, 0, 0, 0, 0),         // opaque vertical gradient
+      quad(3.3f, 2.7f, 60.6f, 45.2f, 0xC0C08040u, 0xC0604020u, 0, 0, 0, 0),
+      quad(-5, -3, 80, 9.5f, 0x10FFFFFFu, 0xF0000000u, 0, 0, 0, 0),      // clipped, alpha through 0..255
+      quad(10, 1, 11, 40, 0xFFE0C0A0u, 0xFFE0C0A0u, 0, 0, 0, 0),         // one-pixel border
+      quad(12, 1.5f, 12.4f, 40, 0xFF00FF00u, 0xFF00FF00u, 0, 0, 0, 0),   // between pixel centres
+      quad(20, 30, 45, 31, 0x00FFFFFFu, 0x00FFFFFFu, 0, 0, 0, 0),        // transparent
+      quad(5, 20, 65, 26, 0x80204080u, 0x80204080u, 0, 0, 0, 0)};
+  const std::uint32_t kWhite = 0xFFFFFFFFu;
+  const std::vector<std::vector<TestVertex>> images = {
+      image(2, 3, 16, 16, 0, 0, 1, kWhite, kWhite),
+      image(20.5f, 4.25f, 16, 16, 8, 2, 1, kWhite, kWhite),     // pixel centres off texel centres
+      image(40, 2, 24, 20, 10, 4, 0.5f, kWhite, kWhite),        // two rows per texel row
+      image(30, 26, 30, 20, 20, 18, 1, kWhite, kWhite),         // past the texture's right and bottom: wraps
+      image(-6, 40, 20, 16, 4, 4, 1, kWhite, kWhite),           // clipped by the target
+      image(3, 24, 16, 20, 2, 6, 1, kWhite, 0xFF80FFFFu),       // rows turning from white
+      image(50, 30, 16, 16, 0, 0, 1, 0xFFFFFF80u, 0xFFFFFF80u)  // not white at all
+  };
+  D3D11_RENDER_TARGET_BLEND_DESC normal, premultiplied, copy;
+  normal.BlendEnable = premultiplied.BlendEnable = 1;
+  normal.SrcBlend = D3D11_BLEND_SRC_ALPHA;
+  premultiplied.SrcBlend = D3D11_BLEND_ONE;
+  normal.DestBlend = premultiplied.DestBlend = D3D11_BLEND_INV_SRC_ALPHA;
+  normal.SrcBlendAlpha = normal.DestBlendAlpha = premultiplied.SrcBlendAlpha = premultiplied.DestBlendAlpha =
+      D3D11_BLEND_ONE;
+  std::vector<raster::KernelWidth> widths = {raster::KernelWidth::Sse2};
+  if (raster::SetKernelWidth(raster::KernelWidth::Avx2)) widths.push_back(raster::KernelWidth::Avx2);
+  if (raster::SetKernelWidth(raster::KernelWidth::Avx512)) widths.push_back(raster::KernelWidth::Avx512);
+  for (raster::KernelWidth width : widths) {
+    ASSERT_TRUE(raster::SetKernelWidth(width));
+    for (const D3D11_RENDER_TARGET_BLEND_DESC* blend : {&normal, &premultiplied, &copy}) {
+      for (D3D11_FILTER filter : {D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT}) {
+        std::vector<std::uint32_t> rowByRow;
+        for (bool rectangles : {false, true}) {
+          raster::SetRectangleRowPaths(rectangles);
+          Rig rig(70, 50);
+          rig.FPixels = background;
+          rig.SetBlend(*blend);
+          for (const std::vector<TestVertex>& q : solids) rig.Draw(q, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+          D3D11_TEXTURE2D_DESC desc;
+          desc.Width = kTexW;
+          desc.Height = kTexH;
+          desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+          desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+          D3D11_SUBRESOURCE_DATA init{texels.data(), kTexW * 4, 0};
+          ComPtr<ID3D11Texture2D> tex;
+          ComPtr<ID3D11ShaderResourceView> view;
+          ComPtr<ID3D11SamplerState> sampler;
+          rig.FDevice->CreateTexture2D(&desc, &init, tex.GetAddressOf());
+          rig.FDevice->CreateShaderResourceView(tex.Get(), nullptr, view.GetAddressOf());
+          D3D11_SAMPLER_DESC sd;
+          sd.Filter = filter;
+          sd.AddressU = sd.AddressV = sd.AddressW = D3D11_TEXTURE_ADDRESS_WRAP;
+          rig.FDevice->CreateSamplerState(&sd, sampler.GetAddressOf());
+          ID3D11ShaderResourceView* views[] = {view.Get()};
+          ID3D11SamplerState* samplers[] = {sampler.Get()};
+          rig.FContext->PSSetShaderResources(0, 1, views);
+          rig.FContext->PSSetSamplers(0, 1, samplers);
+          rig.Use(kModulatePS, sizeof kModulatePS);
+          for (const std::vector<TestVertex>& q : images) rig.Draw(q, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+          if (!rectangles) {
+            rowByRow = rig.FPixels;
+            continue;
+          }
+          for (std::size_t i = 0; i < rowByRow.size(); ++i)
+            ASSERT_EQ(rig.FPixels[i], rowByRow[i]) << "pixel " << i % 70 << "," << i / 70 << " width "
+                                                   << int(width) << " filter " << int(filter);
+        }
+      }
+    }
+  }
+  raster::SetRectangleRowPaths(true);
+  raster::SetKernelWidth(widths.back());
 }
 
 }  // namespace
