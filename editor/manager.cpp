@@ -383,6 +383,10 @@ void TEditorManager::Apply(TDocumentEdit& AEdit) {
   FEditBegun = false;
   try {
     changed = ApplyEdit(AEdit);
+  } catch (const EComponentError&) {
+    throw;  // a name the library refused: it kept the old one, and the row shows it again
+  } catch (const EConvertError&) {
+    throw;  // a value refused before anything changed
   } catch (...) {
     // Failing while the text was read or the target looked up changes nothing; failing
     // part-way through the change leaves a document that is not the saved one.

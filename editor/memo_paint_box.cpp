@@ -2,6 +2,7 @@
 
 #include "editor/runtime_props.h"
 #include "ui/control.h"
+#include "ui/errors.h"
 #include "ui/label.h"
 #include "ui/paint_box.h"
 #include "ui/style_enums.h"
@@ -89,7 +90,7 @@ QString TEditorMemo::TextVertAlign() const {
 void TEditorMemo::CheckAlignment(const QString& AName, const QString& AHeld,
                                  const QString& AValue) const {
   if (AValue == AHeld) return;
-  throw EEditorError(tr("A memo keeps its %1 %2: .ui files do not store a memo's alignment. "
+  throw EConvertError(tr("A memo keeps its %1 %2: .ui files do not store a memo's alignment. "
                         "Use a label for other alignments.")
                          .arg(AName, AHeld)
                          .toStdString());

@@ -42,6 +42,9 @@ TEST_F(Inspector, ARefusedValuePutsTheRowBackToTheControlsValue) {
   window->show();
   AddFormWithButton();
   Trigger("actAddButton");  // Button2, selected
+  dialogs->SaveAnswers = {File("refused.ui")};
+  Trigger("actSave");
+  ASSERT_FALSE(window->Modified());
   struct Case { const char* row; const char* refused; const char* kept; };
   const Case cases[] = {{"FontSize", "70000", "14"}, {"Name", "Button1", "Button2"},
                         {"FontColor", "#12345", "#FFFFFFFF"}};
@@ -58,6 +61,7 @@ TEST_F(Inspector, ARefusedValuePutsTheRowBackToTheControlsValue) {
     }
     EXPECT_TRUE(dialogs->Log.join("\n").contains("error")) << dialogs->Log.join("\n").toStdString();
     EXPECT_EQ(Row(c.row)->text(1), c.kept);
+    EXPECT_FALSE(window->Modified());  // nothing changed
     QCoreApplication::processEvents();  // the editor is built again from the row
     if (auto* edit = window->rectPropEditor()->findChild<QLineEdit*>(); edit && std::string(c.row) != "FontSize") {
       EXPECT_EQ(edit->text(), c.kept);

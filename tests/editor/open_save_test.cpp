@@ -107,7 +107,8 @@ TEST_F(OpenSave, ControlsWithoutTheirOwnKindAreKeptBehindPlaceholders) {
   auto* memoProxy = qobject_cast<TEditorMemo*>(manager->Control(1000002));
   EXPECT_EQ(Row(memoProxy, "Lines"), "one\ntwo");
   EXPECT_EQ(Row(memoProxy, "TextHorzAlign"), "taLeading");
-  EXPECT_THROW(Change(1000002, "TextHorzAlign", "taCenter"), EEditorError);
+  EXPECT_THROW(Change(1000002, "TextHorzAlign", "taCenter"), EConvertError);
+  EXPECT_FALSE(manager->Unsaved());
   EXPECT_NO_THROW(Change(1000002, "TextHorzAlign", "taLeading"));
 
   const std::string again = FilePath("mixed_again.ui");
