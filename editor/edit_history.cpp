@@ -149,7 +149,13 @@ std::vector<int> TEditHistory::Touched(int AID) const {
 std::vector<int> TEditHistory::Siblings(int AID, std::optional<TEditorControlType> AKind) const {
   const TEditorControl* control = FManager.Control(AID);
   if (!control) return {};
-  if (!control->Parent()) return {AID};
+  if (!control->Parent()) {
+    // Forms: every form of the root.
+    std::vector<int> forms;
+    for (int id = 1000001; id <= FManager.LastControlID(); ++id)
+      if (const TEditorControl* c = FManager.Control(id); c && !c->Parent()) forms.push_back(id);
+    return forms;
+  }
   std::vector<int> ids;
   for (const TEditorControl* sibling : control->Parent()->Childs())
     if (!AKind || sibling->ControlType() == *AKind) ids.push_back(sibling->ID());

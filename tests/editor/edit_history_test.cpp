@@ -71,6 +71,16 @@ TEST_F(EditHistory, EveryEditKindUndoesAndRedoesToTheSameBytes) {
       {"add form", [](EditHistory& t) { t.manager->AddForm(&t.tree); }},
       {"delete", [](EditHistory& t) { t.manager->Delete(1000005); }},  // the list box and its button
       {"delete form", [](EditHistory& t) { t.manager->Delete(t.form); }},
+      {"order", [](EditHistory& t) {
+         TDocumentEdit e = TDocumentEdit::Order(1000002, 3);
+         t.manager->Apply(e);
+       }},
+      {"order of forms", [](EditHistory& t) {
+         t.manager->AddForm(&t.tree);
+         t.History().Clear();
+         TDocumentEdit e = TDocumentEdit::Order(t.form, 1);
+         t.manager->Apply(e);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
