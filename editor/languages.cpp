@@ -3,6 +3,7 @@
 #include "editor/configs.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -18,6 +19,22 @@ const QString kFolder = QStringLiteral(":/i18n");
 std::unique_ptr<QTranslator>& Installed() {
   static std::unique_ptr<QTranslator> translator;
   return translator;
+}
+
+// Qt's own texts (dialog buttons, the colour dialog), when the system has them.
+std::unique_ptr<QTranslator>& InstalledQt() {
+  static std::unique_ptr<QTranslator> translator;
+  return translator;
+}
+
+void InstallQtTexts(const QString& ACode) {
+  if (InstalledQt()) QCoreApplication::removeTranslator(InstalledQt().get());
+  InstalledQt().reset();
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral("qtbase_") + ACode, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  QCoreApplication::installTranslator(translator.get());
+  InstalledQt() = std::move(translator);
 }
 
 }  // namespace
@@ -42,16 +59,19 @@ void SetChosenLanguage(TConfigs& AConfigs, const QString& ACode) {
 QString InstallLanguage(const QString& ACode) {
   if (Installed()) QCoreApplication::removeTranslator(Installed().get());
   Installed().reset();
+  InstallQtTexts(QStringLiteral("en"));
   if (ACode == QStringLiteral("en")) return ACode;
   auto translator = std::make_unique<QTranslator>();
   const bool loaded = ACode.isEmpty()
                           ? translator->load(QLocale(), QStringLiteral("nuvek"), QStringLiteral("_"), kFolder)
                           : translator->load(QStringLiteral("nuvek_") + ACode, kFolder);
   if (!loaded) return QStringLiteral("en");
-  const QString code = translator->language().replace('-', '_');
+  QString code = translator->language().replace('-', '_');
+  if (code.isEmpty()) code = ACode;
   QCoreApplication::installTranslator(translator.get());
   Installed() = std::move(translator);
-  return code.isEmpty() ? ACode : code;
+  InstallQtTexts(code);
+  return code;
 }
 
 }  // namespace nuvek

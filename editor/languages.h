@@ -22,7 +22,9 @@ QString ChosenLanguage(const TConfigs& AConfigs);
 void SetChosenLanguage(TConfigs& AConfigs, const QString& ACode);
 
 // Installs the translation for ACode, or for the system locale when ACode is empty, in
-// place of any installed before; the code in use ("en" when no translation applies).
+// place of any installed before, with Qt's own texts in that language when the system
+// has them (Debian's qt6-translations-l10n); the code in use ("en" when no translation
+// applies).
 QString InstallLanguage(const QString& ACode);
 
 }  // namespace nuvek

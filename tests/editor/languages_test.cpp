@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,6 +27,10 @@ TEST(Languages, TheChineseTranslationHoldsTheOriginalTextsExactly) {
   EXPECT_EQ(TMainFrm::tr("Saved."), QString::fromUtf8("保存成功"));
   EXPECT_EQ(TMainFrm::FileFilter(), "UI文件|*.ui|JSON文件|*.json");
   EXPECT_EQ(TMainFrm::tr("Open"), QString::fromUtf8("打开"));
+  // Qt's own buttons follow, where the system has Qt's translations.
+  if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm")) {
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+  }
 }
 
 TEST(Languages, TheSystemLocaleChoosesUnlessOneIsChosen) {
