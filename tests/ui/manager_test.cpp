@@ -8,6 +8,7 @@
 
 #include "ui/button.h"
 #include "ui/errors.h"
+#include "ui/file_io.h"
 #include "ui/form.h"
 #include "ui/label.h"
 #include "ui/manager.h"
@@ -265,6 +266,21 @@ TEST_F(Files, ReadTreesAreMovedInOrCopiedWhenTheirNamesAreTaken) {
   EXPECT_NE(target.GetRoot()->GetControl(2), readMain);
   EXPECT_NE(target.GetRoot()->GetControl(2)->GetName(), u"Main");
   EXPECT_EQ(target.GetRoot()->GetControl(0)->GetName(), u"Main");
+}
+
+// Files are read in blocks: sizes around and beyond a block come back whole, and so does
+// an empty file and one that is not a regular file.
+TEST_F(Files, WholeFilesReadBackExactly) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{65537}, std::size_t{1} << 20,
+                                 std::size_t{2621447}}) {
+    SCOPED_TRACE(size);
+    std::vector<std::uint8_t> data(size);
+    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<std::uint8_t>(i * 131 + i / 977);
+    Write(Path("data.bin"), data);
+    EXPECT_EQ(ReadWholeFile(Path("data.bin")), data);
+  }
+  EXPECT_TRUE(ReadWholeFile("/dev/null").empty());
+  EXPECT_THROW(ReadWholeFile(Path("missing.bin")), EFileError);
 }
 
 TEST_F(Files, SavingTouchesNoOtherFileAndKeepsTheFileMode) {
