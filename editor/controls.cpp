@@ -21,9 +21,10 @@ QString ImageText(const TFormatedImage* AImage) {
 
 // --- TEditorControl ----------------------------------------------------------------------
 
-TEditorControl::TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap)
-    : FOwner(AOwner), FImageMap(AImageMap) {
-  auto* frame = new TOneSelection(AOwner, TOneSelection::TFrameLook::Plain);
+TEditorControl::TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap, bool AOnSurface)
+    : FOwner(AOwner), FImageMap(AImageMap), FOnSurface(AOnSurface) {
+  // Unselected from the start; a frame off the surface enters it hidden.
+  auto* frame = new TOneSelection(AOwner, TOneSelection::TFrameLook::Plain, AOnSurface);
   FSelection = frame;
   frame->SetGripSize(5);
   frame->SetProportional(false);
@@ -318,8 +319,9 @@ void TEditorControl::SetRtImageRow(const char* AName, QString& AField, const QSt
 
 // --- TEditorForm -------------------------------------------------------------------------
 
+// A form comes onto the surface when the manager shows it (one form at a time).
 TEditorForm::TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap)
-    : TEditorControl(AOwner, AImageMap) {
+    : TEditorControl(AOwner, AImageMap, /*AOnSurface=*/false) {
   SetControlType(ectForm);
   FBGImage = new TStretchImage(Frame(), TDockAlign::Client);
   LayoutDockChildren(Frame(), Frame()->Size());

@@ -64,8 +64,9 @@ class TEditorControl : public QObject {
 
   // AOwner is the design surface, an item whose bounding rectangle is the surface (for
   // example a QGraphicsRectItem without outline); the frame of a proxy without a parent
-  // lives on it. AImageMap is shared with the manager and not owned.
-  TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap);
+  // lives on it. AImageMap is shared with the manager and not owned. A proxy made off the
+  // surface (AOnSurface false) puts its frame there hidden from the start.
+  TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap, bool AOnSurface = true);
   // Takes the frame off the surface with the frames nested in it, leaves the parent's
   // child list and forgets the tree node and runtime control without freeing them.
   ~TEditorControl() override;

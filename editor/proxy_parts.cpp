@@ -71,7 +71,7 @@ void LayoutDockChildren(QGraphicsItem* AParent, const QSizeF& ASize) {
     item->SetGeometry(r.marginsRemoved(m));
   };
   for (TDockAlign side : {TDockAlign::Top, TDockAlign::Bottom, TDockAlign::Left, TDockAlign::Right}) {
-    for (TDockItem* item : docked) {
+    for (TDockItem* item : std::as_const(docked)) {
       if (item->Align() != side) continue;
       const QMarginsF m = item->Margins();
       switch (side) {
@@ -103,7 +103,7 @@ void LayoutDockChildren(QGraphicsItem* AParent, const QSizeF& ASize) {
       }
     }
   }
-  for (TDockItem* item : docked)
+  for (TDockItem* item : std::as_const(docked))
     if (item->Align() == TDockAlign::Client) place(item, area);
 }
 

@@ -69,8 +69,8 @@ TDragSnap* TDragSnap::Of(const QGraphicsScene* AScene) {
   return AScene ? AScene->findChild<TDragSnap*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-TOneSelection::TOneSelection(QGraphicsItem* AParent, TFrameLook ALook)
-    : QGraphicsObject(AParent) {
+TOneSelection::TOneSelection(QGraphicsItem* AParent, TFrameLook ALook, bool AShown)
+    : QGraphicsObject(nullptr) {
   if (ALook == TFrameLook::Plain) {
     FHideSelection = true;
     FShowHandles = false;
@@ -80,6 +80,10 @@ TOneSelection::TOneSelection(QGraphicsItem* AParent, TFrameLook ALook)
   setAcceptHoverEvents(true);
   setAcceptedMouseButtons(Qt::AllButtons);
   setAcceptDrops(false);
+  // Hidden before it enters the scene: an item hidden there later is gone through once
+  // more at the next update with everything added beneath it meanwhile, a whole form.
+  if (!AShown) setVisible(false);
+  setParentItem(AParent);
   if (const QGraphicsScene* s = scene(); s && !s->views().isEmpty())
     FViewScale = s->views().first()->transform().m11();
 }

@@ -67,7 +67,9 @@ class TOneSelection : public QGraphicsObject {
   // Plain: a frame that starts unselected, outline hidden and no grips (a design-time
   // control's). Selected: outline and grips shown.
   enum class TFrameLook : std::uint8_t { Selected, Plain };
-  explicit TOneSelection(QGraphicsItem* AParent = nullptr, TFrameLook ALook = TFrameLook::Selected);
+  // AShown false puts the frame into its parent's scene hidden.
+  explicit TOneSelection(QGraphicsItem* AParent = nullptr, TFrameLook ALook = TFrameLook::Selected,
+                         bool AShown = true);
 
   // --- Geometry (position in the parent's coordinates) -------------------------------
   QSizeF Size() const { return FSize; }

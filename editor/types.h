@@ -37,6 +37,13 @@ struct TProperty {
   bool operator==(const TProperty&) const = default;
 };
 
+}  // namespace nuvek
+
+// Rows move as plain memory when a row list grows: every design-time control builds dozens.
+Q_DECLARE_TYPEINFO(nuvek::TProperty, Q_RELOCATABLE_TYPE);
+
+namespace nuvek {
+
 // The rows of a design-time control in the order the inspector shows them. Names need
 // not be unique and compare case-sensitively. Every Add... appends one row and returns
 // its index.

@@ -139,28 +139,34 @@ TEST_F(MainWindowTest, SetDisplaySizeResizesTheSurface) {
   EXPECT_EQ(window->rectRender()->rect(), QRectF(0, 0, 1334, 750));
 }
 
-// Forms and controls stacked on the same place, as new ones are, drawn for the first time:
-// the scene's position index took memory growing with the square of the document.
-TEST_F(MainWindowTest, TheFirstDrawOfABigDocumentTakesLittleMemory) {
-  Start();
+// Forms and controls stacked on the same place, as new ones are: 20 forms of 99 controls.
+void AddStackedForms(TEditorManager& AManager, QTreeWidget& ATree) {
   const TEditorControlType kinds[] = {ectButton, ectLabel, ectEditBox, ectImage, ectCheckBox, ectRadioButton, ectProgressBar};
   for (int f = 0; f < 20; ++f) {
-    Manager()->AddForm(Tree());
-    QTreeWidgetItem* form = Tree()->topLevelItem(f);
-    for (int c = 0; c < 99; ++c) Manager()->AddControl(form, kinds[c % 7]);
+    AManager.AddForm(&ATree);
+    QTreeWidgetItem* form = ATree.topLevelItem(f);
+    for (int c = 0; c < 99; ++c) AManager.AddControl(form, kinds[c % 7]);
   }
+}
+
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The first draw of a big document: the scene's position index took memory growing with
+// the square of the document.
+TEST_F(MainWindowTest, TheFirstDrawOfABigDocumentTakesLittleMemory) {
+  Start();
+  AddStackedForms(*Manager(), *Tree());
   QImage picture(1334, 750, QImage::Format_ARGB32_Premultiplied);
-  const auto heap = [] {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-  };
-  const std::size_t before = heap();
+  const std::size_t before = HeapInUse();
   {
     QPainter painter(&picture);
     window->fsbEditor()->scene()->render(&painter);
   }
   // About 70 MB with the index, under 10 without it.
-  EXPECT_LT(heap() - before, std::size_t{24} << 20);
+  EXPECT_LT(HeapInUse() - before, std::size_t{24} << 20);
 }
 
 TEST_F(MainWindowTest, AddsEachKindUnderTheSelectedForm) {
