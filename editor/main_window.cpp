@@ -798,7 +798,7 @@ void TMainFrm::StructChange() {
   if (FSurfaceAdds) return;
   QTreeWidgetItem* node = FtvStruct->currentItem();
   // Ctrl- and Shift-clicks in the tree extend the selection (StructSelectionChange).
-  if (FTreeAdds && FtvStruct->selectedItems().size() > 1) return;
+  if (FTreeAdds) return;
   if (node) {
     // Any other change of the current node selects that node alone.
     const QSignalBlocker quiet(FtvStruct);

@@ -139,7 +139,8 @@ void TMainFrm::StructSelectionChange() {
   // A click on the surface moves the tree's current node; the manager decides then.
   if (!FEditorManager || FSurfaceAdds) return;
   const QList<QTreeWidgetItem*> nodes = FtvStruct->selectedItems();
-  if (nodes.size() <= 1) return;  // one node: the current-item handler selects it
+  // Without Ctrl or Shift, one node: the current-item handler selects it.
+  if (nodes.isEmpty() || (nodes.size() == 1 && !FTreeAdds)) return;
   std::vector<int> ids;
   for (const QTreeWidgetItem* node : nodes) ids.push_back(ItemTag(node));
   Guard([&] { FEditorManager->SetSelection(ids, ItemTag(FtvStruct->currentItem())); });

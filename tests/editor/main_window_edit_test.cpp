@@ -136,6 +136,27 @@ TEST_F(MainWindowEdit, CtrlClickAndARubberBandSelectSeveralOnTheSurface) {
   EXPECT_EQ(ControlOf("Form1")->Left(), formLeft);  // the form did not move
 }
 
+TEST_F(MainWindowEdit, CtrlClicksInTheTreeSelectSeveralAndLockActsOnAll) {
+  window->show();
+  Tree()->expandAll();
+  auto click = [&](const char* ANode, Qt::KeyboardModifiers AModifiers) {
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, AModifiers, Tree()->visualItemRect(Node(ANode)).center());
+  };
+  click("Button1", {});
+  click("Button2", Qt::ControlModifier);
+  ASSERT_EQ(Manager()->SelectedIDs().size(), 2u);
+  EXPECT_EQ(Manager()->Selected(), ControlOf("Button2"));
+  Trigger("actLock");
+  EXPECT_TRUE(ControlOf("Button1")->Locked());
+  EXPECT_TRUE(ControlOf("Button2")->Locked());
+  EXPECT_EQ(window->Action("actUndo")->text(), "Undo Lock 2 controls");
+  Trigger("actUndo");
+  EXPECT_FALSE(ControlOf("Button1")->Locked());
+  EXPECT_FALSE(ControlOf("Button2")->Locked());
+  click("Button1", {});  // a plain click selects one again
+  EXPECT_EQ(Manager()->SelectedIDs().size(), 1u);
+}
+
 TEST_F(MainWindowEdit, CutAndPasteThroughTheSystemClipboard) {
   Manager()->SetSelection({ControlOf("Button1")->ID(), ControlOf("Button2")->ID()}, ControlOf("Button1")->ID());
   const std::vector<std::uint8_t> before = Bytes();
