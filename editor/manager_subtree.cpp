@@ -18,6 +18,18 @@ namespace nuvek {
 
 namespace {
 
+// Levels of a snapshot: 1 for a control without children. Snapshots come from trees the
+// reader bounds (or the document), so the recursion is as shallow.
+int SubtreeHeight(const TTreeSnapshot& ASnapshot) {
+  int below = 0;
+  for (const TTreeSnapshot& child : ASnapshot.Children) below = std::max(below, SubtreeHeight(child));
+  return below + 1;
+}
+
+}  // namespace
+
+namespace {
+
 // Moves a snapshot's control by (ADX, ADY).
 void OffsetSnapshot(TTreeSnapshot& ASnapshot, int ADX, int ADY) {
   if (!ASnapshot.Self.Class || (ADX == 0 && ADY == 0)) return;
@@ -199,6 +211,12 @@ bool TEditorManager::ApplyInsert(TDocumentEdit& AEdit) {
     if (form == GetRoot()) return !GetRoot()->FindChildControl(AName, false);
     return !form->FindChildControl(AName, true);
   };
+
+  // Nothing goes in when any of it would sit deeper than a file can be opened again.
+  for (const TTreeSnapshot& source : *AEdit.Snapshots) {
+    const bool isForm = source.Self.Class && source.Self.Class->InheritsFrom(TAForm::StaticClassInfo());
+    if (isForm || target) CheckNestingRoom(isForm ? nullptr : target, SubtreeHeight(source));
+  }
 
   FEditBegun = true;
   std::vector<int> selection;

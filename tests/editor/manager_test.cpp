@@ -1,5 +1,6 @@
 #include "editor_fixture.h"
 
+#include "ui/control_snapshot.h"
 #include "ui/errors.h"
 #include "ui/label.h"
 #include "ui/button.h"
@@ -101,11 +102,20 @@ TEST_F(Manager, NestingStopsAtTheDepthTheReaderOpens) {
   EXPECT_THROW(TEditorManager::CheckNestingRoom(deepest->Parent(), 2), EEditorError);
   manager->AddControl(deepest->BindNode(), ectLabel);  // into the form: fine
 
+  // Pasting a button that holds a button: not into the deepest one, but two levels up.
+  const std::vector<TTreeSnapshot> pair{CaptureTree(*deepest->Parent()->NuvekControl())};
+  const int before = manager->ControlCount();
+  EXPECT_THROW(manager->PasteControls(pair, deepest->ID()), EEditorError);
+  EXPECT_EQ(manager->ControlCount(), before);
+  EXPECT_EQ(deepest->BindNode()->childCount(), 0);
+  manager->PasteControls(pair, deepest->Parent()->Parent()->Parent()->ID());
+  EXPECT_EQ(manager->ControlCount(), before + 2);
+
   const std::string file = FilePath("deep.ui");
   manager->Save(file);
   manager->Reset();
   manager->Load(file);
-  EXPECT_EQ(manager->ControlCount(), count + 1);
+  EXPECT_EQ(manager->ControlCount(), count + 3);
 }
 
 TEST_F(Manager, ResetStartsAnEmptyDocument) {
