@@ -71,8 +71,10 @@ void TNameNumbers::Count(std::u16string_view Stem, std::uint32_t N, int Delta) {
 }
 
 void TNameNumbers::Merge(const TNameNumbers& Other, int Sign) {
-  for (const auto& [stem, numbers] : Other.FStems)
-    numbers.ForEach([&](std::uint32_t N, int C) { Count(stem, N, Sign * C); });
+  for (const auto& entry : Other.FStems) {
+    const std::u16string& stem = entry.first;  // a named copy: clang 14 cannot capture bindings
+    entry.second.ForEach([&](std::uint32_t N, int C) { Count(stem, N, Sign * C); });
+  }
 }
 
 const TNameNumbers::TStem* TNameNumbers::Find(std::u16string_view Stem) const {

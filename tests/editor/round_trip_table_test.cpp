@@ -5,6 +5,8 @@
 
 #include "tests/ui/round_trip_cases.h"
 #include "ui/file_io.h"
+#include "ui/list_box.h"
+#include "ui/track_bar.h"
 #include "ui/stream_reader.h"
 #include "ui/stream_text.h"
 
@@ -40,6 +42,34 @@ TEST_F(DesignerRoundTrip, EveryClassAndPropertyOpensAndSavesUnchanged) {
     const std::vector<std::uint8_t> saved = ReadWholeFile(again);
     if (saved != c.Bytes) ADD_FAILURE() << FirstDifference(Text(c.Bytes), Text(saved));
   }
+}
+
+// The three the designer changed by name: a track bar 16 high came back 18, a list box 25
+// high came back 61 (the minimums of what a user drags), and visible forms came back
+// hidden (the manager's display state on loading).
+TEST_F(DesignerRoundTrip, TrackBarAndListBoxHeightsAndFormVisibility) {
+  TWRoot root(nullptr);
+  round_trip::AddForm(root, TATrackBar::StaticClassInfo(), [](TAControl& C) {
+    C.SetHeight(16);
+    static_cast<TATrackBar&>(C).GetButton()->SetHeight(18);  // the thumb is taller than the bar
+  }, false);
+  round_trip::AddForm(root, TAListBox::StaticClassInfo(), [](TAControl& C) { C.SetHeight(25); }, false);
+  const std::vector<std::uint8_t> written = round_trip::Bytes(root);
+  const std::string file = FilePath("document.ui"), again = FilePath("again.ui");
+  WriteFileReplacing(file, written);
+  manager->Load(file);
+  manager->Save(again);
+  std::unique_ptr<TComponent> saved = ReadComponent(ReadWholeFile(again));
+  auto* savedRoot = dynamic_cast<TWRoot*>(saved.get());
+  ASSERT_NE(savedRoot, nullptr);
+  ASSERT_EQ(savedRoot->ControlCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    auto* form = dynamic_cast<TWControl*>(savedRoot->GetControl(i));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->GetVisible());
+    EXPECT_EQ(form->GetControl(0)->GetHeight(), i == 0 ? 16 : 25);
+  }
+  EXPECT_TRUE(ReadWholeFile(again) == written);
 }
 
 }  // namespace
