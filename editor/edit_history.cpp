@@ -40,10 +40,7 @@ class TEditStep : public QUndoCommand {
       for (const TEditHistory::TStateChange& state : change.States)
         for (TEditHistory::TChange& mine : Changes)
           for (TEditHistory::TStateChange& target : mine.States)
-            if (target.ID == state.ID) {
-              target.After = state.After;
-              target.LockedAfter = state.LockedAfter;
-            }
+            if (target.ID == state.ID) target.Extend(state);
     After = other->After;
     return true;
   }
@@ -79,6 +76,48 @@ class TEditStep : public QUndoCommand {
   int FMergeKey;
   bool FFresh = true;
 };
+
+// --- State changes ------------------------------------------------------------------------
+
+TEditHistory::TStateChange TEditHistory::TStateChange::Between(int AID, const TControlSnapshot& ABefore,
+                                                               const TControlSnapshot& AAfter) {
+  TStateChange change;
+  change.ID = AID;
+  change.NameBefore = ABefore.Name;
+  change.NameAfter = AAfter.Name;
+  const std::size_t count = std::min(ABefore.Values.size(), AAfter.Values.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (ABefore.Values[i] == AAfter.Values[i]) continue;
+    change.Index.push_back(static_cast<std::uint32_t>(i));
+    change.Before.push_back(ABefore.Values[i]);
+    change.After.push_back(AAfter.Values[i]);
+  }
+  return change;
+}
+
+void TEditHistory::TStateChange::Extend(const TStateChange& AOther) {
+  NameAfter = AOther.NameAfter;
+  LockedAfter = AOther.LockedAfter;
+  for (std::size_t k = 0; k < AOther.Index.size(); ++k) {
+    const auto at = std::find(Index.begin(), Index.end(), AOther.Index[k]);
+    if (at != Index.end()) {
+      After[static_cast<std::size_t>(at - Index.begin())] = AOther.After[k];
+    } else {
+      // Unchanged by this step, so its value before the other step is this step's before.
+      Index.push_back(AOther.Index[k]);
+      Before.push_back(AOther.Before[k]);
+      After.push_back(AOther.After[k]);
+    }
+  }
+}
+
+TControlSnapshot TEditHistory::TStateChange::Apply(TControlSnapshot ACurrent, bool AForward) const {
+  ACurrent.Name = AForward ? NameAfter : NameBefore;
+  const std::vector<TSnapshotValue>& values = AForward ? After : Before;
+  for (std::size_t k = 0; k < Index.size(); ++k)
+    if (Index[k] < ACurrent.Values.size()) ACurrent.Values[Index[k]] = values[k];
+  return ACurrent;
+}
 
 // --- Life ---------------------------------------------------------------------------------
 
@@ -265,7 +304,11 @@ void TEditHistory::After(const TDocumentEdit& AEdit) {
       for (const auto& [id, before] : FPending) {
         const TRecorded after = RecordOf(id);
         if (after.State == before.State && after.Locked == before.Locked) continue;
-        change.States.push_back(TStateChange{id, before.State, after.State, before.Locked, after.Locked});
+        if (after.State.Class != before.State.Class) continue;  // never: a control keeps its class
+        TStateChange state = TStateChange::Between(id, before.State, after.State);
+        state.LockedBefore = before.Locked;
+        state.LockedAfter = after.Locked;
+        change.States.push_back(std::move(state));
       }
       FPending.clear();
       if (!change.States.empty() || change.Order) Record(std::move(change), text, AEdit);
@@ -332,14 +375,22 @@ void TEditHistory::Play(const std::vector<TChange>& AChanges, bool AForward) {
       return;
     }
     if (AChange.Order) FManager.MoveToOrder(AChange.Order->ID, AForward ? AChange.Order->To : AChange.Order->From);
-    for (const TStateChange& state : AChange.States)
-      FManager.RestoreState(state.ID, AForward ? state.After : state.Before,
-                            AForward ? state.LockedAfter : state.LockedBefore);
+    std::vector<TControlSnapshot> targets;
+    for (const TStateChange& state : AChange.States) {
+      const TEditorControl* control = FManager.Control(state.ID);
+      targets.push_back(control && control->NuvekControl()
+                            ? state.Apply(CaptureControl(*control->NuvekControl()), AForward)
+                            : TControlSnapshot());
+    }
+    for (std::size_t i = 0; i < AChange.States.size(); ++i)
+      FManager.RestoreState(AChange.States[i].ID, targets[i],
+                            AForward ? AChange.States[i].LockedAfter : AChange.States[i].LockedBefore);
     // A proxy reading its control may have changed a sibling (radio buttons): every
     // recorded state goes back once more.
-    for (const TStateChange& state : AChange.States)
-      if (const TEditorControl* control = FManager.Control(state.ID); control && control->NuvekControl())
-        RestoreControl(*control->NuvekControl(), AForward ? state.After : state.Before);
+    for (std::size_t i = 0; i < AChange.States.size(); ++i)
+      if (const TEditorControl* control = FManager.Control(AChange.States[i].ID);
+          control && control->NuvekControl() && targets[i].Class)
+        RestoreControl(*control->NuvekControl(), targets[i]);
   };
   if (AForward)
     for (const TChange& change : AChanges) play(change);

@@ -25,10 +25,12 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -71,10 +73,20 @@ class TEditHistory {
  private:
   friend class TEditStep;
 
+  // Only what differs is kept: a step costs bytes per changed value, not per property.
   struct TStateChange {
     int ID = 0;
-    TControlSnapshot Before, After;
+    std::u16string NameBefore, NameAfter;
+    std::vector<std::uint32_t> Index;  // into FlatProperties of the control's class
+    std::vector<TSnapshotValue> Before, After;
     bool LockedBefore = false, LockedAfter = false;
+
+    static TStateChange Between(int AID, const TControlSnapshot& ABefore, const TControlSnapshot& AAfter);
+    bool Empty() const { return Index.empty() && NameBefore == NameAfter && LockedBefore == LockedAfter; }
+    // Takes AOther's later values (a merged burst).
+    void Extend(const TStateChange& AOther);
+    // ACurrent with this change's values put in, after it (AForward) or before it.
+    TControlSnapshot Apply(TControlSnapshot ACurrent, bool AForward) const;
   };
   struct TSubtreeChange {
     bool Inserted = false;  // false: removed
