@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <vector>
@@ -56,7 +57,15 @@ void TGridDots::paint(QPainter* APainter, const QStyleOptionGraphicsItem* AOptio
 }
 
 void SyncGridDots(const TEditorManager& AManager, int ASpacing) {
-  for (int id = 1000001; id <= AManager.LastControlID(); ++id) {
+  // The forms are the structure tree's top nodes; this runs after every selection, so it
+  // goes through the forms rather than every control of a big document.
+  std::vector<int> ids;
+  if (const QTreeWidget* tree = AManager.Structure()) {
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) ids.push_back(ItemTag(tree->topLevelItem(i)));
+  } else {
+    for (int id = 1000001; id <= AManager.LastControlID(); ++id) ids.push_back(id);
+  }
+  for (const int id : ids) {
     auto* form = qobject_cast<TEditorForm*>(AManager.Control(id));
     TStretchImage* picture = form ? form->BGImage() : nullptr;
     if (!picture) continue;
