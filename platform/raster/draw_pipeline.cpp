@@ -20,6 +20,7 @@ using shader::Recognised;
 constexpr float kGuardBand = 4096.0f;
 
 std::atomic<bool> gRectangleRows{true};  // pixels around the target that triangles are clipped to
+std::atomic<bool> gFixedRowSampling{true};
 
 // Vertex flags of the vertex stage.
 constexpr std::uint8_t kVertexValid = 1;        // finite, W > 0: its primitives are drawn
@@ -224,20 +225,20 @@ inline std::uint32_t Texel(const TexLevel& level, int x, int y) {
 // Bilinear blend of texels (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1) with 8-bit
 // fractions: per channel round(sum(texel * weight) / 65536). Two channels travel in the
 // halves of one 64-bit word; a sum stays below 2^24, so the halves never meet.
-inline std::uint32_t Bilinear(const std::uint32_t* texel, std::uint32_t wx, std::uint32_t wy) {
-  const std::uint64_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
-  std::uint64_t even = 0, odd = 0;  // channels 0 and 2, channels 1 and 3
-  for (int k = 0; k < 4; ++k) {
-    const std::uint64_t t = texel[k];
-    even += ((t & 0xFF) | (t & 0xFF0000) << 16) * w[k];
-    odd += ((t >> 8 & 0xFF) | (t >> 24) << 32) * w[k];
-  }
+inline std::uint32_t Bilinear(std::uint64_t t0, std::uint64_t t1, std::uint64_t t2, std::uint64_t t3,
+                              std::uint32_t wx, std::uint32_t wy) {
+  const std::uint64_t w0 = (256 - wx) * (256 - wy), w1 = wx * (256 - wy), w2 = (256 - wx) * wy, w3 = wx * wy;
+  auto even = [](std::uint64_t t) { return (t & 0xFF) | (t & 0xFF0000) << 16; };  // channels 0 and 2
+  auto odd = [](std::uint64_t t) { return (t >> 8 & 0xFF) | (t >> 24) << 32; };    // channels 1 and 3
   constexpr std::uint64_t kHalf = 0x0000800000008000ull;
   // After the shift each word holds its lower channel at bit 0 and its upper one at bit 32.
-  even = (even + kHalf) >> 16;
-  odd = (odd + kHalf) >> 16;
-  return static_cast<std::uint32_t>((even & 0xFF) | (even >> 32 & 0xFF) << 16 | (odd & 0xFF) << 8 |
-                                    (odd >> 32 & 0xFF) << 24);
+  const std::uint64_t e = (even(t0) * w0 + even(t1) * w1 + even(t2) * w2 + even(t3) * w3 + kHalf) >> 16;
+  const std::uint64_t o = (odd(t0) * w0 + odd(t1) * w1 + odd(t2) * w2 + odd(t3) * w3 + kHalf) >> 16;
+  return static_cast<std::uint32_t>((e & 0xFF) | (e >> 32 & 0xFF) << 16 | (o & 0xFF) << 8 | (o >> 32 & 0xFF) << 24);
+}
+
+inline std::uint32_t Bilinear(const std::uint32_t* texel, std::uint32_t wx, std::uint32_t wy) {
+  return Bilinear(texel[0], texel[1], texel[2], texel[3], wx, wy);
 }
 
 inline std::uint32_t PackFloat(const float v[4]) {
@@ -415,6 +416,56 @@ struct PixelStage {
     return centred && tx1 == tx0 + (x1 - x0) - 1 && tx0 >= 0 && tx1 < level.width ? tx0 : -1;
   }
 
+  // Bilinear texels of a B8G8R8A8 texture along a row whose v does not change along it: the
+  // two texel rows and their weight are found once, and only columns outside the texture
+  // are wrapped. The same bits as the texel-by-texel loop below.
+  void BilinearRowsFixed(int y, int x0, int x1, std::uint32_t* out) const {
+    const Plane* uv = planes[ps->texCoordInput];
+    const TexLevel& level = textures[0].levels[0];
+    const SamplerDesc& s = samplers[0].desc;
+    const float py = static_cast<float>(y) + 0.5f;
+    const float uRow = uv[0].a0 + uv[0].dy * py, vRow = uv[1].a0 + uv[1].dy * py;
+    const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
+    // uv[1].dx is zero, so every pixel gets this fy.
+    const int fy = SafeFloor((vRow + uv[1].dx * (static_cast<float>(x0) + 0.5f)) * h * 256.0f - 128.0f);
+    const std::uint32_t wy = fy & 255;
+    bool borderY[2] = {false, false};
+    const int ty[2] = {WrapCoord(fy >> 8, level.height, s.AddressV, borderY[0]),
+                       WrapCoord((fy >> 8) + 1, level.height, s.AddressV, borderY[1])};
+    const std::uint32_t edge = PackFloat(s.BorderColor);
+    const auto* top = reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty[0]) * level.pitch);
+    const auto* bottom = reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty[1]) * level.pitch);
+    const auto inner = static_cast<unsigned>(level.width) - 1;
+    const bool rowsInside = !borderY[0] && !borderY[1];
+    // With u fixed along the row as well (a slice stretched across), every pixel gets the
+    // texel of the first.
+    const int end = uv[0].dx == 0.0f ? std::min(x1, x0 + 1) : x1;
+    for (int x = x0; x < end; ++x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      const int fx = SafeFloor((uRow + uv[0].dx * px) * w * 256.0f - 128.0f);
+      const std::uint32_t wx = fx & 255;
+      const int ix = fx >> 8;
+      if (rowsInside && static_cast<unsigned>(ix) < inner) {
+        std::uint32_t t[4];
+        std::memcpy(&t[0], top + ix, 8);
+        std::memcpy(&t[2], bottom + ix, 8);
+        out[x - x0] = Bilinear(t[0], t[1], t[2], t[3], wx, wy);
+        continue;
+      }
+      bool borderX[2] = {false, false};
+      const int tx[2] = {WrapCoord(ix, level.width, s.AddressU, borderX[0]),
+                         WrapCoord(ix + 1, level.width, s.AddressU, borderX[1])};
+      std::uint32_t t[4];
+      for (int k = 0; k < 4; ++k) {
+        std::uint32_t texel = edge;
+        if (!borderX[k & 1] && !borderY[k >> 1]) std::memcpy(&texel, (k >> 1 ? bottom : top) + tx[k & 1], 4);
+        t[k] = texel;
+      }
+      out[x - x0] = Bilinear(t[0], t[1], t[2], t[3], wx, wy);
+    }
+    std::fill(out + (end - x0), out + (x1 - x0), out[0]);
+  }
+
   // Texels of texture 0 along a row, as packed 8-bit pixels.
   void FetchRow(int y, int x0, int x1, std::uint32_t* out) const {
     const Plane* uv = planes[ps->texCoordInput];
@@ -443,6 +494,10 @@ struct PixelStage {
         const int ty = WrapCoord(fy, level.height, s.AddressV, border);
         out[x - x0] = border ? PackFloat(s.BorderColor) : FetchPacked(t, level, tx, ty);
       }
+      return;
+    }
+    if (direct && uv[1].dx == 0.0f && gFixedRowSampling.load(std::memory_order_relaxed)) {
+      BilinearRowsFixed(y, x0, x1, out);
       return;
     }
     for (int x = x0; x < x1; ++x) {
@@ -1670,6 +1725,7 @@ void DrawPipeline::Execute(const DrawRecord& rec, int band, std::size_t first, s
 }
 
 void SetRectangleRowPaths(bool enabled) { gRectangleRows.store(enabled, std::memory_order_relaxed); }
+void SetFixedRowSampling(bool enabled) { gFixedRowSampling.store(enabled, std::memory_order_relaxed); }
 
 DrawPipeline::DrawPipeline() : FScratch(1) {}
 

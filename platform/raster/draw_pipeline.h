@@ -116,6 +116,11 @@ struct DrawCall {
 // compare the two. Call it only while nothing draws.
 void SetRectangleRowPaths(bool enabled);
 
+// Bilinear rows of a B8G8R8A8 texture whose v does not change along the row find their two
+// texel rows once; tests switch that off to compare with fetching texel by texel. Call it
+// only while nothing draws.
+void SetFixedRowSampling(bool enabled);
+
 struct DrawRecord;
 struct PrimInfo;
 class WorkerPool;

@@ -581,5 +581,75 @@ TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
   raster::SetKernelWidth(widths.back());
 }
 
+// Bilinear rows whose v is the same along the row find their texel rows once; they must give
+// the bits of fetching texel by texel for every address mode, with coordinates far outside
+// the texture, pixel centres between texels, stretched and squeezed, and for textures one
+// texel wide or high.
+TEST(D3D11Sample, FixedRowBilinearMatchesTexelByTexel) {
+  std::mt19937 random(5);
+  std::vector<std::uint32_t> background(40 * 30);
+  for (std::uint32_t& p : background) p = random();
+  const struct {
+    float l, t, r, b, u0, v0, u1, v1;
+  } quads[] = {
+      {0, 0, 40, 30, -1.3f, -0.7f, 2.2f, 1.9f},        // wrapped a few times both ways
+      {2.3f, 1.6f, 30.7f, 12.2f, 0, 0, 1, 1},         // the whole texture, off pixel centres
+      {5, 14, 37, 29, 0.9f, 0.95f, 0.05f, 0.02f},     // mirrored by the coordinates
+      {-4, 3, 12, 27, -3.01f, 0.49f, -2.6f, 0.51f},   // stretched: weights across one texel
+      {20, 2, 39.5f, 9, 0.3f, -5.2f, 6.1f, -4.9f},    // squeezed, far out
+      {1, 20, 39, 21, 0, 0.5f, 1, 0.5f},              // one pixel row on a texel boundary
+      {3.5f, 8, 36, 28, 0.37f, 1.1f, 0.37f, -0.4f},   // one column stretched across the rows
+      {30, 0, 40, 30, -2.5f, 0, -2.5f, 1},            // ... on a texel boundary outside
+  };
+  const std::uint32_t colours[] = {0xFFFFFFFFu, 0xC08040FFu};
+  for (const auto& [texW, texH] : {std::pair{7, 5}, std::pair{1, 3}, std::pair{4, 1}}) {
+    std::vector<std::uint32_t> texels(std::size_t(texW) * texH);
+    for (std::uint32_t& t : texels) t = random();
+    for (D3D11_TEXTURE_ADDRESS_MODE mode : {D3D11_TEXTURE_ADDRESS_WRAP, D3D11_TEXTURE_ADDRESS_MIRROR,
+                                            D3D11_TEXTURE_ADDRESS_CLAMP, D3D11_TEXTURE_ADDRESS_BORDER}) {
+      std::vector<std::uint32_t> texelByTexel;
+      for (bool fixedRows : {false, true}) {
+        raster::SetFixedRowSampling(fixedRows);
+        Rig rig(40, 30);
+        rig.FPixels = background;
+        D3D11_TEXTURE2D_DESC desc;
+        desc.Width = texW;
+        desc.Height = texH;
+        desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+        desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+        D3D11_SUBRESOURCE_DATA init{texels.data(), UINT(texW * 4), 0};
+        ComPtr<ID3D11Texture2D> tex;
+        ComPtr<ID3D11ShaderResourceView> view;
+        ComPtr<ID3D11SamplerState> sampler;
+        rig.FDevice->CreateTexture2D(&desc, &init, tex.GetAddressOf());
+        rig.FDevice->CreateShaderResourceView(tex.Get(), nullptr, view.GetAddressOf());
+        D3D11_SAMPLER_DESC sd;
+        sd.Filter = D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT;
+        sd.AddressU = sd.AddressV = sd.AddressW = mode;
+        const float border[4] = {0.2f, 0.4f, 0.6f, 0.8f};
+        std::memcpy(sd.BorderColor, border, sizeof border);
+        rig.FDevice->CreateSamplerState(&sd, sampler.GetAddressOf());
+        ID3D11ShaderResourceView* views[] = {view.Get()};
+        ID3D11SamplerState* samplers[] = {sampler.Get()};
+        rig.FContext->PSSetShaderResources(0, 1, views);
+        rig.FContext->PSSetSamplers(0, 1, samplers);
+        rig.Use(kModulatePS, sizeof kModulatePS);
+        int n = 0;
+        for (const auto& q : quads)
+          rig.Draw(Rect(q.l, q.t, q.r, q.b, colours[n++ % 2], q.u0, q.v0, q.u1, q.v1),
+                   D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+        if (!fixedRows) {
+          texelByTexel = rig.FPixels;
+          continue;
+        }
+        for (std::size_t i = 0; i < texelByTexel.size(); ++i)
+          ASSERT_EQ(rig.FPixels[i], texelByTexel[i]) << "pixel " << i % 40 << "," << i / 40 << " texture " << texW
+                                                     << "x" << texH << " mode " << int(mode);
+      }
+    }
+  }
+  raster::SetFixedRowSampling(true);
+}
+
 }  // namespace
 }  // namespace nuvek::testing
