@@ -247,7 +247,19 @@ void TEditorControl::SetVisible(bool AValue) {
 
 void TEditorControl::SetOnSurface(bool AValue) {
   FOnSurface = AValue;
-  if (Frame()) Frame()->setVisible(FVisible && AValue);
+  TOneSelection* frame = Frame();
+  if (!frame) return;
+  frame->setVisible(FVisible && AValue);
+  // A form off the surface leaves the scene with all its controls' items: the scene keeps
+  // no bookkeeping for forms nobody sees, so building and destroying them costs no scene
+  // work (a tenth of the items of a document of many forms are on the surface at most).
+  if (FParent || !FOwner) return;
+  if (AValue) {
+    if (frame->parentItem() != FOwner) frame->setParentItem(FOwner);
+  } else if (frame->parentItem()) {
+    frame->setParentItem(nullptr);
+    if (QGraphicsScene* scene = frame->scene()) scene->removeItem(frame);
+  }
 }
 
 void TEditorControl::LoadImage(TStretchImage* APicture, const TFormatedImage& AImage) {

@@ -207,7 +207,8 @@ TEditorControl* TEditorManager::BuildProxy(QTreeWidgetItem* AParentNode, int ANo
     proxy = std::make_unique<TEditorForm>(FContainer, &FImageMap);
   } else {
     // A class without its own design-time kind is kept as read, behind a placeholder.
-    proxy = MakeProxy(ControlKindOf(ARuntime).Kind);
+    // Its frame starts inside its parent's, off the surface while its form is.
+    proxy = ControlKindOf(ARuntime).MakeProxy(AParent->Selection() ? AParent->Selection() : FContainer, &FImageMap);
   }
   TEditorControl* built = proxy.get();
   proxy->SetParent(AParent);

@@ -40,6 +40,12 @@ TEST_F(Manager, OpeningNumbersDepthFirstAndShowsTheSelectedForm) {
   EXPECT_TRUE(manager->Control(1000003)->NuvekControl()->GetVisible());
   EXPECT_FALSE(manager->Control(1000001)->Selection()->isVisible());
   EXPECT_TRUE(manager->Control(1000003)->Selection()->isVisible());
+  // A form off the surface is out of the scene with its controls, inside its own frame.
+  EXPECT_EQ(manager->Control(1000001)->Selection()->scene(), nullptr);
+  EXPECT_EQ(manager->Control(1000002)->Selection()->scene(), nullptr);
+  EXPECT_EQ(manager->Control(1000002)->Selection()->parentItem(), manager->Control(1000001)->Selection());
+  EXPECT_EQ(manager->Control(1000003)->Selection()->parentItem(), surface);
+  EXPECT_EQ(manager->Control(1000004)->Selection()->scene(), &scene);
 
   EXPECT_EQ(manager->GetRoot()->ControlCount(), 2);  // only this file's forms
 
@@ -58,6 +64,10 @@ TEST_F(Manager, OpeningNumbersDepthFirstAndShowsTheSelectedForm) {
   manager->Select(1000002);
   EXPECT_TRUE(manager->Control(1000001)->Selection()->isVisible());
   EXPECT_FALSE(manager->Control(1000003)->Selection()->isVisible());
+  EXPECT_EQ(manager->Control(1000001)->Selection()->parentItem(), surface);
+  EXPECT_EQ(manager->Control(1000002)->Selection()->scene(), &scene);
+  EXPECT_TRUE(manager->Control(1000002)->Selection()->isVisible());
+  EXPECT_EQ(manager->Control(1000004)->Selection()->scene(), nullptr);
 }
 
 TEST_F(Manager, ControlAddedUnderAPlainControlGoesIntoItsContainerAndIsSaved) {
