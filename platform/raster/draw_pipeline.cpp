@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "platform/raster/format_info.h"
 #include "platform/raster/pixel_kernels.h"
 #include "platform/raster/shader_code.h"
@@ -241,6 +243,25 @@ inline std::uint32_t Bilinear(const std::uint32_t* texel, std::uint32_t wx, std:
   return Bilinear(texel[0], texel[1], texel[2], texel[3], wx, wy);
 }
 
+// Bilinear with the texel pairs (x, y), (x + 1, y) in top and (x, y + 1), (x + 1, y + 1) in
+// bottom and the row weights 256 - wy, wy as floats: the bits of Bilinear. Each row pair is
+// weighed in 16-bit lanes (a sum stays below 2^16); the two row sums times their weights and
+// their sum stay below 2^24, where floats hold integers exactly.
+inline std::uint32_t BilinearPairs(std::uint64_t top, std::uint64_t bottom, std::uint32_t wx, __m128 rowWeight0,
+                                   __m128 rowWeight1) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w = _mm_set1_epi32(static_cast<int>(wx << 16 | (256 - wx)));
+  // Channels of the left texel interleaved with those of the right one.
+  auto weigh = [&](std::uint64_t pair) {
+    const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(pair)), zero);
+    return _mm_cvtepi32_ps(_mm_madd_epi16(_mm_unpacklo_epi16(c, _mm_unpackhi_epi64(c, c)), w));
+  };
+  const __m128 sum = _mm_add_ps(_mm_mul_ps(weigh(top), rowWeight0), _mm_mul_ps(weigh(bottom), rowWeight1));
+  __m128i r = _mm_srli_epi32(_mm_add_epi32(_mm_cvttps_epi32(sum), _mm_set1_epi32(32768)), 16);
+  r = _mm_packs_epi32(r, r);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, r)));
+}
+
 inline std::uint32_t PackFloat(const float v[4]) {
   return Pack(FloatToUnorm(v[0], 255), FloatToUnorm(v[1], 255), FloatToUnorm(v[2], 255), FloatToUnorm(v[3], 255));
 }
@@ -437,6 +458,7 @@ struct PixelStage {
     const auto* bottom = reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty[1]) * level.pitch);
     const auto inner = static_cast<unsigned>(level.width) - 1;
     const bool rowsInside = !borderY[0] && !borderY[1];
+    const __m128 rowWeight0 = _mm_set1_ps(static_cast<float>(256 - wy)), rowWeight1 = _mm_set1_ps(static_cast<float>(wy));
     // With u fixed along the row as well (a slice stretched across), every pixel gets the
     // texel of the first.
     const int end = uv[0].dx == 0.0f ? std::min(x1, x0 + 1) : x1;
@@ -446,10 +468,10 @@ struct PixelStage {
       const std::uint32_t wx = fx & 255;
       const int ix = fx >> 8;
       if (rowsInside && static_cast<unsigned>(ix) < inner) {
-        std::uint32_t t[4];
-        std::memcpy(&t[0], top + ix, 8);
-        std::memcpy(&t[2], bottom + ix, 8);
-        out[x - x0] = Bilinear(t[0], t[1], t[2], t[3], wx, wy);
+        std::uint64_t upper, lower;
+        std::memcpy(&upper, top + ix, 8);
+        std::memcpy(&lower, bottom + ix, 8);
+        out[x - x0] = BilinearPairs(upper, lower, wx, rowWeight0, rowWeight1);
         continue;
       }
       bool borderX[2] = {false, false};
@@ -461,7 +483,8 @@ struct PixelStage {
         if (!borderX[k & 1] && !borderY[k >> 1]) std::memcpy(&texel, (k >> 1 ? bottom : top) + tx[k & 1], 4);
         t[k] = texel;
       }
-      out[x - x0] = Bilinear(t[0], t[1], t[2], t[3], wx, wy);
+      out[x - x0] = BilinearPairs(t[0] | std::uint64_t(t[1]) << 32, t[2] | std::uint64_t(t[3]) << 32, wx, rowWeight0,
+                                  rowWeight1);
     }
     std::fill(out + (end - x0), out + (x1 - x0), out[0]);
   }

@@ -202,7 +202,11 @@ void ShadowSpan(std::uint32_t src, std::uint32_t* dst, int count) {
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     __m128i* p = reinterpret_cast<__m128i*>(dst + i);
-    _mm_storeu_si128(p, shade(_mm_loadu_si128(p)));
+    const __m128i d = _mm_loadu_si128(p);
+    // Black stays black under a plain shadow: the bands of a form shadow fall mostly on
+    // the black of the bands before them.
+    if (!SumAlpha && _mm_movemask_epi8(_mm_cmpeq_epi32(d, zero)) == 0xFFFF) continue;
+    _mm_storeu_si128(p, shade(d));
   }
   for (; i < count; ++i) dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(shade(_mm_cvtsi32_si128(static_cast<int>(dst[i])))));
 }
