@@ -9,6 +9,7 @@
 
 #include "platform/raster/format_info.h"
 #include "platform/raster/pixel_kernels.h"
+#include "platform/raster/plane_rows.h"
 #include "platform/raster/shader_code.h"
 #include "platform/raster/worker_pool.h"
 
@@ -72,12 +73,6 @@ struct ClipRect {
   int left, top, right, bottom;  // right and bottom exclusive
 };
 
-// Attribute plane: value at pixel position (px, py) = (a0 + dy * py) + dx * px.
-struct Plane {
-  float a0 = 0, dx = 0, dy = 0;
-  float At(float px, float py) const { return (a0 + dy * py) + dx * px; }
-};
-
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
   std::int64_t q = a / b;
   if ((a % b) != 0 && (a < 0)) --q;
@@ -102,15 +97,6 @@ inline int WrapCoord(int i, int size, AddressMode mode, bool& border) {
       return std::clamp(i, 0, size - 1);
     default: return std::clamp(i, 0, size - 1);
   }
-}
-
-// Texel coordinates kept in a safe integer range whatever the float says. Equal to
-// std::floor in that range, without the library call.
-int SafeFloor(float v) {
-  if (!(v > -1.0e9f)) return -1000000000;
-  if (v > 1.0e9f) return 1000000000;
-  const int i = static_cast<int>(v);
-  return static_cast<float>(i) > v ? i - 1 : i;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -358,9 +344,7 @@ struct PixelStage {
   }
 
   std::uint32_t ColorAt(float px, float py) const {
-    const Plane* p = planes[ps->colorInput];
-    return Pack(FloatToUnorm(p[0].At(px, py), 255), FloatToUnorm(p[1].At(px, py), 255),
-                FloatToUnorm(p[2].At(px, py), 255), FloatToUnorm(p[3].At(px, py), 255));
+    return PackedColorAt(planes[ps->colorInput], px, py);
   }
 
   bool ColorIsRowConstant() const {
@@ -398,20 +382,10 @@ struct PixelStage {
   // is negative or the row samples between texel rows or outside the texture.
   const std::uint32_t* TexelsFrom(int y, int x0, int tx0) const {
     if (tx0 < 0) return nullptr;
-    const Plane* uv = planes[ps->texCoordInput];
     const TexLevel& level = textures[0].levels[0];
-    const float py = static_cast<float>(y) + 0.5f;
-    const float v = uv[1].At(static_cast<float>(x0) + 0.5f, py) * static_cast<float>(level.height);
-    int ty;
-    if (!fetchLinear) {
-      ty = SafeFloor(v);
-    } else {
-      const int fy = SafeFloor(v * 256.0f - 128.0f);
-      if ((fy & 255) != 0) return nullptr;
-      ty = fy >> 8;
-    }
-    if (ty < 0 || ty >= level.height) return nullptr;
-    return reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty) * level.pitch) + tx0;
+    const int ty = TexelRow(planes[ps->texCoordInput][1], static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f,
+                            level.height, fetchLinear);
+    return ty < 0 ? nullptr : reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty) * level.pitch) + tx0;
   }
 
   // The first of the consecutive texel centres of one texel row that x0..x1 of row y
@@ -686,6 +660,27 @@ struct PixelStage {
     const std::uint32_t* src[kRowBatch];
     std::uint32_t* dst[kRowBatch];
     int rows = 0;
+    // All white over the same columns: the texel rows of a batch of rows at once.
+    if (colorConstant && tx0 >= 0) {
+      const TexLevel& level = textures[0].levels[0];
+      int texelRows[kRowBatch];
+      for (int y = y0; y < y1; y += kRowBatch) {
+        const int count = std::min(kRowBatch, y1 - y);
+        TexelRows(planes[ps->texCoordInput][1], static_cast<float>(x0) + 0.5f, y, count, level.height, fetchLinear,
+                  texelRows);
+        rows = 0;
+        for (int r = 0; r < count; ++r) {
+          if (texelRows[r] < 0) {
+            Shade(y + r, x0, x1);
+            continue;
+          }
+          src[rows] = reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(texelRows[r]) * level.pitch) + tx0;
+          dst[rows++] = TargetRow(y + r, x0);
+        }
+        BlendRows(blend, src, dst, x1 - x0, rows);
+      }
+      return;
+    }
     for (int y = y0; y < y1; ++y) {
       const std::uint32_t* texels = nullptr;
       if (colorConstant || RowColor(x0, y) == 0xFFFFFFFFu)

@@ -489,9 +489,9 @@ TEST(D3D11Raster, RectanglesOfTwoTrianglesCoverWhatTheTrianglesCover) {
 // clipping, images shifted off texel centres or scaled, wrapped past the texture's edge,
 // under rows that are not all white.
 TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
-  constexpr int kTexW = 40, kTexH = 30;
+  constexpr int kTexW = 32, kTexH = 32;
   std::mt19937 random(11);
-  std::vector<std::uint32_t> texels(kTexW * kTexH), background(70 * 50);
+  std::vector<std::uint32_t> texels(kTexW * kTexH), background(64 * 64);
   for (std::size_t i = 0; i < texels.size(); ++i) {
     const std::uint32_t alpha = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : random() & 255;
     texels[i] = alpha << 24 | (random() & 0xFFFFFF);
@@ -503,13 +503,13 @@ TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
     const TestVertex c[4] = {{l, t, top, u0, v0}, {r, t, top, u1, v0}, {r, b, bottom, u1, v1}, {l, b, bottom, u0, v1}};
     return std::vector<TestVertex>{c[0], c[1], c[2], c[2], c[3], c[0]};
   };
-  auto image = [&](float x, float y, float w, float h, int tx, int ty, float scaleY, std::uint32_t top,
+  auto image = [&](float x, float y, float w, float h, float tx, float ty, float scaleY, std::uint32_t top,
                    std::uint32_t bottom) {
     return quad(x, y, x + w, y + h, top, bottom, tx / float(kTexW), ty / float(kTexH), (tx + w) / kTexW,
                 (ty + h * scaleY) / kTexH);
   };
   const std::vector<std::vector<TestVertex>> solids = {
-      quad(0, 0, 70, 50, 0xFF403020u, 0xFF201810u, 0, 0, 0, 0),         // opaque vertical gradient
+      quad(0, 0, 64, 64, 0xFF403020u, 0xFF201810u, 0, 0, 0, 0),         // opaque vertical gradient
       quad(3.3f, 2.7f, 60.6f, 45.2f, 0xC0C08040u, 0xC0604020u, 0, 0, 0, 0),
       quad(-5, -3, 80, 9.5f, 0x10FFFFFFu, 0xF0000000u, 0, 0, 0, 0),      // clipped, alpha through 0..255
       quad(10, 1, 11, 40, 0xFFE0C0A0u, 0xFFE0C0A0u, 0, 0, 0, 0),         // one-pixel border
@@ -520,8 +520,10 @@ TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
   const std::vector<std::vector<TestVertex>> images = {
       image(2, 3, 16, 16, 0, 0, 1, kWhite, kWhite),
       image(20.5f, 4.25f, 16, 16, 8, 2, 1, kWhite, kWhite),     // pixel centres off texel centres
-      image(40, 2, 24, 20, 10, 4, 0.5f, kWhite, kWhite),        // two rows per texel row
+      image(40, 2, 20, 20, 10, 4, 0.5f, kWhite, kWhite),        // two rows per texel row
       image(30, 26, 30, 20, 20, 18, 1, kWhite, kWhite),         // past the texture's right and bottom: wraps
+      image(44, 26, 16, 20, 4, 20, 1, kWhite, kWhite),          // past the bottom only
+      image(46, 48, 16, 12, 8, -1.25f, 1, kWhite, kWhite),      // starting just above the top
       image(-6, 40, 20, 16, 4, 4, 1, kWhite, kWhite),           // clipped by the target
       image(3, 24, 16, 20, 2, 6, 1, kWhite, 0xFF80FFFFu),       // rows turning from white
       image(50, 30, 16, 16, 0, 0, 1, 0xFFFFFF80u, 0xFFFFFF80u)  // not white at all
@@ -543,7 +545,8 @@ TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
         std::vector<std::uint32_t> rowByRow;
         for (bool rectangles : {false, true}) {
           raster::SetRectangleRowPaths(rectangles);
-          Rig rig(70, 50);
+          Rig rig(64, 64);
+          rig.FContext->SetWorkerThreads(0);  // whole rectangles, not bands of them
           rig.FPixels = background;
           rig.SetBlend(*blend);
           for (const std::vector<TestVertex>& q : solids) rig.Draw(q, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
@@ -573,7 +576,7 @@ TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
             continue;
           }
           for (std::size_t i = 0; i < rowByRow.size(); ++i)
-            ASSERT_EQ(rig.FPixels[i], rowByRow[i]) << "pixel " << i % 70 << "," << i / 70 << " width "
+            ASSERT_EQ(rig.FPixels[i], rowByRow[i]) << "pixel " << i % 64 << "," << i / 64 << " width "
                                                    << int(width) << " filter " << int(filter);
         }
       }
