@@ -200,12 +200,21 @@ void ShadowSpan(std::uint32_t src, std::uint32_t* dst, int count) {
     return _mm_or_si128(_mm_andnot_si128(kAlphaMask, scaled), _mm_and_si128(kAlphaMask, _mm_adds_epu8(s, d)));
   };
   int i = 0;
+  auto isBlack = [&](__m128i d) { return _mm_movemask_epi8(_mm_cmpeq_epi32(d, zero)) == 0xFFFF; };
   for (; i + 4 <= count; i += 4) {
     __m128i* p = reinterpret_cast<__m128i*>(dst + i);
     const __m128i d = _mm_loadu_si128(p);
     // Black stays black under a plain shadow: the bands of a form shadow fall mostly on
-    // the black of the bands before them.
-    if (!SumAlpha && _mm_movemask_epi8(_mm_cmpeq_epi32(d, zero)) == 0xFFFF) continue;
+    // the black of the bands before them, so black is passed over sixteen pixels at a time.
+    if (!SumAlpha && isBlack(d)) {
+      while (i + 20 <= count &&
+             isBlack(_mm_or_si128(_mm_or_si128(_mm_loadu_si128(p + 1), _mm_loadu_si128(p + 2)),
+                                  _mm_or_si128(_mm_loadu_si128(p + 3), _mm_loadu_si128(p + 4))))) {
+        i += 16;
+        p += 4;
+      }
+      continue;
+    }
     _mm_storeu_si128(p, shade(d));
   }
   for (; i < count; ++i) dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(shade(_mm_cvtsi32_si128(static_cast<int>(dst[i])))));
