@@ -891,9 +891,17 @@ void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const fl
     p.a0 = (dx == 0 && dy == 0) ? a0 : static_cast<float>(a0 - dx * x0 - dy * y0);
     return p;
   };
-  for (int i = 0; i < attrCount; ++i)
-    for (int c = 0; c < 4; ++c)
-      st.planes[i][c] = plane(v[0]->attr[4 * i + c], v[1]->attr[4 * i + c], v[2]->attr[4 * i + c]);
+  for (int i = 0; i < attrCount; ++i) {
+    const float* a = v[0]->attr + 4 * i;
+    const float* b = v[1]->attr + 4 * i;
+    const float* c = v[2]->attr + 4 * i;
+    // Most attributes are the same at all three corners (a colour, an unused input): those
+    // four channels are found constant at once.
+    const __m128 first = _mm_loadu_ps(a);
+    const int constant = _mm_movemask_ps(
+        _mm_and_ps(_mm_cmpeq_ps(first, _mm_loadu_ps(b)), _mm_cmpeq_ps(first, _mm_loadu_ps(c))));
+    for (int k = 0; k < 4; ++k) st.planes[i][k] = (constant >> k) & 1 ? Plane{a[k], 0, 0} : plane(a[k], b[k], c[k]);
+  }
   st.z = plane(v[0]->z, v[1]->z, v[2]->z);
   st.invW = plane(v[0]->invW, v[1]->invW, v[2]->invW);
 }
@@ -1006,8 +1014,11 @@ bool IsPlanarRectangle(const Vertex* const* a, const Vertex* const* b, int attrC
   const bool verticalFirst = v0.x == v1.x && v1.y == v2.y && v2.x == v3.x && v3.y == v0.y;
   if (!horizontalFirst && !verticalFirst) return false;
   if (v0.z != v1.z || v0.z != v2.z || v0.z != v3.z) return false;
-  for (int i = 0; i < attrCount * 4; ++i)
-    if (v0.attr[i] + v2.attr[i] != v1.attr[i] + v3.attr[i]) return false;
+  for (int i = 0; i < attrCount * 4; i += 4) {
+    const __m128 sum02 = _mm_add_ps(_mm_loadu_ps(v0.attr + i), _mm_loadu_ps(v2.attr + i));
+    const __m128 sum13 = _mm_add_ps(_mm_loadu_ps(v1.attr + i), _mm_loadu_ps(v3.attr + i));
+    if (_mm_movemask_ps(_mm_cmpneq_ps(sum02, sum13)) != 0) return false;
+  }
   return true;
 }
 
