@@ -99,6 +99,16 @@ inline int WrapCoord(int i, int size, AddressMode mode, bool& border) {
   }
 }
 
+// SafeFloor of four floats, lane by lane the same.
+inline __m128i SafeFloor4(__m128 v) {
+  const __m128i inRange = _mm_castps_si128(_mm_cmpgt_ps(v, _mm_set1_ps(-1.0e9f)));
+  const __m128i high = _mm_castps_si128(_mm_cmpgt_ps(v, _mm_set1_ps(1.0e9f)));
+  __m128i i = _mm_cvttps_epi32(v);
+  i = _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), v)));  // minus one when truncated up
+  i = _mm_or_si128(_mm_and_si128(inRange, i), _mm_andnot_si128(inRange, _mm_set1_epi32(-1000000000)));
+  return _mm_or_si128(_mm_andnot_si128(high, i), _mm_and_si128(high, _mm_set1_epi32(1000000000)));
+}
+
 // ---------------------------------------------------------------------------------------
 // Sampling
 
@@ -436,9 +446,16 @@ struct PixelStage {
     // With u fixed along the row as well (a slice stretched across), every pixel gets the
     // texel of the first.
     const int end = uv[0].dx == 0.0f ? std::min(x1, x0 + 1) : x1;
+    // The columns four pixels at a time, with the float steps of the texel-by-texel loop.
+    const __m128 uRow4 = _mm_set1_ps(uRow), du4 = _mm_set1_ps(uv[0].dx), w4 = _mm_set1_ps(w);
+    alignas(16) int columns[4];
     for (int x = x0; x < end; ++x) {
-      const float px = static_cast<float>(x) + 0.5f;
-      const int fx = SafeFloor((uRow + uv[0].dx * px) * w * 256.0f - 128.0f);
+      if ((x - x0) % 4 == 0) {
+        const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), _mm_set1_ps(0.5f));
+        const __m128 u = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(uRow4, _mm_mul_ps(du4, px)), w4), _mm_set1_ps(256.0f));
+        _mm_store_si128(reinterpret_cast<__m128i*>(columns), SafeFloor4(_mm_sub_ps(u, _mm_set1_ps(128.0f))));
+      }
+      const int fx = columns[(x - x0) % 4];
       const std::uint32_t wx = fx & 255;
       const int ix = fx >> 8;
       if (rowsInside && static_cast<unsigned>(ix) < inner) {

@@ -606,6 +606,7 @@ TEST(D3D11Sample, FixedRowBilinearMatchesTexelByTexel) {
       {1, 20, 39, 21, 0, 0.5f, 1, 0.5f},              // one pixel row on a texel boundary
       {3.5f, 8, 36, 28, 0.37f, 1.1f, 0.37f, -0.4f},   // one column stretched across the rows
       {30, 0, 40, 30, -2.5f, 0, -2.5f, 1},            // ... on a texel boundary outside
+      {0, 27, 40, 30, -3.0e6f, 0.2f, 4.0e6f, 0.3f},    // beyond the range coordinates are kept in
   };
   const std::uint32_t colours[] = {0xFFFFFFFFu, 0xC08040FFu};
   for (const auto& [texW, texH] : {std::pair{7, 5}, std::pair{1, 3}, std::pair{4, 1}}) {
