@@ -1,6 +1,7 @@
 #include "editor/control_types.h"
 
 #include "editor/property_rows.h"
+#include "editor/runtime_names.h"
 #include "editor/runtime_props.h"
 #include "editor/value_text.h"
 #include "ui/button.h"
@@ -28,12 +29,12 @@ namespace {
 // Label styles use the font style set's bits.
 std::uint8_t StyleBits(const TFormatedFont* AFont) { return AFont ? AFont->GetStyle().Bits() : 0; }
 
-void SetBorderSize(TAControl* AControl, const char* AProp, int ASize) {
+void SetBorderSize(TAControl* AControl, const TRuntimeName& AProp, int ASize) {
   if (auto* border = RtObject<TBorder>(AControl, AProp)) border->SetSize(ASize);
   if (auto* border = RtObject<TActiveBorder>(AControl, AProp)) border->SetSize(ASize);
 }
 
-void NoFocusRect(TAControl* AControl) { RtChangeEnum(AControl, "FocusRect", "fNone"); }
+void NoFocusRect(TAControl* AControl) { RtChangeEnum(AControl, rt::FocusRect, "fNone"); }
 
 }  // namespace
 
@@ -49,8 +50,8 @@ const QStringList& TextAlignNames() {
 }
 
 void NoBorderNoMargin(TAControl* AControl) {
-  SetBorderSize(AControl, "Border", 0);
-  RtSetOrd(AControl, "Margin", 0);
+  SetBorderSize(AControl, rt::Border, 0);
+  RtSetOrd(AControl, rt::Margin, 0);
 }
 
 // --- TEditorFontControl ------------------------------------------------------------------
@@ -66,7 +67,7 @@ void TEditorFontControl::AddFontRows() {
 }
 
 TFormatedFont* TEditorFontControl::RuntimeFont() const {
-  return RtObject<TFormatedFont>(NuvekControl(), "Font");
+  return RtObject<TFormatedFont>(NuvekControl(), rt::Font);
 }
 
 void TEditorFontControl::SetFontName(const QString& AValue) {
@@ -145,23 +146,23 @@ void TEditorAlignedControl::SetTextHorzAlign(const QString& AValue) {
   FTextHorzAlign = AValue;
   UpdateRow("TextHorzAlign", AValue);
   if (!NuvekControl()) return;
-  RtChangeEnum(NuvekControl(), "TextHorzAlign", AValue);
+  RtChangeEnum(NuvekControl(), rt::TextHorzAlign, AValue);
   if (TTextLabel* label = TextLabel())
-    label->SetHorzAlign(ToLabelAlign(RtEnumName(NuvekControl(), "TextHorzAlign")));
+    label->SetHorzAlign(ToLabelAlign(RtEnumName(NuvekControl(), rt::TextHorzAlign)));
 }
 
 void TEditorAlignedControl::SetTextVertAlign(const QString& AValue) {
   FTextVertAlign = AValue;
   UpdateRow("TextVertAlign", AValue);
   if (!NuvekControl()) return;
-  RtChangeEnum(NuvekControl(), "TextVertAlign", AValue);
+  RtChangeEnum(NuvekControl(), rt::TextVertAlign, AValue);
   if (TTextLabel* label = TextLabel())
-    label->SetVertAlign(ToLabelAlign(RtEnumName(NuvekControl(), "TextVertAlign")));
+    label->SetVertAlign(ToLabelAlign(RtEnumName(NuvekControl(), rt::TextVertAlign)));
 }
 
 void TEditorAlignedControl::ReadAlignRows() {
-  SetTextHorzAlign(RtEnumName(NuvekControl(), "TextHorzAlign"));
-  SetTextVertAlign(RtEnumName(NuvekControl(), "TextVertAlign"));
+  SetTextHorzAlign(RtEnumName(NuvekControl(), rt::TextHorzAlign));
+  SetTextVertAlign(RtEnumName(NuvekControl(), rt::TextVertAlign));
 }
 
 // --- TEditorButton -----------------------------------------------------------------------
@@ -184,21 +185,21 @@ TEditorButton::TEditorButton(QGraphicsItem* AOwner, TImageMap* AImageMap)
 }
 
 void TEditorButton::ReadOwnProperties(TAControl* AAControl) {
-  SetCaption(RtString(AAControl, "Caption"));
-  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
-  SetImageHover(ImageText(RtObject<TFormatedImage>(AAControl, "ImageHover")));
-  SetImagePressed(ImageText(RtObject<TFormatedImage>(AAControl, "ImagePressed")));
-  SetImageDisabled(ImageText(RtObject<TFormatedImage>(AAControl, "ImageDisabled")));
+  SetCaption(RtString(AAControl, rt::Caption));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, rt::Image)));
+  SetImageHover(ImageText(RtObject<TFormatedImage>(AAControl, rt::ImageHover)));
+  SetImagePressed(ImageText(RtObject<TFormatedImage>(AAControl, rt::ImagePressed)));
+  SetImageDisabled(ImageText(RtObject<TFormatedImage>(AAControl, rt::ImageDisabled)));
   ReadFontRows();
   ReadAlignRows();
-  SetTransparent(RtBool(AAControl, "Transparent"));
+  SetTransparent(RtBool(AAControl, rt::Transparent));
 }
 
 TAControl* TEditorButton::CreateAButton(TComponent* AOwner) {
   TAControl* control = CreateRuntimeControl(TAButton::StaticClassInfo(), AOwner);
   AssignCommon(control);
   NoBorderNoMargin(control);
-  RtSetOrd(control, "Shadow", 0);
+  RtSetOrd(control, rt::Shadow, 0);
   NoFocusRect(control);
   if (TFormatedFont* font = RuntimeFont()) font->SetName(u"simsun");
   ReadOwnProperties(control);
@@ -238,12 +239,12 @@ TEditorLabel::TEditorLabel(QGraphicsItem* AOwner, TImageMap* AImageMap)
 }
 
 void TEditorLabel::ReadOwnProperties(TAControl* AAControl) {
-  SetCaption(RtString(AAControl, "Caption"));
-  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  SetCaption(RtString(AAControl, rt::Caption));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, rt::Image)));
   ReadFontRows();
   ReadAlignRows();
-  SetTransparent(RtBool(AAControl, "Transparent"));
-  SetWordWrap(RtBool(AAControl, "WordWrap"));
+  SetTransparent(RtBool(AAControl, rt::Transparent));
+  SetWordWrap(RtBool(AAControl, rt::WordWrap));
 }
 
 TAControl* TEditorLabel::CreateALabel(TComponent* AOwner) {
@@ -255,7 +256,7 @@ TAControl* TEditorFontControl::CreateLabelControl(const TClassInfo& AClass, TCom
   AssignCommon(control);
   NoBorderNoMargin(control);
   if (TFormatedFont* font = RuntimeFont()) font->SetName(u"simsun");
-  RtSetOrd(control, "CanMoveHandle", 0);
+  RtSetOrd(control, rt::CanMoveHandle, 0);
   ReadOwnProperties(control);
   return control;
 }
@@ -284,13 +285,13 @@ TEditorEditBox::TEditorEditBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
 }
 
 void TEditorEditBox::ReadOwnProperties(TAControl* AAControl) {
-  SetText(RtString(AAControl, "Text"));
-  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  SetText(RtString(AAControl, rt::Text));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, rt::Image)));
   ReadFontRows();
   ReadAlignRows();
-  SetMaxLength(static_cast<int>(RtOrd(AAControl, "MaxLength")));
-  SetReadOnly(RtBool(AAControl, "ReadOnly"));
-  SetAutoSelect(RtBool(AAControl, "AutoSelect"));
+  SetMaxLength(static_cast<int>(RtOrd(AAControl, rt::MaxLength)));
+  SetReadOnly(RtBool(AAControl, rt::ReadOnly));
+  SetAutoSelect(RtBool(AAControl, rt::AutoSelect));
 }
 
 TAControl* TEditorEditBox::CreateAEditBox(TComponent* AOwner) {
@@ -319,14 +320,14 @@ TEditorImage::TEditorImage(QGraphicsItem* AOwner, TImageMap* AImageMap)
 }
 
 void TEditorImage::ReadOwnProperties(TAControl* AAControl) {
-  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, rt::Image)));
 }
 
 TAControl* TEditorImage::CreateAImage(TComponent* AOwner) {
   TAControl* control = CreateRuntimeControl(TAImage::StaticClassInfo(), AOwner);
   AssignCommon(control);
-  SetBorderSize(control, "Border", 0);
-  RtSetOrd(control, "CanMoveHandle", 0);
+  SetBorderSize(control, rt::Border, 0);
+  RtSetOrd(control, rt::CanMoveHandle, 0);
   ReadOwnProperties(control);
   return control;
 }
@@ -363,23 +364,23 @@ TEditorListBox::TEditorListBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
   AddRow("Items");
 }
 
-TFormatedImage* TEditorListBox::ButtonImage(const char* AButton) const {
+TFormatedImage* TEditorListBox::ButtonImage(const TRuntimeName& AButton) const {
   const TBtBox* box = RtObject<TBtBox>(NuvekControl(), AButton);
   return box ? box->GetImage() : nullptr;
 }
 
 void TEditorListBox::ReadOwnProperties(TAControl* AAControl) {
-  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
-  SetImageDownButton(ImageText(ButtonImage("DownButton")));
-  SetImageUpButton(ImageText(ButtonImage("UpButton")));
-  SetImageScrollButton(ImageText(ButtonImage("ScrollButton")));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, rt::Image)));
+  SetImageDownButton(ImageText(ButtonImage(rt::DownButton)));
+  SetImageUpButton(ImageText(ButtonImage(rt::UpButton)));
+  SetImageScrollButton(ImageText(ButtonImage(rt::ScrollButton)));
   ReadFontRows();
-  SetLineHeight(static_cast<int>(RtOrd(AAControl, "LineHeight")));
-  SetItemIndex(static_cast<int>(RtOrd(AAControl, "ItemIndex")));
-  SetTransparent(RtBool(AAControl, "Transparent"));
+  SetLineHeight(static_cast<int>(RtOrd(AAControl, rt::LineHeight)));
+  SetItemIndex(static_cast<int>(RtOrd(AAControl, rt::ItemIndex)));
+  SetTransparent(RtBool(AAControl, rt::Transparent));
   // The list stays as read: only an edit of the items rewrites it.
   QStringList items;
-  if (const TAStringList* lines = RtObject<TAStringList>(AAControl, "Lines"))
+  if (const TAStringList* lines = RtObject<TAStringList>(AAControl, rt::Lines))
     for (const std::u16string& item : lines->Items()) items << ToQString(item);
   FItems = items.join('\n');
   UpdateRow("Items", FItems);
@@ -391,7 +392,7 @@ void TEditorListBox::SetItems(const QString& AValue) {
   if (!items.isEmpty() && items.back().isEmpty()) items.pop_back();  // the last line's break
   FItems = items.join('\n');
   UpdateRow("Items", FItems);
-  TAStringList* lines = RtObject<TAStringList>(NuvekControl(), "Lines");
+  TAStringList* lines = RtObject<TAStringList>(NuvekControl(), rt::Lines);
   if (!lines) return;
   std::u16string text;
   for (const QString& item : items) text += ToU16(item) + u'\r';
@@ -403,8 +404,8 @@ TAControl* TEditorListBox::CreateAListBox(TComponent* AOwner) {
   AssignCommon(control);
   NoBorderNoMargin(control);
   NoFocusRect(control);
-  for (const char* button : {"UpButton", "DownButton", "ScrollButton"})
-    if (TBtBox* box = RtObject<TBtBox>(control, button)) box->GetBorder()->SetSize(0);
+  for (const TRuntimeName* button : {&rt::UpButton, &rt::DownButton, &rt::ScrollButton})
+    if (TBtBox* box = RtObject<TBtBox>(control, *button)) box->GetBorder()->SetSize(0);
   ReadOwnProperties(control);
   return control;
 }
@@ -413,14 +414,14 @@ void TEditorListBox::SetImage(const QString& AValue) {
   SetRtImageRow("Image", FImage, AValue, BGImage());
 }
 void TEditorListBox::SetImageDownButton(const QString& AValue) {
-  SetImageRow("ImageDownButton", FImageDownButton, AValue, ButtonImage("DownButton"),
+  SetImageRow("ImageDownButton", FImageDownButton, AValue, ButtonImage(rt::DownButton),
               DownButtonImage());
 }
 void TEditorListBox::SetImageUpButton(const QString& AValue) {
-  SetImageRow("ImageUpButton", FImageUpButton, AValue, ButtonImage("UpButton"), UpButtonImage());
+  SetImageRow("ImageUpButton", FImageUpButton, AValue, ButtonImage(rt::UpButton), UpButtonImage());
 }
 void TEditorListBox::SetImageScrollButton(const QString& AValue) {
-  SetImageRow("ImageScrollButton", FImageScrollButton, AValue, ButtonImage("ScrollButton"),
+  SetImageRow("ImageScrollButton", FImageScrollButton, AValue, ButtonImage(rt::ScrollButton),
               ScrollButtonImage());
 }
 
@@ -445,15 +446,15 @@ TEditorCheckBox::TEditorCheckBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
 }
 
 void TEditorCheckBox::ReadOwnProperties(TAControl* AAControl) {
-  const TCkBox* box = RtObject<TCkBox>(AAControl, "Box");
-  SetCaption(RtString(AAControl, "Caption"));
-  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  const TCkBox* box = RtObject<TCkBox>(AAControl, rt::Box);
+  SetCaption(RtString(AAControl, rt::Caption));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, rt::Image)));
   SetImageBox(ImageText(box ? box->GetImage() : nullptr));
   SetImageBoxChecked(ImageText(box ? box->GetCheckedImage() : nullptr));
   ReadFontRows();
-  SetTransparent(RtBool(AAControl, "Transparent"));
-  SetReadOnly(RtBool(AAControl, "ReadOnly"));
-  SetChecked(RtBool(AAControl, "Checked"));
+  SetTransparent(RtBool(AAControl, rt::Transparent));
+  SetReadOnly(RtBool(AAControl, rt::ReadOnly));
+  SetChecked(RtBool(AAControl, rt::Checked));
 }
 
 TAControl* TEditorCheckBox::CreateBoxControl(const TClassInfo& AClass, TComponent* AOwner) {
@@ -461,7 +462,7 @@ TAControl* TEditorCheckBox::CreateBoxControl(const TClassInfo& AClass, TComponen
   AssignCommon(control);
   NoBorderNoMargin(control);
   NoFocusRect(control);
-  if (TCkBox* box = RtObject<TCkBox>(control, "Box")) box->GetBorder()->SetSize(0);
+  if (TCkBox* box = RtObject<TCkBox>(control, rt::Box)) box->GetBorder()->SetSize(0);
   ReadOwnProperties(control);
   return control;
 }
@@ -477,13 +478,13 @@ void TEditorCheckBox::SetImage(const QString& AValue) {
 }
 
 void TEditorCheckBox::SetImageBox(const QString& AValue) {
-  TCkBox* box = RtObject<TCkBox>(NuvekControl(), "Box");
+  TCkBox* box = RtObject<TCkBox>(NuvekControl(), rt::Box);
   SetImageRow("ImageBox", FImageBox, AValue, box ? box->GetImage() : nullptr, nullptr);
   UpdateBoxImage();
 }
 
 void TEditorCheckBox::SetImageBoxChecked(const QString& AValue) {
-  TCkBox* box = RtObject<TCkBox>(NuvekControl(), "Box");
+  TCkBox* box = RtObject<TCkBox>(NuvekControl(), rt::Box);
   SetImageRow("ImageBoxChecked", FImageBoxChecked, AValue, box ? box->GetCheckedImage() : nullptr,
               nullptr);
   UpdateBoxImage();
@@ -492,14 +493,14 @@ void TEditorCheckBox::SetImageBoxChecked(const QString& AValue) {
 void TEditorCheckBox::StoreChecked(bool AValue) {
   FChecked = AValue;
   UpdateRow("Checked", BoolToText(AValue));
-  if (NuvekControl()) RtSetOrd(NuvekControl(), "Checked", AValue ? 1 : 0);
+  if (NuvekControl()) RtSetOrd(NuvekControl(), rt::Checked, AValue ? 1 : 0);
   UpdateBoxImage();
 }
 
 void TEditorCheckBox::SetChecked(bool AValue) { StoreChecked(AValue); }
 
 void TEditorCheckBox::UpdateBoxImage() {
-  const TCkBox* box = RtObject<TCkBox>(NuvekControl(), "Box");
+  const TCkBox* box = RtObject<TCkBox>(NuvekControl(), rt::Box);
   if (!box) return;
   LoadImage(BoxImage(), FChecked ? *box->GetCheckedImage() : *box->GetImage());
 }
@@ -512,7 +513,7 @@ void TEditorCheckBox::SelectionResize() {
   box->SetWidth(side);
   // The set width, not the laid-out one: a box taller than the control is wide still
   // asks for its whole side. The runtime size is 16 bits.
-  if (TCkBox* runtimeBox = RtObject<TCkBox>(NuvekControl(), "Box"))
+  if (TCkBox* runtimeBox = RtObject<TCkBox>(NuvekControl(), rt::Box))
     runtimeBox->SetSize(static_cast<std::uint16_t>(std::clamp(RoundToPixel(side), 0, 65535)));
 }
 
@@ -561,26 +562,26 @@ TEditorProgressBar::TEditorProgressBar(QGraphicsItem* AOwner, TImageMap* AImageM
 }
 
 void TEditorProgressBar::ReadOwnProperties(TAControl* AAControl) {
-  SetCaption(RtString(AAControl, "Caption"));
-  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
-  SetImagePosition(ImageText(RtObject<TFormatedImage>(AAControl, "ImagePosition")));
+  SetCaption(RtString(AAControl, rt::Caption));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, rt::Image)));
+  SetImagePosition(ImageText(RtObject<TFormatedImage>(AAControl, rt::ImagePosition)));
   ReadFontRows();
-  SetDisplay(RtEnumName(AAControl, "Display"));
-  SetMax(static_cast<int>(RtOrd(AAControl, "Max")));
-  SetMin(static_cast<int>(RtOrd(AAControl, "Min")));
-  SetPosition(static_cast<int>(RtOrd(AAControl, "Position")));
-  SetTransparent(RtBool(AAControl, "Transparent"));
+  SetDisplay(RtEnumName(AAControl, rt::Display));
+  SetMax(static_cast<int>(RtOrd(AAControl, rt::Max)));
+  SetMin(static_cast<int>(RtOrd(AAControl, rt::Min)));
+  SetPosition(static_cast<int>(RtOrd(AAControl, rt::Position)));
+  SetTransparent(RtBool(AAControl, rt::Transparent));
 }
 
 TAControl* TEditorProgressBar::CreateAProgressBar(TComponent* AOwner) {
   TAControl* control = CreateRuntimeControl(TAProgressBar::StaticClassInfo(), AOwner);
   AssignCommon(control);
   NoBorderNoMargin(control);
-  RtSetOrd(control, "CanMoveHandle", 0);
-  RtSetOrd(control, "Max", 100);
-  RtSetOrd(control, "Min", 0);
-  RtSetOrd(control, "Position", 0);
-  RtSetOrd(control, "Transparent", 0);
+  RtSetOrd(control, rt::CanMoveHandle, 0);
+  RtSetOrd(control, rt::Max, 100);
+  RtSetOrd(control, rt::Min, 0);
+  RtSetOrd(control, rt::Position, 0);
+  RtSetOrd(control, rt::Transparent, 0);
   ReadOwnProperties(control);
   return control;
 }
@@ -598,7 +599,7 @@ void TEditorProgressBar::SetImagePosition(const QString& AValue) {
 void TEditorProgressBar::SetDisplay(const QString& AValue) {
   FDisplay = AValue;
   UpdateRow("Display", AValue);
-  if (NuvekControl()) RtChangeEnum(NuvekControl(), "Display", AValue);
+  if (NuvekControl()) RtChangeEnum(NuvekControl(), rt::Display, AValue);
   UpdateCaption();
 }
 
@@ -628,7 +629,7 @@ void TEditorProgressBar::UpdatePositionBar() {
 void TEditorProgressBar::UpdateCaption() {
   TTextLabel* label = TextLabel();
   if (!label) return;
-  const QString mode = NuvekControl() ? RtEnumName(NuvekControl(), "Display") : FDisplay;
+  const QString mode = NuvekControl() ? RtEnumName(NuvekControl(), rt::Display) : FDisplay;
   if (mode == "pdNone") {
     label->SetText("");
   } else if (mode == "pdValue") {

@@ -14,6 +14,7 @@
 namespace nuvek {
 
 class TClassInfo;
+class TRuntimeName;
 class TFormatedFont;
 class TFormatedImage;
 class TAButton;
@@ -283,7 +284,7 @@ class TEditorListBox : public TEditorFontControl {
 
  private:
   void ReadOwnProperties(TAControl* AAControl) override;
-  TFormatedImage* ButtonImage(const char* AButton) const;
+  TFormatedImage* ButtonImage(const TRuntimeName& AButton) const;
 
   TStretchImage* FBGImage = nullptr;
   TStretchImage* FBGScrollImage = nullptr;

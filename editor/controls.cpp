@@ -3,6 +3,7 @@
 #include "editor/image_map.h"
 #include "editor/property_rows.h"
 #include "ui/control.h"
+#include "editor/runtime_names.h"
 #include "editor/runtime_props.h"
 #include "ui/form.h"
 #include "ui/style_values.h"
@@ -344,17 +345,17 @@ TEditorForm::TEditorForm(QGraphicsItem* AOwner, TImageMap* AImageMap)
 TAForm* TEditorForm::AForm() const { return dynamic_cast<TAForm*>(NuvekControl()); }
 
 void TEditorForm::ReadOwnProperties(TAControl* AAControl) {
-  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
-  SetCanMove(RtBool(AAControl, "CanMove"));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, rt::Image)));
+  SetCanMove(RtBool(AAControl, rt::CanMove));
 }
 
 TAForm* TEditorForm::CreateAForm(TComponent* AOwner) {
   TAControl* control = CreateRuntimeControl(TAForm::StaticClassInfo(), AOwner);  // AOwner owns it
   auto* form = dynamic_cast<TAForm*>(control);
   AssignCommon(control);
-  if (auto* border = RtObject<TBorder>(control, "Border")) border->SetSize(0);
-  RtSetOrd(control, "Margin", 0);
-  RtSetOrd(control, "Shadow", 0);
+  if (auto* border = RtObject<TBorder>(control, rt::Border)) border->SetSize(0);
+  RtSetOrd(control, rt::Margin, 0);
+  RtSetOrd(control, rt::Shadow, 0);
   ReadOwnProperties(control);
   return form;
 }

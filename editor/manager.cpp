@@ -73,6 +73,7 @@ TEditorManager::TEditorManager(TObject* AOwner, TCustomDevice* ADevice, TCustomC
                                const std::string& AAtlasConfigFile)
     : TAControlManager(AOwner, ADevice, ACanvas), FAtlasChunkMap(std::make_unique<TAtlasChunkMap>()) {
   AllRowDescriptions();  // every inspector row finds its runtime property once, here
+  ResolveRuntimeNames();  // and so does every runtime property the proxies name
   FAtlasChunkMap->Load(AAtlasConfigFile);
   FHistory = std::make_unique<TEditHistory>(*this);
 }

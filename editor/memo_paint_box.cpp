@@ -1,5 +1,6 @@
 #include "editor/memo_paint_box.h"
 
+#include "editor/runtime_names.h"
 #include "editor/runtime_props.h"
 #include "ui/control.h"
 #include "ui/errors.h"
@@ -54,14 +55,14 @@ TAMemo* TEditorMemo::AMemo() const { return dynamic_cast<TAMemo*>(NuvekControl()
 
 void TEditorMemo::ReadOwnProperties(TAControl* AAControl) {
   // The caption itself stays as read: only an edit of the lines rewrites it.
-  FLines = CaptionToLines(RtString(AAControl, "Caption"));
+  FLines = CaptionToLines(RtString(AAControl, rt::Caption));
   UpdateRow("Lines", FLines);
   if (TTextLabel* label = TextLabel()) label->SetText(FLines);
-  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, "Image")));
+  SetImage(ImageText(RtObject<TFormatedImage>(AAControl, rt::Image)));
   ReadFontRows();
   ShowAlignment();
-  SetTransparent(RtBool(AAControl, "Transparent"));
-  SetWordWrap(RtBool(AAControl, "WordWrap"));
+  SetTransparent(RtBool(AAControl, rt::Transparent));
+  SetWordWrap(RtBool(AAControl, rt::WordWrap));
 }
 
 TAControl* TEditorMemo::CreateAMemo(TComponent* AOwner) {
@@ -71,7 +72,7 @@ TAControl* TEditorMemo::CreateAMemo(TComponent* AOwner) {
 void TEditorMemo::SetLines(const QString& AValue) {
   FLines = CaptionToLines(AValue);
   UpdateRow("Lines", FLines);
-  if (NuvekControl()) RtSetString(NuvekControl(), "Caption", LinesToCaption(FLines));
+  if (NuvekControl()) RtSetString(NuvekControl(), rt::Caption, LinesToCaption(FLines));
   if (TTextLabel* label = TextLabel()) label->SetText(FLines);
 }
 
@@ -127,7 +128,7 @@ TEditorPaintBox::TEditorPaintBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
 TAPaintBox* TEditorPaintBox::APaintBox() const { return dynamic_cast<TAPaintBox*>(NuvekControl()); }
 
 void TEditorPaintBox::ReadOwnProperties(TAControl* AAControl) {
-  SetCanMoveHandle(RtBool(AAControl, "CanMoveHandle"));
+  SetCanMoveHandle(RtBool(AAControl, rt::CanMoveHandle));
 }
 
 TAControl* TEditorPaintBox::CreateAPaintBox(TComponent* AOwner) {
