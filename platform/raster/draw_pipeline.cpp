@@ -1541,19 +1541,59 @@ void DrawPipeline::ShadePassThrough(DrawRecord& rec, const std::uint8_t* const* 
     v.z = z;
     v.invW = invW;
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
-    for (int i = 0; i < attrCount; ++i) {
-      float* a = v.attr + 4 * i;
-      switch (kinds[i]) {
+    flags[k] = v.x >= gx0 && v.x <= gx1 && v.y >= gy0 && v.y <= gy1 ? kVertexValid | kVertexInGuardBand : kVertexValid;
+  }
+  // Then each input of every drawn vertex, its way of reading decided once per input.
+  auto relative = [&](std::size_t k) {
+    return vj.range ? std::int64_t(k) : std::int64_t(indices[k]) - std::int64_t(vj.firstIndex);
+  };
+  for (int i = 0; i < attrCount; ++i) {
+    float* const first = screen + 4 + 4 * i;  // input i of vertex 0
+    const int kind = kinds[i];
+    if (kind >= 0 && vj.range && vj.fetch[kind].last >= std::int64_t(end) - 1 &&
+        (vj.fetch[kind].format == Format::R32G32_FLOAT || vj.fetch[kind].format == Format::R8G8B8A8_UNORM)) {
+      // Inside the buffer throughout: the element's own decoding without the bounds test.
+      const ElementFetch& f = vj.fetch[kind];
+      const std::uint8_t* const base = bases[kind];
+      if (f.format == Format::R32G32_FLOAT) {
+        for (std::size_t k = begin; k < end; ++k) {
+          if (!flags[k]) continue;
+          float* a = first + k * stride;
+          std::memcpy(a, base + k * f.stride, 8);
+          a[2] = 0.0f;
+          a[3] = 1.0f;
+        }
+      } else {
+        for (std::size_t k = begin; k < end; ++k) {
+          if (!flags[k]) continue;
+          float* a = first + k * stride;
+          const std::uint8_t* p = base + k * f.stride;
+          for (int c = 0; c < 4; ++c) a[c] = kUnorm8[p[c]];
+        }
+      }
+      continue;
+    }
+    for (std::size_t k = begin; k < end; ++k) {
+      if (!flags[k]) continue;
+      float* a = first + k * stride;
+      switch (kind) {
         case kZeros: a[0] = a[1] = a[2] = a[3] = 0.0f; break;
         case kDefault:
           a[0] = a[1] = a[2] = 0.0f;
           a[3] = 1.0f;
           break;
-        case kPosition: std::memcpy(a, position.v, sizeof position.v); break;
-        default: FetchElement(vj.fetch[kinds[i]], bases[kinds[i]], rel, a); break;
+        case kPosition: {
+          Float4 position{{0, 0, 0, 1}};
+          if (positionElement >= 0)
+            FetchElement(vj.fetch[positionElement], bases[positionElement], relative(k), position.v);
+          position.v[2] = 0.0f;
+          position.v[3] = 1.0f;
+          std::memcpy(a, position.v, sizeof position.v);
+          break;
+        }
+        default: FetchElement(vj.fetch[kind], bases[kind], relative(k), a); break;
       }
     }
-    flags[k] = v.x >= gx0 && v.x <= gx1 && v.y >= gy0 && v.y <= gy1 ? kVertexValid | kVertexInGuardBand : kVertexValid;
   }
 }
 
