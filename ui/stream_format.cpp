@@ -40,6 +40,17 @@ bool HasLoneSurrogate(std::u16string_view s) {
 
 template <class TSink>
 void TBasicBinaryWriter<TSink>::WriteStringValue(std::u16string_view Text) {
+  // Plain 7-bit text of a short string (most captions and names): its UTF-8 form is its
+  // code units narrowed, so no conversion is needed.
+  if (!Text.empty() && Text.size() <= 255 &&
+      std::all_of(Text.begin(), Text.end(), [](char16_t c) { return c < 0x80; })) {
+    std::uint8_t bytes[257];
+    bytes[0] = vaString;
+    bytes[1] = static_cast<std::uint8_t>(Text.size());
+    for (std::size_t i = 0; i < Text.size(); ++i) bytes[2 + i] = static_cast<std::uint8_t>(Text[i]);
+    WriteBytes(bytes, Text.size() + 2);
+    return;
+  }
   const std::string utf8 = Utf16ToUtf8(Text);
   if (utf8.size() < 2 * Text.size() && !HasLoneSurrogate(Text)) {
     bool sevenBit = true;

@@ -1,5 +1,8 @@
 #include "ui/stream_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "ui/class_registry.h"
 #include "ui/component.h"
 #include "ui/errors.h"
@@ -22,6 +25,32 @@ std::string InstanceName(const TPersistent& Instance) {
 }
 
 [[noreturn]] void InvalidValue() { throw EPropertyError(std::string(SInvalidPropertyValue)); }
+
+// Paths are short: comparing them in words inline beats a call to memcmp per property.
+template <class T>
+T Load(const char* P) {
+  T v;
+  std::memcpy(&v, P, sizeof v);
+  return v;
+}
+
+inline __attribute__((always_inline)) bool SameBytes(std::string_view A, std::string_view B) {
+  const std::size_t n = A.size();
+  if (n != B.size()) return false;
+  const char* a = A.data();
+  const char* b = B.data();
+  if (n >= 8) {  // whole words, then the last word, which may overlap the one before
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (Load<std::uint64_t>(a + i) != Load<std::uint64_t>(b + i)) return false;
+    return Load<std::uint64_t>(a + n - 8) == Load<std::uint64_t>(b + n - 8);
+  }
+  if (n >= 4)
+    return Load<std::uint32_t>(a) == Load<std::uint32_t>(b) &&
+           Load<std::uint32_t>(a + n - 4) == Load<std::uint32_t>(b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -75,6 +104,8 @@ void TReader::ClearTexts(TPersistent& Instance, const std::vector<TPropPath>& Te
 void TReader::ReadData(TComponent* Instance) {
   TPathSequence& sequence = FSequences[&Instance->ClassInfo()];
   sequence.Next = 0;
+  sequence.Last = SIZE_MAX;
+  sequence.LastTarget = nullptr;
   if (!sequence.TextsKnown) {
     TPropPath prefix;
     FindTexts(*Instance, prefix, sequence.Texts);
@@ -116,27 +147,30 @@ void TReader::PropertyError(const TPersistent& Target, std::string_view Segment,
 void TReader::ReadProperty(TPersistent* Instance, TPathSequence& Sequence) {
   const std::string_view path = FIn.ReadShortString();
   std::vector<TResolvedPath>& known = Sequence.Paths;
-  const TResolvedPath* cached = nullptr;
-  for (std::size_t i = Sequence.Next; i < known.size() && i < Sequence.Next + 2; ++i) {
-    if (known[i].Path == path) {
-      cached = &known[i];
-      Sequence.Next = i + 1;
-      break;
+  const std::size_t next = Sequence.Next;
+  const std::size_t end = std::min(known.size(), next + 2);
+  for (std::size_t i = next; i < end; ++i) {
+    const TResolvedPath& r = known[i];
+    if (!SameBytes(r.Path, path)) continue;
+    TPersistent* target;
+    if (r.SameHolder && Sequence.Last + 1 == i) {
+      target = Sequence.LastTarget;
+    } else {
+      target = Instance;
+      for (std::size_t k = 0; target && k + 1 < r.Count; ++k) target = r.Props[k]->GetObj(*target);
+      if (!target) break;  // looked up segment by segment below, for its error
     }
-  }
-  if (cached) {
-    const TResolvedPath& r = *cached;
-    TPersistent* target = Instance;
-    for (std::size_t i = 0; target && i + 1 < r.Count; ++i) target = r.Props[i]->GetObj(*target);
-    if (target) {
-      try {
-        ReadPropValue(target, *r.Props[r.Count - 1]);
-      } catch (const EUIError& e) {
-        PropertyError(*target, path.substr(path.rfind('.') + 1), e.what());
-      }
-      return;
+    Sequence.Next = i + 1;
+    Sequence.Last = i;
+    Sequence.LastTarget = target;
+    try {
+      ReadPropValue(target, *r.Props[r.Count - 1]);
+    } catch (const EUIError& e) {
+      PropertyError(*target, path.substr(path.rfind('.') + 1), e.what());
     }
+    return;
   }
+  Sequence.Last = SIZE_MAX;
 
   TPersistent* target = Instance;
   std::string_view segment;
@@ -160,6 +194,12 @@ void TReader::ReadProperty(TPersistent* Instance, TPathSequence& Sequence) {
     if (p->IsReadOnly()) throw EPropertyError(std::string(SReadOnlyProperty));
     if (resolved.Count < kCachedDepth && Sequence.Next == known.size()) {
       resolved.Props[resolved.Count++] = p;
+      if (!known.empty() && resolved.Count > 1) {
+        const TResolvedPath& before = known.back();
+        resolved.SameHolder = before.Count == resolved.Count &&
+                              std::equal(before.Props.begin(), before.Props.begin() + resolved.Count - 1,
+                                         resolved.Props.begin());
+      }
       known.push_back(resolved);
       Sequence.Next = known.size();
     }
@@ -196,8 +236,13 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
     case TPropertyKind::Set: {
       if (tag != vaSet) InvalidValue();
       std::uint64_t bits = 0;
+      const std::vector<std::string_view>& names = Prop.Values->Names;
+      std::size_t expected = 0;  // members are written in ordinal order, as stored
       FIn.ReadSetMembers([&](std::string_view name) {
-        const int i = Prop.Values->IndexOf(name);
+        while (expected < names.size() && names[expected].size() != name.size()) ++expected;
+        const int i = expected < names.size() && SameBytes(names[expected], name)
+                          ? static_cast<int>(expected++)
+                          : Prop.Values->IndexOf(name);
         if (i >= 0 && i < 32) bits |= std::uint64_t{1} << i;  // unknown members are skipped
       });
       Prop.SetOrd(*Instance, static_cast<std::int64_t>(bits));

@@ -47,6 +47,9 @@ class TReader {
     std::string_view Path;  // views the input, which outlives the read
     std::array<const TPropInfo*, kCachedDepth> Props{};
     std::size_t Count = 0;
+    // The style value holding it is the one of the path before it in the sequence
+    // (Font.Color.Top, then Font.Color.Bottom), so that path's target can be reused.
+    bool SameHolder = false;
   };
   using TPropPath = std::vector<const TPropInfo*>;
   struct TPathSequence {
@@ -57,6 +60,10 @@ class TReader {
     // read. Found on the first instance.
     std::vector<TPropPath> Texts;
     bool TextsKnown = false;
+    // The last path read from the sequence for the instance being read, and the object
+    // it was set on; both are reset for each instance.
+    std::size_t Last = SIZE_MAX;
+    TPersistent* LastTarget = nullptr;
   };
   static void FindTexts(TPersistent& Object, TPropPath& Prefix, std::vector<TPropPath>& Out);
   static void ClearTexts(TPersistent& Instance, const std::vector<TPropPath>& Texts);

@@ -1,6 +1,9 @@
 #include "ui/stream_writer.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
 #include <unordered_map>
 
 #include "ui/component.h"
@@ -10,15 +13,16 @@
 namespace nuvek {
 namespace {
 
+struct TWritePlan;
+TWritePlan& PlanFor(const TClassInfo& Class, const std::string& Prefix);
 template <class TWriter>
-void WriteProps(TWriter& Out, const TPersistent& Instance, std::string& Prefix);
+void WriteProps(TWriter& Out, const TPersistent& Instance, TWritePlan& Plan);
 
 template <class TWriter>
 void WriteRecord(TWriter& Out, TComponent& Component, TComponent& Root) {
   Out.WriteShortString(Component.ClassName());
   Out.WriteShortString(Utf16ToUtf8(Component.GetName()));
-  std::string prefix;
-  WriteProps(Out, Component, prefix);
+  WriteProps(Out, Component, PlanFor(Component.ClassInfo(), {}));
   Out.WriteByte(0);
   Component.GetChildren([&](TComponent* Child) { WriteRecord(Out, *Child, Root); }, &Root);
   Out.WriteByte(0);
@@ -53,53 +57,81 @@ std::size_t TreeEstimate(TComponent& Component, TComponent& Root) {
   return bytes;
 }
 
-// Prefix + Name as a short string, without building the joined text.
-template <class TWriter>
-void WritePath(TWriter& Out, const std::string& Prefix, const std::string& Name) {
-  const std::size_t n = std::min<std::size_t>(255, Prefix.size() + Name.size());
-  Out.WriteByte(static_cast<std::uint8_t>(n));
-  const std::size_t fromPrefix = std::min(n, Prefix.size());
-  Out.WriteBytes(Prefix.data(), fromPrefix);
-  Out.WriteBytes(Name.data(), n - fromPrefix);
+// What writing the properties of one class under one path prefix takes, worked out
+// once: each entry's path already encoded as the short string that goes to the stream.
+struct TWritePlan;
+struct TWriteStep {
+  const TPropInfo* Prop = nullptr;
+  std::string Path;    // a value: length byte and path, cut to 255 bytes
+  std::string Prefix;  // a style value: the prefix of its properties
+  // A style value: the plan of the class it held last time, looked up again only when
+  // the object is of another class.
+  const TClassInfo* InnerClass = nullptr;
+  TWritePlan* InnerPlan = nullptr;
+};
+struct TWritePlan {
+  std::vector<TWriteStep> Steps;
+};
+
+TWritePlan& PlanFor(const TClassInfo& Class, const std::string& Prefix) {
+  thread_local std::map<std::pair<const TClassInfo*, std::string>, std::unique_ptr<TWritePlan>> plans;
+  std::unique_ptr<TWritePlan>& plan = plans[{&Class, Prefix}];
+  if (plan) return *plan;
+  plan = std::make_unique<TWritePlan>();
+  for (const TPropInfo* p : Class.Properties()) {
+    TWriteStep step;
+    step.Prop = p;
+    if (p->Kind == TPropertyKind::Class) {
+      step.Prefix = Prefix + p->Name + '.';
+    } else if (p->IsReadOnly()) {
+      continue;
+    } else {
+      const std::string path = (Prefix + p->Name).substr(0, 255);
+      step.Path.push_back(static_cast<char>(path.size()));
+      step.Path += path;
+    }
+    plan->Steps.push_back(std::move(step));
+  }
+  return *plan;
 }
 
-// Prefix is extended for nested style values and restored before returning.
 template <class TWriter>
-void WriteProps(TWriter& Out, const TPersistent& Instance, std::string& Prefix) {
-  for (const TPropInfo* p : Instance.ClassInfo().Properties()) {
-    if (p->Kind == TPropertyKind::Class) {
-      if (const TPersistent* inner = p->GetObj(Instance)) {
-        const std::size_t size = Prefix.size();
-        Prefix += p->Name;
-        Prefix += '.';
-        WriteProps(Out, *inner, Prefix);
-        Prefix.resize(size);
-      }
-      continue;
-    }
-    if (p->IsReadOnly()) continue;
+void WriteProps(TWriter& Out, const TPersistent& Instance, TWritePlan& Plan) {
+  for (TWriteStep& step : Plan.Steps) {
+    const TPropInfo* p = step.Prop;
+    const std::string& path = step.Path;
     switch (p->Kind) {
+      case TPropertyKind::Class:
+        if (const TPersistent* inner = p->GetObj(Instance)) {
+          const TClassInfo& cls = inner->ClassInfo();
+          if (step.InnerClass != &cls) {
+            step.InnerPlan = &PlanFor(cls, step.Prefix);
+            step.InnerClass = &cls;
+          }
+          WriteProps(Out, *inner, *step.InnerPlan);
+        }
+        break;
       case TPropertyKind::Integer: {
         const std::int64_t v = p->GetOrd(Instance);
         if (p->Default && *p->Default == v) break;
-        WritePath(Out, Prefix, p->Name);
+        Out.WriteBytes(path.data(), path.size());
         Out.WriteIntegerValue(static_cast<std::int32_t>(v));
         break;
       }
       case TPropertyKind::Boolean:
-        WritePath(Out, Prefix, p->Name);
+        Out.WriteBytes(path.data(), path.size());
         Out.WriteBooleanValue(p->GetOrd(Instance) != 0);
         break;
       case TPropertyKind::Enumeration: {
         const std::int64_t v = p->GetOrd(Instance);
         if (v < 0 || v >= static_cast<std::int64_t>(p->Values->Names.size())) break;
-        WritePath(Out, Prefix, p->Name);
+        Out.WriteBytes(path.data(), path.size());
         Out.WriteIdentValue(p->Values->Names[static_cast<std::size_t>(v)]);
         break;
       }
       case TPropertyKind::Set: {
         const auto bits = static_cast<std::uint64_t>(p->GetOrd(Instance));
-        WritePath(Out, Prefix, p->Name);
+        Out.WriteBytes(path.data(), path.size());
         // What WriteSetValue writes, without collecting the members first.
         Out.WriteByte(vaSet);
         for (std::size_t i = 0; i < p->Values->Names.size() && i < 32; ++i)
@@ -110,11 +142,10 @@ void WriteProps(TWriter& Out, const TPersistent& Instance, std::string& Prefix) 
       case TPropertyKind::String: {
         const std::u16string s = p->GetStr(Instance);
         if (s.empty()) break;
-        WritePath(Out, Prefix, p->Name);
+        Out.WriteBytes(path.data(), path.size());
         Out.WriteStringValue(s);
         break;
       }
-      case TPropertyKind::Class: break;
     }
   }
 }
@@ -124,8 +155,7 @@ void WriteProps(TWriter& Out, const TPersistent& Instance, std::string& Prefix) 
 void WriteProperties(std::vector<std::uint8_t>& Stream, const TPersistent& Instance,
                      const std::string& Prefix) {
   TBinaryWriter out(Stream);
-  std::string prefix = Prefix;
-  WriteProps(out, Instance, prefix);
+  WriteProps(out, Instance, PlanFor(Instance.ClassInfo(), Prefix));
 }
 
 void WriteComponent(std::vector<std::uint8_t>& Stream, TComponent& Root) {
