@@ -88,6 +88,14 @@ TOneSelection::TOneSelection(QGraphicsItem* AParent, TFrameLook ALook, bool ASho
     FViewScale = s->views().first()->transform().m11();
 }
 
+QVariant TOneSelection::itemChange(GraphicsItemChange AChange, const QVariant& AValue) {
+  // A frame coming (back) into a viewed scene takes the view's zoom: the form it belongs
+  // to may have been off the surface, out of the scene, when the zoom changed.
+  if (AChange == ItemSceneHasChanged)
+    if (const QGraphicsScene* s = scene(); s && !s->views().isEmpty()) SetViewScale(s->views().first()->transform().m11());
+  return QGraphicsObject::itemChange(AChange, AValue);
+}
+
 void TOneSelection::SetViewScale(qreal AValue) {
   if (AValue <= 0 || AValue == FViewScale) return;
   GeometryChanging();

@@ -157,6 +157,7 @@ class TOneSelection : public QGraphicsObject {
   void mouseReleaseEvent(QGraphicsSceneMouseEvent* AEvent) override;
   void hoverMoveEvent(QGraphicsSceneHoverEvent* AEvent) override;
   void hoverLeaveEvent(QGraphicsSceneHoverEvent* AEvent) override;
+  QVariant itemChange(GraphicsItemChange AChange, const QVariant& AValue) override;
 
  private:
   void MoveGrip(qreal X, qreal Y, Qt::KeyboardModifiers AShift);

@@ -1,5 +1,7 @@
 #include "editor_fixture.h"
 
+#include "editor/selection.h"
+
 #include "ui/control_snapshot.h"
 #include "ui/errors.h"
 #include "ui/label.h"
@@ -9,6 +11,7 @@
 #include "ui/wcontrol.h"
 
 #include <QFile>
+#include <QGraphicsView>
 
 #include <filesystem>
 
@@ -68,6 +71,17 @@ TEST_F(Manager, OpeningNumbersDepthFirstAndShowsTheSelectedForm) {
   EXPECT_EQ(manager->Control(1000002)->Selection()->scene(), &scene);
   EXPECT_TRUE(manager->Control(1000002)->Selection()->isVisible());
   EXPECT_EQ(manager->Control(1000004)->Selection()->scene(), nullptr);
+
+  // A zoom changed while a form was off the surface reaches its frames when it comes back.
+  QGraphicsView view(&scene);
+  view.setTransform(QTransform::fromScale(2, 2));
+  for (QGraphicsItem* item : scene.items())
+    if (auto* frame = dynamic_cast<TOneSelection*>(item)) frame->SetViewScale(2);
+  EXPECT_EQ(manager->Control(1000002)->Selection()->ViewScale(), 2);
+  EXPECT_EQ(manager->Control(1000004)->Selection()->ViewScale(), 1);
+  manager->Select(1000004);
+  EXPECT_EQ(manager->Control(1000003)->Selection()->ViewScale(), 2);
+  EXPECT_EQ(manager->Control(1000004)->Selection()->ViewScale(), 2);
 }
 
 TEST_F(Manager, ControlAddedUnderAPlainControlGoesIntoItsContainerAndIsSaved) {
