@@ -446,24 +446,27 @@ struct PixelStage {
     // With u fixed along the row as well (a slice stretched across), every pixel gets the
     // texel of the first.
     const int end = uv[0].dx == 0.0f ? std::min(x1, x0 + 1) : x1;
-    // The columns four pixels at a time, with the float steps of the texel-by-texel loop.
+    // The columns four pixels at a time, with the float steps of the texel-by-texel loop,
+    // into the colour scratch, which FastSource fills only after the fetch.
+    const int n = end - x0;
+    int* columns = reinterpret_cast<int*>(spanColors);
     const __m128 uRow4 = _mm_set1_ps(uRow), du4 = _mm_set1_ps(uv[0].dx), w4 = _mm_set1_ps(w);
-    alignas(16) int columns[4];
-    for (int x = x0; x < end; ++x) {
-      if ((x - x0) % 4 == 0) {
-        const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), _mm_set1_ps(0.5f));
-        const __m128 u = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(uRow4, _mm_mul_ps(du4, px)), w4), _mm_set1_ps(256.0f));
-        _mm_store_si128(reinterpret_cast<__m128i*>(columns), SafeFloor4(_mm_sub_ps(u, _mm_set1_ps(128.0f))));
-      }
-      const int fx = columns[(x - x0) % 4];
+    for (int i = 0; i < n; i += 4) {
+      const int x = x0 + i;
+      const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), _mm_set1_ps(0.5f));
+      const __m128 u = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(uRow4, _mm_mul_ps(du4, px)), w4), _mm_set1_ps(256.0f));
+      alignas(16) int four[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(four), SafeFloor4(_mm_sub_ps(u, _mm_set1_ps(128.0f))));
+      std::memcpy(columns + i, four, sizeof(int) * std::size_t(std::min(4, n - i)));
+    }
+    auto pixel = [&](int fx) {
       const std::uint32_t wx = fx & 255;
       const int ix = fx >> 8;
       if (rowsInside && static_cast<unsigned>(ix) < inner) {
         std::uint64_t upper, lower;
         std::memcpy(&upper, top + ix, 8);
         std::memcpy(&lower, bottom + ix, 8);
-        out[x - x0] = BilinearPairs(upper, lower, wx, rowWeight0, rowWeight1);
-        continue;
+        return BilinearPairs(upper, lower, wx, rowWeight0, rowWeight1);
       }
       bool borderX[2] = {false, false};
       const int tx[2] = {WrapCoord(ix, level.width, s.AddressU, borderX[0]),
@@ -474,8 +477,14 @@ struct PixelStage {
         if (!borderX[k & 1] && !borderY[k >> 1]) std::memcpy(&texel, (k >> 1 ? bottom : top) + tx[k & 1], 4);
         t[k] = texel;
       }
-      out[x - x0] = BilinearPairs(t[0] | std::uint64_t(t[1]) << 32, t[2] | std::uint64_t(t[3]) << 32, wx, rowWeight0,
-                                  rowWeight1);
+      return BilinearPairs(t[0] | std::uint64_t(t[1]) << 32, t[2] | std::uint64_t(t[3]) << 32, wx, rowWeight0,
+                           rowWeight1);
+    };
+    // Wide vectors take the groups inside the texture; the rest, and what they leave, go
+    // a pixel at a time.
+    for (int i = 0; i < n;) {
+      if (rowsInside) i += BilinearRows(top, bottom, columns + i, static_cast<int>(inner), wy, out + i, n - i);
+      for (const int stop = std::min(n, i + 8); i < stop; ++i) out[i] = pixel(columns[i]);
     }
     std::fill(out + (end - x0), out + (x1 - x0), out[0]);
   }

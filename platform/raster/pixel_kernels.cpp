@@ -23,6 +23,7 @@ struct WideKernels {
   int (*fill)(std::uint32_t*, std::uint32_t, int);
   int (*modulate)(std::uint32_t*, std::uint32_t, int);
   int (*modulateVarying)(std::uint32_t*, const std::uint32_t*, int);
+  int (*bilinearRows)(const std::uint32_t*, const std::uint32_t*, const int*, int, std::uint32_t, std::uint32_t*, int);
 };
 
 // The 128-bit code does everything.
@@ -30,13 +31,15 @@ constexpr WideKernels kNarrow = {
     [](const std::uint32_t*, std::uint32_t*, int) { return 0; }, [](const std::uint32_t*, std::uint32_t*, int) { return 0; },
     [](std::uint32_t, std::uint32_t*, int) { return 0; },        [](std::uint32_t, std::uint32_t*, int) { return 0; },
     [](std::uint32_t*, std::uint32_t, int) { return 0; },        [](std::uint32_t*, std::uint32_t, int) { return 0; },
-    [](std::uint32_t*, const std::uint32_t*, int) { return 0; }};
+    [](std::uint32_t*, const std::uint32_t*, int) { return 0; },
+    [](const std::uint32_t*, const std::uint32_t*, const int*, int, std::uint32_t, std::uint32_t*, int) { return 0; }};
 constexpr WideKernels kAvx2 = {&avx2::BlendNormal,   &avx2::BlendPremultiplied, &avx2::BlendConstantNormal,
                                &avx2::BlendConstantPremultiplied, &avx2::Fill, &avx2::Modulate,
-                               &avx2::ModulateVarying};
+                               &avx2::ModulateVarying,  &avx2::BilinearRows};
 constexpr WideKernels kAvx512 = {&avx512::BlendNormal,   &avx512::BlendPremultiplied, &avx512::BlendConstantNormal,
                                  &avx512::BlendConstantPremultiplied, &avx512::Fill, &avx512::Modulate,
-                                 &avx512::ModulateVarying};
+                                 &avx512::ModulateVarying,
+                                 &avx2::BilinearRows};  // gathering texel pairs gains nothing from wider vectors
 
 const WideKernels& KernelsOf(KernelWidth width) {
   switch (width) {
@@ -445,6 +448,11 @@ inline __m128i Modulate4(__m128i p, __m128i c) {
 }
 
 }  // namespace
+
+int BilinearRows(const std::uint32_t* top, const std::uint32_t* bottom, const int* columns, int inner, std::uint32_t wy,
+                 std::uint32_t* out, int count) {
+  return Wide().bilinearRows(top, bottom, columns, inner, wy, out, count);
+}
 
 void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count) {
   if (color == 0xFFFFFFFFu) return;

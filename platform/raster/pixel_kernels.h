@@ -66,4 +66,11 @@ void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count);
 // pixels[i] = pixels[i] * colors[i] per channel.
 void ModulateSpanVarying(std::uint32_t* pixels, const std::uint32_t* colors, int count);
 
+// Bilinear texels of one row from the texel rows top and bottom (weights 256 - wy and wy),
+// out[i] from columns[i] = texel column * 256 + horizontal weight, for the leading whole
+// groups of pixels whose columns c satisfy 0 <= c >> 8 < inner; returns how many it did
+// (0 without wide vectors). The bits are those of per-pixel bilinear filtering.
+int BilinearRows(const std::uint32_t* top, const std::uint32_t* bottom, const int* columns, int inner, std::uint32_t wy,
+                 std::uint32_t* out, int count);
+
 }  // namespace nuvek::raster

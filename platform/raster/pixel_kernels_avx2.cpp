@@ -141,4 +141,51 @@ NUVEK_AVX2 int ModulateVarying(std::uint32_t* pixels, const std::uint32_t* color
   return i;
 }
 
+namespace {
+
+// The texel pairs from columns a and b of a row, each texel's channels interleaved with its
+// right neighbour's as 16-bit lanes: pair a in the low half, pair b in the high one.
+NUVEK_AVX2 inline __m256i TexelPairs(const std::uint32_t* row, int a, int b, __m128i interleave) {
+  const __m128i t = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a)),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + b)));
+  return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(t, interleave));
+}
+
+}  // namespace
+
+// Eight pixels at a time while all their columns lie inside: each texel pair is weighed in
+// 16-bit lanes (left and right channels interleaved), the two row sums times their weights
+// in floats, which hold these integers (below 2^24) exactly.
+NUVEK_AVX2 int BilinearRows(const std::uint32_t* top, const std::uint32_t* bottom, const int* columns, int inner,
+                            std::uint32_t wy, std::uint32_t* out, int count) {
+  const __m256 w0 = _mm256_set1_ps(static_cast<float>(256 - wy)), w1 = _mm256_set1_ps(static_cast<float>(wy));
+  const __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  const __m256i limit = _mm256_set1_epi32(inner), below = _mm256_set1_epi32(-1);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7), half = _mm256_set1_epi32(32768);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i fx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
+    const __m256i ix = _mm256_srai_epi32(fx, 8);
+    const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(ix, below), _mm256_cmpgt_epi32(limit, ix));
+    if (_mm256_movemask_epi8(inside) != -1) break;
+    const __m256i wx = _mm256_and_si256(fx, _mm256_set1_epi32(255));
+    const __m256i weights = _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), wx));
+    alignas(32) int at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), ix);
+    __m256i r[4];
+    for (int k = 0; k < 4; ++k) {  // pixel 2k in the low half, 2k + 1 in the high one
+      const __m256i w = _mm256_permutevar8x32_epi32(
+          weights, _mm256_setr_epi32(2 * k, 2 * k, 2 * k, 2 * k, 2 * k + 1, 2 * k + 1, 2 * k + 1, 2 * k + 1));
+      const __m256 upper = _mm256_cvtepi32_ps(_mm256_madd_epi16(TexelPairs(top, at[2 * k], at[2 * k + 1], interleave), w));
+      const __m256 lower = _mm256_cvtepi32_ps(_mm256_madd_epi16(TexelPairs(bottom, at[2 * k], at[2 * k + 1], interleave), w));
+      const __m256 sum = _mm256_add_ps(_mm256_mul_ps(upper, w0), _mm256_mul_ps(lower, w1));
+      r[k] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_cvttps_epi32(sum), half), 16);
+    }
+    // Packing keeps halves apart: pixels 0 2 4 6 end in the low half, 1 3 5 7 in the high.
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(bytes, order));
+  }
+  return i;
+}
+
 }  // namespace nuvek::raster::avx2

@@ -19,5 +19,7 @@ int BlendConstantPremultiplied(std::uint32_t src, std::uint32_t* dst, int count)
 int Fill(std::uint32_t* dst, std::uint32_t value, int count);
 int Modulate(std::uint32_t* pixels, std::uint32_t color, int count);
 int ModulateVarying(std::uint32_t* pixels, const std::uint32_t* colors, int count);
+int BilinearRows(const std::uint32_t* top, const std::uint32_t* bottom, const int* columns, int inner, std::uint32_t wy,
+                 std::uint32_t* out, int count);
 
 }  // namespace nuvek::raster::avx2

@@ -609,14 +609,22 @@ TEST(D3D11Sample, FixedRowBilinearMatchesTexelByTexel) {
       {0, 27, 40, 30, -3.0e6f, 0.2f, 4.0e6f, 0.3f},    // beyond the range coordinates are kept in
   };
   const std::uint32_t colours[] = {0xFFFFFFFFu, 0xC08040FFu};
-  for (const auto& [texW, texH] : {std::pair{7, 5}, std::pair{1, 3}, std::pair{4, 1}}) {
+  std::vector<raster::KernelWidth> widths = {raster::KernelWidth::Sse2};
+  if (raster::SetKernelWidth(raster::KernelWidth::Avx2)) widths.push_back(raster::KernelWidth::Avx2);
+  if (raster::SetKernelWidth(raster::KernelWidth::Avx512)) widths.push_back(raster::KernelWidth::Avx512);
+  for (const auto& [texW, texH] : {std::pair{7, 5}, std::pair{1, 3}, std::pair{4, 1}, std::pair{64, 9}}) {
     std::vector<std::uint32_t> texels(std::size_t(texW) * texH);
     for (std::uint32_t& t : texels) t = random();
     for (D3D11_TEXTURE_ADDRESS_MODE mode : {D3D11_TEXTURE_ADDRESS_WRAP, D3D11_TEXTURE_ADDRESS_MIRROR,
                                             D3D11_TEXTURE_ADDRESS_CLAMP, D3D11_TEXTURE_ADDRESS_BORDER}) {
       std::vector<std::uint32_t> texelByTexel;
-      for (bool fixedRows : {false, true}) {
+      for (std::size_t run = 0; run <= widths.size(); ++run) {
+        // First texel by texel, then the fixed rows with every vector width.
+        const bool fixedRows = run > 0;
         raster::SetFixedRowSampling(fixedRows);
+        if (fixedRows) {
+          ASSERT_TRUE(raster::SetKernelWidth(widths[run - 1]));
+        }
         Rig rig(40, 30);
         rig.FPixels = background;
         D3D11_TEXTURE2D_DESC desc;
@@ -651,11 +659,12 @@ TEST(D3D11Sample, FixedRowBilinearMatchesTexelByTexel) {
         }
         for (std::size_t i = 0; i < texelByTexel.size(); ++i)
           ASSERT_EQ(rig.FPixels[i], texelByTexel[i]) << "pixel " << i % 40 << "," << i / 40 << " texture " << texW
-                                                     << "x" << texH << " mode " << int(mode);
+                                                     << "x" << texH << " mode " << int(mode) << " run " << run;
       }
     }
   }
   raster::SetFixedRowSampling(true);
+  raster::SetKernelWidth(widths.back());
 }
 
 }  // namespace
