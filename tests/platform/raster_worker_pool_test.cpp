@@ -43,11 +43,11 @@ TEST(D3D11WorkerPool, PerWorkerRoundsAmongCountedRunEveryJobOnce) {
   }
 }
 
-// Jobs that take 1 ms on the caller and 6 ms on a pool thread, as on a thread held off
+// Jobs that take 1 ms on the caller and 20 ms on a pool thread, as on a thread held off
 // its core by other work: the caller ends up waiting far longer than it worked, so the
 // pool stands its threads down until it runs alone. Every job still runs once throughout.
 void StallOffCaller(void* context, int job, int worker) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(worker == 0 ? 1 : 6));
+  std::this_thread::sleep_for(std::chrono::milliseconds(worker == 0 ? 1 : 20));
   Count(context, job, worker);
 }
 
