@@ -365,6 +365,25 @@ void FillRect(std::uint32_t* dst, std::ptrdiff_t pitch, std::uint32_t value, int
   for (int r = 0; r < rows; ++r, dst += pitch) Fill(dst, value, count);
 }
 
+// Source-over on each row: the widest kernel, then the 128-bit code for what it left.
+template <bool Premultiplied>
+void SourceOverRows(int (*wide)(const std::uint32_t*, std::uint32_t*, int), const std::uint32_t* const* src,
+                    std::uint32_t* const* dst, int count, int rows) {
+  for (int r = 0; r < rows; ++r) {
+    const int done = wide(src[r], dst[r], count);
+    if (done < count) BlendLoop<Premultiplied>(src[r] + done, dst[r] + done, count - done);
+  }
+}
+
+template <bool Premultiplied>
+void SourceOverRectConstant(int (*wide)(std::uint32_t, std::uint32_t*, int), std::uint32_t src, std::uint32_t* dst,
+                            std::ptrdiff_t pitch, int count, int rows) {
+  for (int r = 0; r < rows; ++r, dst += pitch) {
+    const int done = wide(src, dst, count);
+    if (done < count) BlendConstantLoop<Premultiplied>(src, dst + done, count - done);
+  }
+}
+
 // BlendSpanConstant on each of rows rows of one colour.
 void BlendRectConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t* dst, std::ptrdiff_t pitch,
                        int count, int rows) {
@@ -377,21 +396,12 @@ void BlendRectConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
         FillRect(dst, pitch, src, count, rows);
         return;
       }
-      const auto wide = Wide().blendConstantNormal;
-      for (int r = 0; r < rows; ++r, dst += pitch) {
-        const int done = wide(src, dst, count);
-        if (done < count) BlendConstantLoop<false>(src, dst + done, count - done);
-      }
+      SourceOverRectConstant<false>(Wide().blendConstantNormal, src, dst, pitch, count, rows);
       return;
     }
-    case BlendSetup::Mode::NormalPremultiplied: {
-      const auto wide = Wide().blendConstantPremultiplied;
-      for (int r = 0; r < rows; ++r, dst += pitch) {
-        const int done = wide(src, dst, count);
-        if (done < count) BlendConstantLoop<true>(src, dst + done, count - done);
-      }
+    case BlendSetup::Mode::NormalPremultiplied:
+      SourceOverRectConstant<true>(Wide().blendConstantPremultiplied, src, dst, pitch, count, rows);
       return;
-    }
     default:
       for (int r = 0; r < rows; ++r, dst += pitch) BlendSpanConstant(setup, src, dst, count);
       return;
@@ -403,22 +413,10 @@ void BlendRectConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
 void BlendRows(const BlendSetup& setup, const std::uint32_t* const* src, std::uint32_t* const* dst, int count,
                int rows) {
   switch (setup.mode) {
-    case BlendSetup::Mode::Normal: {
-      const auto wide = Wide().blendNormal;
-      for (int r = 0; r < rows; ++r) {
-        const int done = wide(src[r], dst[r], count);
-        if (done < count) BlendLoop<false>(src[r] + done, dst[r] + done, count - done);
-      }
+    case BlendSetup::Mode::Normal: SourceOverRows<false>(Wide().blendNormal, src, dst, count, rows); return;
+    case BlendSetup::Mode::NormalPremultiplied:
+      SourceOverRows<true>(Wide().blendPremultiplied, src, dst, count, rows);
       return;
-    }
-    case BlendSetup::Mode::NormalPremultiplied: {
-      const auto wide = Wide().blendPremultiplied;
-      for (int r = 0; r < rows; ++r) {
-        const int done = wide(src[r], dst[r], count);
-        if (done < count) BlendLoop<true>(src[r] + done, dst[r] + done, count - done);
-      }
-      return;
-    }
     default:
       for (int r = 0; r < rows; ++r) BlendSpan(setup, src[r], dst[r], count);
       return;

@@ -551,25 +551,10 @@ TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
           rig.FPixels = background;
           rig.SetBlend(*blend);
           for (const std::vector<TestVertex>& q : solids) rig.Draw(q, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-          D3D11_TEXTURE2D_DESC desc;
-          desc.Width = kTexW;
-          desc.Height = kTexH;
-          desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-          desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
-          D3D11_SUBRESOURCE_DATA init{texels.data(), kTexW * 4, 0};
-          ComPtr<ID3D11Texture2D> tex;
-          ComPtr<ID3D11ShaderResourceView> view;
-          ComPtr<ID3D11SamplerState> sampler;
-          rig.FDevice->CreateTexture2D(&desc, &init, tex.GetAddressOf());
-          rig.FDevice->CreateShaderResourceView(tex.Get(), nullptr, view.GetAddressOf());
           D3D11_SAMPLER_DESC sd;
           sd.Filter = filter;
           sd.AddressU = sd.AddressV = sd.AddressW = D3D11_TEXTURE_ADDRESS_WRAP;
-          rig.FDevice->CreateSamplerState(&sd, sampler.GetAddressOf());
-          ID3D11ShaderResourceView* views[] = {view.Get()};
-          ID3D11SamplerState* samplers[] = {sampler.Get()};
-          rig.FContext->PSSetShaderResources(0, 1, views);
-          rig.FContext->PSSetSamplers(0, 1, samplers);
+          rig.BindTexture(texels.data(), kTexW, kTexH, sd);
           rig.Use(kModulatePS, sizeof kModulatePS);
           for (const std::vector<TestVertex>& q : images) rig.Draw(q, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
           if (!rectangles) {

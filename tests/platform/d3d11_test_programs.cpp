@@ -53,6 +53,25 @@ void Rig::SetBlend(const D3D11_RENDER_TARGET_BLEND_DESC& rt) {
   FContext->OMSetBlendState(FBlend.Get(), nullptr, 0xffffffff);
 }
 
+void Rig::BindTexture(const std::uint32_t* texels, int w, int h, const D3D11_SAMPLER_DESC& sampler) {
+  D3D11_TEXTURE2D_DESC desc;
+  desc.Width = w;
+  desc.Height = h;
+  desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  D3D11_SUBRESOURCE_DATA init{texels, UINT(w * 4), 0};
+  FTexture = nullptr;
+  FTextureView = nullptr;
+  FSampler = nullptr;
+  FDevice->CreateTexture2D(&desc, &init, FTexture.GetAddressOf());
+  FDevice->CreateShaderResourceView(FTexture.Get(), nullptr, FTextureView.GetAddressOf());
+  FDevice->CreateSamplerState(&sampler, FSampler.GetAddressOf());
+  ID3D11ShaderResourceView* views[] = {FTextureView.Get()};
+  ID3D11SamplerState* samplers[] = {FSampler.Get()};
+  FContext->PSSetShaderResources(0, 1, views);
+  FContext->PSSetSamplers(0, 1, samplers);
+}
+
 void Rig::Draw(const std::vector<TestVertex>& pixelVertices, D3D11_PRIMITIVE_TOPOLOGY topology) {
   D3D11_MAPPED_SUBRESOURCE m;
   FContext->Map(FVertices.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &m);

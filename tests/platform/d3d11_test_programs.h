@@ -44,6 +44,8 @@ class Rig {
   Rig(int w, int h);
   void Use(const std::uint32_t* ps, std::size_t bytes);
   void SetBlend(const D3D11_RENDER_TARGET_BLEND_DESC& rt);
+  // A B8G8R8A8 texture of w x h texels (rows packed) and a sampler, bound to slot 0.
+  void BindTexture(const std::uint32_t* texels, int w, int h, const D3D11_SAMPLER_DESC& sampler);
   void Draw(const std::vector<TestVertex>& pixelVertices, D3D11_PRIMITIVE_TOPOLOGY topology);
   std::uint32_t Pixel(int x, int y) const { return FPixels[std::size_t(y) * FWidth + x]; }
   void Fill(std::uint32_t v) { std::fill(FPixels.begin(), FPixels.end(), v); }
@@ -61,6 +63,9 @@ class Rig {
   ComPtr<ID3D11Buffer> FVertices;
   ComPtr<ID3D11BlendState> FBlend;
   ComPtr<ID3D11RasterizerState> FRaster;
+  ComPtr<ID3D11Texture2D> FTexture;
+  ComPtr<ID3D11ShaderResourceView> FTextureView;
+  ComPtr<ID3D11SamplerState> FSampler;
 };
 
 }  // namespace nuvek::testing
