@@ -137,25 +137,26 @@ using TBinaryWriter = TBasicBinaryWriter<TVectorSink>;
 // length field can make it allocate more than the input holds.
 class TBinaryReader {
  public:
-  explicit TBinaryReader(std::span<const std::uint8_t> Data) : FData(Data) {}
+  explicit TBinaryReader(std::span<const std::uint8_t> Data)
+      : FBegin(Data.data()), FCur(Data.data()), FEnd(Data.data() + Data.size()) {}
 
-  std::size_t Position() const { return FPos; }
-  std::size_t Remaining() const { return FData.size() - FPos; }
-  bool AtEnd() const { return FPos >= FData.size(); }
+  std::size_t Position() const { return static_cast<std::size_t>(FCur - FBegin); }
+  std::size_t Remaining() const { return static_cast<std::size_t>(FEnd - FCur); }
+  bool AtEnd() const { return FCur >= FEnd; }
 
   // The small reads are inline: a document read makes millions of them.
   std::uint8_t ReadByte() {
     Need(1);
-    return FData[FPos++];
+    return *FCur++;
   }
   std::uint8_t PeekByte() const {  // raises at the end like ReadByte
     Need(1);
-    return FData[FPos];
+    return *FCur;
   }
   std::span<const std::uint8_t> ReadBytes(std::size_t Count) {
     Need(Count);
-    auto out = FData.subspan(FPos, Count);
-    FPos += Count;
+    const std::span<const std::uint8_t> out(FCur, Count);
+    FCur += Count;
     return out;
   }
   std::int16_t ReadInt16() {
@@ -219,8 +220,10 @@ class TBinaryReader {
   [[noreturn]] static void ThrowReadError();
   [[noreturn]] static void ThrowValueError();
 
-  std::span<const std::uint8_t> FData;
-  std::size_t FPos = 0;
+  // A cursor over the input: a document read makes millions of small reads.
+  const std::uint8_t* FBegin;
+  const std::uint8_t* FCur;
+  const std::uint8_t* FEnd;
 };
 
 }  // namespace nuvek
