@@ -313,6 +313,51 @@ void BlendSpan(const BlendSetup& setup, const std::uint32_t* src, std::uint32_t*
   }
 }
 
+namespace {
+
+// A constant source under factors that do not read the target (as Direct3D 9's normal
+// blending, which weighs alpha by alpha too): per channel (s * fs + d * fd + 127) / 255 with
+// s * fs and fd the same for every pixel, as Combine gives it. False, leaving dst alone,
+// when the factors read the target, the operation is not an addition or a sum could pass
+// 255 (Combine's clamp).
+bool BlendConstantFactors(const BlendSetup& setup, std::uint32_t src, std::uint32_t* dst, int count) {
+  const BlendDesc& d = setup.desc;
+  auto fixed = [](Blend f) {
+    return f == Blend::ZERO || f == Blend::ONE || f == Blend::SRC_COLOR || f == Blend::INV_SRC_COLOR ||
+           f == Blend::SRC_ALPHA || f == Blend::INV_SRC_ALPHA;
+  };
+  if (setup.keepMask != 0 || !d.BlendEnable || d.BlendOp != BlendOperation::ADD || d.BlendOpAlpha != BlendOperation::ADD ||
+      !fixed(d.SrcBlend) || !fixed(d.DestBlend) || !fixed(d.SrcBlendAlpha) || !fixed(d.DestBlendAlpha))
+    return false;
+  const std::uint32_t sa = ChannelA(src);
+  alignas(16) std::uint16_t share[8], weight[8];
+  for (int k = 0; k < 4; ++k) {  // byte k of the packed word; byte 3 is alpha
+    const std::uint32_t c = src >> (8 * k) & 255;
+    const std::uint32_t fs = k == 3 ? Factor(d.SrcBlendAlpha, sa, sa, 0, 0) : Factor(d.SrcBlend, c, sa, 0, 0);
+    const std::uint32_t fd = k == 3 ? Factor(d.DestBlendAlpha, sa, sa, 0, 0) : Factor(d.DestBlend, c, sa, 0, 0);
+    if (fs + fd > 255) return false;
+    // (v + 127) / 255 is Div255(v + 128) while v stays at most 255 * 255.
+    share[k] = share[k + 4] = static_cast<std::uint16_t>(c * fs + 128);
+    weight[k] = weight[k + 4] = static_cast<std::uint16_t>(fd);
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i add = _mm_load_si128(reinterpret_cast<const __m128i*>(share));
+  const __m128i fd = _mm_load_si128(reinterpret_cast<const __m128i*>(weight));
+  auto blend = [&](__m128i t) {
+    return _mm_packus_epi16(Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), fd), add)),
+                            Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), fd), add)));
+  };
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128i* p = reinterpret_cast<__m128i*>(dst + i);
+    _mm_storeu_si128(p, blend(_mm_loadu_si128(p)));
+  }
+  for (; i < count; ++i) dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blend(_mm_cvtsi32_si128(static_cast<int>(dst[i])))));
+  return true;
+}
+
+}  // namespace
+
 void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t* dst, int count) {
   switch (setup.mode) {
     case BlendSetup::Mode::Copy: Fill(dst, src, count); return;
@@ -348,6 +393,7 @@ void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
       ShadowSpan<true>(src, dst, count);
       return;
     case BlendSetup::Mode::General:
+      if (BlendConstantFactors(setup, src, dst, count)) return;
       for (int i = 0; i < count; ++i) dst[i] = ApplyMask(BlendPixel(setup.desc, src, dst[i]), dst[i], setup.keepMask);
       return;
   }

@@ -226,6 +226,57 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
   raster::SetKernelWidth(initial);
 }
 
+// A constant source under factors that only read the source (Direct3D 9's normal blending
+// weighs alpha by alpha) is blended with the factors found once; every alpha over every
+// channel value must give the per-pixel equation, also for factors that read the target,
+// sums that clamp, other operations and a write mask, which keep the per-pixel path.
+TEST(D3D11Blend, ConstantSourcesUnderSourceFactorsMatchThePerPixelEquation) {
+  using raster::Blend;
+  using raster::BlendOperation;
+  struct Case {
+    Blend src, dst, srcAlpha, dstAlpha;
+    BlendOperation op = BlendOperation::ADD;
+    std::uint8_t mask = 0xF;
+  };
+  const Case cases[] = {
+      {Blend::SRC_ALPHA, Blend::INV_SRC_ALPHA, Blend::SRC_ALPHA, Blend::INV_SRC_ALPHA},  // Direct3D 9 normal
+      {Blend::SRC_COLOR, Blend::INV_SRC_COLOR, Blend::SRC_ALPHA, Blend::INV_SRC_ALPHA},
+      {Blend::ZERO, Blend::SRC_COLOR, Blend::ZERO, Blend::SRC_ALPHA},
+      {Blend::ONE, Blend::ZERO, Blend::ZERO, Blend::ONE},
+      {Blend::SRC_ALPHA, Blend::ONE, Blend::ONE, Blend::ONE},                       // sums clamp
+      {Blend::DEST_COLOR, Blend::ZERO, Blend::ONE, Blend::ZERO},                     // reads the target
+      {Blend::SRC_ALPHA, Blend::INV_SRC_ALPHA, Blend::ONE, Blend::INV_DEST_ALPHA},
+      {Blend::SRC_ALPHA, Blend::INV_SRC_ALPHA, Blend::SRC_ALPHA, Blend::INV_SRC_ALPHA, BlendOperation::SUBTRACT},
+      {Blend::SRC_ALPHA, Blend::INV_SRC_ALPHA, Blend::SRC_ALPHA, Blend::INV_SRC_ALPHA, BlendOperation::ADD, 0x7},
+  };
+  std::mt19937 rng(9);
+  std::vector<std::uint32_t> targets(263);
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    targets[i] = std::uint32_t(i % 256) * 0x01010101u ^ (std::uint32_t(i * 37 % 256) << 8) ^ (i % 3 ? 0 : rng());
+  for (const Case& c : cases) {
+    raster::BlendDesc d;
+    d.BlendEnable = 1;
+    d.SrcBlend = c.src;
+    d.DestBlend = c.dst;
+    d.SrcBlendAlpha = c.srcAlpha;
+    d.DestBlendAlpha = c.dstAlpha;
+    d.BlendOp = d.BlendOpAlpha = c.op;
+    d.RenderTargetWriteMask = c.mask;
+    const raster::BlendSetup setup = raster::MakeBlendSetup(&d);
+    ASSERT_EQ(setup.mode, raster::BlendSetup::Mode::General);
+    for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+      const std::uint32_t colour = alpha << 24 | (rng() & 0x00FFFFFFu);
+      std::vector<std::uint32_t> span = targets;
+      raster::BlendSpanConstant(setup, colour, span.data(), static_cast<int>(span.size()));
+      for (std::size_t i = 0; i < span.size(); ++i) {
+        const std::uint32_t keep = c.mask == 0xF ? 0 : 0xFF000000u;
+        const std::uint32_t want = (raster::BlendPixel(d, colour, targets[i]) & ~keep) | (targets[i] & keep);
+        ASSERT_EQ(span[i], want) << std::hex << colour << " over " << targets[i] << " case " << &c - cases;
+      }
+    }
+  }
+}
+
 // A 2 x 2 texture: red, green / blue, white (B8G8R8A8 words).
 ComPtr<ID3D11ShaderResourceView> Checker(ID3D11Device* device) {
   const std::uint32_t texels[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
