@@ -203,16 +203,18 @@ void ShadowSpan(std::uint32_t src, std::uint32_t* dst, int count) {
     return _mm_or_si128(_mm_andnot_si128(kAlphaMask, scaled), _mm_and_si128(kAlphaMask, _mm_adds_epu8(s, d)));
   };
   int i = 0;
-  auto isBlack = [&](__m128i d) { return _mm_movemask_epi8(_mm_cmpeq_epi32(d, zero)) == 0xFFFF; };
+  // What the shadow leaves as it is: black, and opaque black when alpha is summed. The later
+  // bands of a form shadow fall mostly on such pixels from the bands before them, so they
+  // are passed over sixteen at a time.
+  const __m128i still = _mm_set1_epi32(SumAlpha ? static_cast<int>(0xFF000000u) : 0);
+  auto isStill = [&](__m128i diff) { return _mm_movemask_epi8(_mm_cmpeq_epi32(diff, zero)) == 0xFFFF; };
   for (; i + 4 <= count; i += 4) {
     __m128i* p = reinterpret_cast<__m128i*>(dst + i);
     const __m128i d = _mm_loadu_si128(p);
-    // Black stays black under a plain shadow: the bands of a form shadow fall mostly on
-    // the black of the bands before them, so black is passed over sixteen pixels at a time.
-    if (!SumAlpha && isBlack(d)) {
+    if (isStill(_mm_xor_si128(d, still))) {
+      auto differs = [&](int k) { return _mm_xor_si128(_mm_loadu_si128(p + k), still); };
       while (i + 20 <= count &&
-             isBlack(_mm_or_si128(_mm_or_si128(_mm_loadu_si128(p + 1), _mm_loadu_si128(p + 2)),
-                                  _mm_or_si128(_mm_loadu_si128(p + 3), _mm_loadu_si128(p + 4))))) {
+             isStill(_mm_or_si128(_mm_or_si128(differs(1), differs(2)), _mm_or_si128(differs(3), differs(4))))) {
         i += 16;
         p += 4;
       }

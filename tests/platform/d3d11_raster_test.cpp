@@ -200,6 +200,7 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
       // Black runs, and black next to colours, in every position of a vector.
       for (std::size_t i = 0; i < 40; ++i) targets.push_back(i % 9 == 4 ? 0x00000100u : i % 13 == 7 ? 0xFF000000u : 0);
       for (std::size_t i = 0; i < 101; ++i) targets.push_back(i == 61 ? 0x00010000u : 0);  // long runs
+      for (std::size_t i = 0; i < 101; ++i) targets.push_back(i == 37 ? 0xFE000000u : i == 70 ? 0xFF000001u : 0xFF000000u);
       for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
         const std::uint32_t colour = alpha << 24 | (rng() & 0x00FFFFFFu);
         std::vector<std::uint32_t> span = targets;
