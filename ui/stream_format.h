@@ -32,6 +32,7 @@ class TVectorSink {
   explicit TVectorSink(std::vector<std::uint8_t>& Out) : FOut(Out) {}
   void Put(std::uint8_t B) { FOut.push_back(B); }
   void Append(const std::uint8_t* P, std::size_t N) { FOut.insert(FOut.end(), P, P + N); }
+  void AppendPadded(const std::uint8_t* P, std::size_t N) { Append(P, N); }
 
  private:
   std::vector<std::uint8_t>& FOut;
@@ -58,6 +59,18 @@ class TSizedSink {
     if (N) std::memcpy(FCur, P, N);
     FCur += N;
   }
+  // The same for N bytes at P that are followed by at least kPadding - N readable
+  // bytes: short runs go as one fixed-size copy, which needs no call. The bytes copied
+  // beyond N lie in room not yet written and are overwritten by what follows.
+  static constexpr std::size_t kPadding = 32;
+  void AppendPadded(const std::uint8_t* P, std::size_t N) {
+    if (N <= kPadding && static_cast<std::size_t>(FEnd - FCur) >= kPadding) {
+      std::memcpy(FCur, P, kPadding);
+      FCur += N;
+    } else {
+      Append(P, N);
+    }
+  }
 
  private:
   void Grow(std::size_t N);
@@ -76,6 +89,10 @@ class TBasicBinaryWriter {
 
   void WriteByte(std::uint8_t B) { FOut.Put(B); }
   void WriteBytes(const void* Data, std::size_t Size) { FOut.Append(static_cast<const std::uint8_t*>(Data), Size); }
+  // Size bytes at Data followed by readable padding up to TSizedSink::kPadding in all.
+  void WritePaddedBytes(const void* Data, std::size_t Size) {
+    FOut.AppendPadded(static_cast<const std::uint8_t*>(Data), Size);
+  }
   void WriteInt16(std::int16_t V) {
     const auto u = static_cast<std::uint16_t>(V);
     const std::uint8_t b[2] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8)};

@@ -62,7 +62,8 @@ std::size_t TreeEstimate(TComponent& Component, TComponent& Root) {
 struct TWritePlan;
 struct TWriteStep {
   const TPropInfo* Prop = nullptr;
-  std::string Path;    // a value: length byte and path, cut to 255 bytes
+  std::string Path;    // a value: length byte and path, cut to 255 bytes; padded
+  std::size_t PathSize = 0;  // the bytes of Path that are written
   std::string Prefix;  // a style value: the prefix of its properties
   // A style value: the plan of the class it held last time, looked up again only when
   // the object is of another class.
@@ -89,6 +90,9 @@ TWritePlan& PlanFor(const TClassInfo& Class, const std::string& Prefix) {
       const std::string path = (Prefix + p->Name).substr(0, 255);
       step.Path.push_back(static_cast<char>(path.size()));
       step.Path += path;
+      step.PathSize = step.Path.size();
+      // Readable room after the path, for the writer's fixed-size copy.
+      if (step.Path.size() < TSizedSink::kPadding) step.Path.resize(TSizedSink::kPadding, '\0');
     }
     plan->Steps.push_back(std::move(step));
   }
@@ -114,24 +118,24 @@ void WriteProps(TWriter& Out, const TPersistent& Instance, TWritePlan& Plan) {
       case TPropertyKind::Integer: {
         const std::int64_t v = p->GetOrd(Instance);
         if (p->Default && *p->Default == v) break;
-        Out.WriteBytes(path.data(), path.size());
+        Out.WritePaddedBytes(path.data(), step.PathSize);
         Out.WriteIntegerValue(static_cast<std::int32_t>(v));
         break;
       }
       case TPropertyKind::Boolean:
-        Out.WriteBytes(path.data(), path.size());
+        Out.WritePaddedBytes(path.data(), step.PathSize);
         Out.WriteBooleanValue(p->GetOrd(Instance) != 0);
         break;
       case TPropertyKind::Enumeration: {
         const std::int64_t v = p->GetOrd(Instance);
         if (v < 0 || v >= static_cast<std::int64_t>(p->Values->Names.size())) break;
-        Out.WriteBytes(path.data(), path.size());
+        Out.WritePaddedBytes(path.data(), step.PathSize);
         Out.WriteIdentValue(p->Values->Names[static_cast<std::size_t>(v)]);
         break;
       }
       case TPropertyKind::Set: {
         const auto bits = static_cast<std::uint64_t>(p->GetOrd(Instance));
-        Out.WriteBytes(path.data(), path.size());
+        Out.WritePaddedBytes(path.data(), step.PathSize);
         // What WriteSetValue writes, without collecting the members first.
         Out.WriteByte(vaSet);
         for (std::size_t i = 0; i < p->Values->Names.size() && i < 32; ++i)
@@ -142,7 +146,7 @@ void WriteProps(TWriter& Out, const TPersistent& Instance, TWritePlan& Plan) {
       case TPropertyKind::String: {
         const std::u16string s = p->GetStr(Instance);
         if (s.empty()) break;
-        Out.WriteBytes(path.data(), path.size());
+        Out.WritePaddedBytes(path.data(), step.PathSize);
         Out.WriteStringValue(s);
         break;
       }
