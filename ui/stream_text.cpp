@@ -188,7 +188,10 @@ class TTextParser {
         continue;
       }
       const std::string_view keyword = FLine.substr(0, FLine.find(' '));
-      if (keyword == "object" || keyword == "inherited" || keyword == "inline") {
+      // A property may be named like a keyword: "inherited = True" is a property line.
+      const bool header = (keyword == "object" || keyword == "inherited" || keyword == "inline") &&
+                          Trim(FLine.substr(keyword.size())).substr(0, 1) != "=";
+      if (header) {
         TStoredRecord* r;
         if (stack.empty()) {
           if (haveRoot) Fail("a second root object");

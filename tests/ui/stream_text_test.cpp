@@ -60,6 +60,27 @@ TEST(StreamText, CompileAcceptsTheDocumentedForms) {
   EXPECT_EQ(FormatText(root).substr(0, 25), "object TWRoot\n  Left = -1");
 }
 
+// Properties named like the header keywords, however they are spaced, stay properties, so
+// the dump of what they compiled to compiles to the same file.
+TEST(StreamText, PropertiesNamedLikeKeywordsStayProperties) {
+  const std::string text =
+      "object TWRoot\n"
+      "  inherited= True\n"
+      "  object = 1\n"
+      "  inline =2\n"
+      "  object Child: TWControl\n"
+      "  end\n"
+      "end\n";
+  const TStoredRecord root = ParseText(text);
+  ASSERT_EQ(root.Properties.size(), 3u);
+  EXPECT_EQ(root.Properties[0].Path, "inherited");
+  EXPECT_EQ(root.Properties[1].Path, "object");
+  EXPECT_EQ(root.Properties[2].Path, "inline");
+  ASSERT_EQ(root.Children.size(), 1u);
+  const std::vector<std::uint8_t> file = WriteStream(root);
+  EXPECT_EQ(WriteStream(ParseText(FormatText(ParseStream(file)))), file);
+}
+
 TEST(StreamText, MalformedTextNamesTheLine) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", "line 1: no object"},
