@@ -48,6 +48,16 @@ void TDesignView::PlaceRulers() {
   FVRuler->update();
 }
 
+void TDesignView::showEvent(QShowEvent* AEvent) {
+  QGraphicsView::showEvent(AEvent);
+  if (FShownOnce) return;
+  FShownOnce = true;
+  // A surface larger than the view starts at its top-left corner, where forms sit, not
+  // centred as the view would put it.
+  horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+  verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
 void TDesignView::SetZoom(qreal AZoom, const QPoint* AAnchor) {
   AZoom = std::clamp(AZoom, kMinZoom, kMaxZoom);
   if (AZoom == FZoom) return;

@@ -45,6 +45,7 @@ class TDesignView : public QGraphicsView {
  protected:
   void wheelEvent(QWheelEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
+  void showEvent(QShowEvent* AEvent) override;
   void scrollContentsBy(int DX, int DY) override;
 
  private:
@@ -55,6 +56,7 @@ class TDesignView : public QGraphicsView {
   TRuler* FVRuler = nullptr;
   QWidget* FCorner = nullptr;
   bool FRulersVisible = true;
+  bool FShownOnce = false;
   int FWheelRest = 0;  // wheel travel not yet turned into a zoom step
 };
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -439,6 +440,19 @@ TEST_F(LayoutToolsTest, GridSizeComesFromTheConfigurationAndShowsOnForms) {
   EXPECT_FALSE(Tools()->Guides()->Enabled());
   Act("actShowGrid")->setChecked(false);
   EXPECT_EQ(dots(), nullptr);
+}
+
+// A surface larger than the view is first shown from its top-left corner, where forms
+// sit; a plain graphics view would show its middle.
+TEST(DesignViewStart, ASurfaceLargerThanTheViewStartsAtItsTopLeft) {
+  QGraphicsScene scene;
+  scene.setSceneRect(0, 0, 1334, 750);
+  TDesignView view(&scene);
+  view.resize(400, 300);
+  view.show();
+  EXPECT_EQ(view.horizontalScrollBar()->value(), view.horizontalScrollBar()->minimum());
+  EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->minimum());
+  EXPECT_LT(view.horizontalScrollBar()->minimum(), view.horizontalScrollBar()->maximum());
 }
 
 }  // namespace
