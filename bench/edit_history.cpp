@@ -5,6 +5,7 @@
 
 #include "editor/clipboard.h"
 #include "editor/edit_history.h"
+#include "bench/designer_fixture.h"
 #include "editor/manager.h"
 
 #include <benchmark/benchmark.h>
@@ -25,32 +26,8 @@ namespace {
 
 using namespace nuvek;
 
-const std::string kWorkspace = NUVEK_SOURCE_DIR "/examples/workspace";
-
-double ResidentMegabytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-struct TDesigner {
-  TDesigner() {
-    surface = new QGraphicsRectItem(0, 0, 1334, 750);
-    scene.addItem(surface);
-    inspector.setColumnCount(2);
-    manager = std::make_unique<TEditorManager>(nullptr, nullptr, nullptr, kWorkspace + "/atlas.json");
-    manager->SetContainer(surface);
-    manager->SetStructure(&tree);
-    manager->SetInspector(&inspector);
-    manager->SetWorkDir(kWorkspace);
-  }
-  QGraphicsScene scene;
-  QGraphicsRectItem* surface = nullptr;
-  QTreeWidget tree;
-  QTreeWidget inspector;
-  std::unique_ptr<TEditorManager> manager;
-};
+using TDesigner = TBenchDesigner;
+const std::string& kWorkspace = kBenchWorkspace;
 
 const std::string& Document() {
   static QTemporaryDir dir;

@@ -17,6 +17,7 @@
 // - BM_ReadDocument: the library's own read of the same file.
 
 #include "editor/design_scene.h"
+#include "bench/designer_fixture.h"
 #include "editor/manager.h"
 #include "ui/manager.h"
 
@@ -50,35 +51,8 @@ namespace {
 
 using namespace nuvek;
 
-const std::string kWorkspace = NUVEK_SOURCE_DIR "/examples/workspace";
-
-double ResidentMegabytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-struct TDesigner {
-  TDesigner() {
-    PrepareDesignScene(scene);
-    surface = new QGraphicsRectItem(0, 0, 1334, 750);
-    scene.addItem(surface);
-    inspector.setColumnCount(2);
-    manager = std::make_unique<TEditorManager>(nullptr, nullptr, nullptr, kWorkspace + "/atlas.json");
-    manager->SetContainer(surface);
-    manager->SetStructure(&tree);
-    manager->SetInspector(&inspector);
-    manager->SetWorkDir(kWorkspace);
-  }
-  ~TDesigner() { manager.reset(); }
-
-  QGraphicsScene scene;
-  QGraphicsRectItem* surface = nullptr;
-  QTreeWidget tree;
-  QTreeWidget inspector;
-  std::unique_ptr<TEditorManager> manager;
-};
+using TDesigner = TBenchDesigner;
+const std::string& kWorkspace = kBenchWorkspace;
 
 // Forms of 99 controls each (every addable kind in turn, a list box holding a button),
 // AControls / 100 of them.
