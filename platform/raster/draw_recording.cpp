@@ -1,0 +1,281 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/raster/draw_pipeline.h"
+#include "platform/raster/draw_record.h"
+#include "platform/raster/format_info.h"
+#include "platform/raster/pixel_kernels.h"
+
+namespace nuvek::raster {
+
+namespace {
+
+using shader::Recognised;
+
+constexpr float kGuardBand = 4096.0f;  // pixels around the target that triangles are clipped to
+
+// Stores a value into a record only where it differs: a frame that repeats the last one's
+// draws then leaves the records' memory shared with the threads that read it.
+template <class T>
+void StoreIfChanged(T& field, const T& value) {
+  if (std::memcmp(static_cast<const void*>(&field), static_cast<const void*>(&value), sizeof(T)) != 0) field = value;
+}
+
+}  // namespace
+
+bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
+  const std::uint32_t count = call.count, first = call.first;
+  const int baseVertex = call.baseVertex;
+  if (count == 0 || !call.vs || !call.ps || !call.target.bits) return false;
+  const int perPrimitive = call.perPrimitive;
+  if (perPrimitive < 1 || perPrimitive > 3) return false;
+  const shader::Program& vs = *call.vs;
+  const shader::Program& ps = *call.ps;
+  VertexJob vj{};
+
+  // Linkage: every pixel-shader input comes from the vertex output of the same semantic.
+  int positionInput = -1;
+  for (std::size_t i = 0; i < ps.inputs.size(); ++i) {
+    vj.link[i] = -1;
+    if (ps.inputs[i].semantic == shader::Semantic::SvPosition) {
+      positionInput = static_cast<int>(i);
+      continue;
+    }
+    for (std::size_t o = 0; o < vs.outputs.size(); ++o)
+      if (vs.outputs[o].semantic == ps.inputs[i].semantic && vs.outputs[o].index == ps.inputs[i].index)
+        vj.link[i] = static_cast<int>(o);
+    if (vj.link[i] < 0) return false;
+  }
+  vj.positionOutput = 0;
+  for (std::size_t o = 0; o < vs.outputs.size(); ++o)
+    if (vs.outputs[o].semantic == shader::Semantic::SvPosition) vj.positionOutput = static_cast<int>(o);
+
+  // Indices.
+  FIndices.resize(count);
+  if (call.indexed) {
+    if (!call.indexData) return false;
+    const std::uint32_t size = call.indexSize;
+    const std::uint64_t start = std::uint64_t(call.indexOffset) + std::uint64_t(first) * size;
+    if (size == 2 && start + std::uint64_t(count) * 2 <= call.indexBytes) {
+      const std::uint8_t* p = call.indexData + start;
+      for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint16_t index;
+        std::memcpy(&index, p + 2 * i, 2);
+        FIndices[i] = static_cast<std::uint32_t>(static_cast<std::int64_t>(index) + baseVertex);
+      }
+    } else {
+      for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t at = std::uint64_t(call.indexOffset) + (std::uint64_t(first) + i) * size;
+        std::uint32_t index = 0;
+        if (at + size <= call.indexBytes) std::memcpy(&index, call.indexData + at, size);
+        FIndices[i] = static_cast<std::uint32_t>(static_cast<std::int64_t>(index) + baseVertex);
+      }
+    }
+  } else {
+    for (std::uint32_t i = 0; i < count; ++i) FIndices[i] = first + i;
+  }
+  std::uint32_t minIndex = FIndices[0], maxIndex = FIndices[0];
+  for (const std::uint32_t index : FIndices) {
+    minIndex = std::min(minIndex, index);
+    maxIndex = std::max(maxIndex, index);
+  }
+  const bool range = std::uint64_t(maxIndex) - minIndex < std::uint64_t(count) * 2 + 64;
+  // A draw whose indices are scattered over a buffer is not worth copying: it runs at once.
+  const bool queued = FPool && range;
+  if (FPool && !range && FRecordCount > 0) {
+    // This record is the one after the queue: once the queue has run it is the first.
+    const std::size_t at = FRecordCount;
+    Finish();
+    std::swap(FRecords[0], FRecords[at]);
+  }
+  const std::size_t vertexBase = FScreenCount;
+  const std::size_t shaded = range ? std::size_t(maxIndex - minIndex) + 1 : count;
+  vj.range = range;
+  vj.firstIndex = range ? minIndex : 0;
+  vj.shaded = shaded;
+
+  // Where each element's data starts for the first shaded vertex and the last vertex
+  // whose data lies inside the buffer. Queued draws copy the bytes they read, since the
+  // buffers may be mapped again before the queue runs.
+  vj.fetchCount = 0;
+  std::size_t copyStart[kVertexSlots] = {};
+  bool slotCopied[kVertexSlots] = {};
+  std::uint64_t slotBytes[kVertexSlots] = {};  // per slot: the end of its furthest element
+  const int elementCount = std::min<int>(call.elementCount, int(std::size(call.elements)));
+  for (int i = 0; i < elementCount; ++i) {
+    const DrawCall::Element& e = call.elements[i];
+    if (e.slot < kVertexSlots)
+      slotBytes[e.slot] = std::max<std::uint64_t>(slotBytes[e.slot], std::uint64_t(e.offset) + FormatBytes(e.format));
+  }
+  for (int i = 0; i < elementCount; ++i) {
+    const DrawCall::Element& e = call.elements[i];
+    if (vj.fetchCount == int(std::size(vj.fetch))) break;
+    ElementFetch& f = vj.fetch[vj.fetchCount++];
+    f = ElementFetch{};
+    f.format = e.format;
+    f.reg = e.reg;
+    if (e.slot >= kVertexSlots) continue;
+    const DrawCall::Slot& vb = call.slots[e.slot];
+    const std::uint64_t width = vb.data ? vb.bytes : 0;
+    const std::uint64_t stride = vb.stride;
+    const std::uint64_t start = vb.offset + e.offset, end = start + FormatBytes(e.format);
+    if (!vb.data || end > width) continue;
+    const std::uint64_t lastIndex = stride ? (width - end) / stride : UINT64_MAX;
+    if (lastIndex < vj.firstIndex) continue;  // no shaded vertex has its data inside
+    f.last = std::int64_t(std::min<std::uint64_t>(lastIndex - vj.firstIndex, INT64_MAX));
+    f.stride = stride;
+    const std::uint64_t firstByte = start + vj.firstIndex * stride;
+    if (!queued) {
+      f.base = vb.data + firstByte;
+      continue;
+    }
+    // One copy per slot from the slot's first shaded vertex to the end of the last one's
+    // furthest element (bounded by the buffer), so every element keeps its offset in it.
+    const std::uint64_t slotFirst = vb.offset + vj.firstIndex * stride;
+    if (!slotCopied[e.slot]) {
+      const std::uint64_t slotEnd =
+          std::min<std::uint64_t>(width, slotFirst + std::uint64_t(shaded - 1) * stride + slotBytes[e.slot]);
+      const std::size_t bytes = slotEnd > slotFirst ? std::size_t(slotEnd - slotFirst) : 0;
+      if (FVertexCopy.size() < FCopyBytes + bytes) FVertexCopy.resize(FCopyBytes + bytes);
+      std::memcpy(FVertexCopy.data() + FCopyBytes, vb.data + slotFirst, bytes);
+      copyStart[e.slot] = FCopyBytes;
+      FCopyBytes += bytes;
+      slotCopied[e.slot] = true;
+    }
+    f.copied = true;
+    f.copyOffset = copyStart[e.slot] + std::size_t(firstByte - slotFirst);
+  }
+  for (int s = 0; s < shader::kMaxConstantSlots; ++s) {
+    const DrawCall::Constants& cb = call.vsConstants[s];
+    vj.constants[s] = cb.data;
+    vj.constantSizes[s] = cb.data ? cb.size : 0;
+    if (cb.data && cb.owner && queued) Keep(cb.owner);
+  }
+  vj.vs = &vs;
+  if (queued && call.vsOwner) Keep(call.vsOwner);
+  vj.passThrough = call.fastPaths && vs.recognised == Recognised::PassThroughVertex;
+  vj.screenSpace = call.screenSpace;
+  vj.positionRegister = 0;
+  for (std::size_t r = 0; r < vs.inputs.size(); ++r)
+    if (vs.inputs[r].semantic == shader::Semantic::Position) vj.positionRegister = static_cast<int>(r);
+  const int attrCount = static_cast<int>(ps.inputs.size());
+  const Viewport& vp = call.viewport;
+  vj.vp = vp;
+  const float gx0 = -kGuardBand, gy0 = -kGuardBand;
+  const float gx1 = static_cast<float>(call.target.width) + kGuardBand;
+  const float gy1 = static_cast<float>(call.target.height) + kGuardBand;
+  // Vertices are stored with only the attributes this draw has, so a queued frame stays
+  // small in the caches; a whole Vertex of slack at the end keeps full copies in bounds.
+  // The vectors only grow (value-initializing costs more than the vertex stage).
+  const std::size_t stride = 4 + std::size_t(attrCount) * 4, floatBase = FScreenFloats;
+  FScreenCount = vertexBase + shaded;
+  FScreenFloats = floatBase + shaded * stride;
+  if (FFlags.size() < FScreenCount) FFlags.resize(FScreenCount);
+  if (FScreen.size() < FScreenFloats + sizeof(Vertex) / sizeof(float))
+    FScreen.resize(FScreenFloats + sizeof(Vertex) / sizeof(float));
+  rec.firstVertex = vertexBase;
+  rec.floatBase = floatBase;
+  rec.stride = stride;
+  rec.attrCount = attrCount;
+  rec.firstSlot = FSlotCount;
+  FSlotCount += count;
+  if (FSlots.size() < FSlotCount) FSlots.resize(FSlotCount);
+  for (std::uint32_t i = 0; i < count; ++i)
+    FSlots[rec.firstSlot + i] = static_cast<std::uint32_t>(vertexBase + (range ? FIndices[i] - minIndex : i));
+  rec.primitives = count / perPrimitive;
+  rec.firstPrim = FPrimCount;
+  FPrimCount += rec.primitives;
+  if (FPrims.size() < FPrimCount) FPrims.resize(FPrimCount);
+
+  // Pixel stage state, built aside and stored where it changed.
+  DrawState ds{};
+  PixelStage& st = ds.stage;
+  if (queued) {
+    if (call.target.owner) Keep(call.target.owner);
+    if (call.psOwner) Keep(call.psOwner);
+  }
+  st.ps = &ps;
+  st.fast = call.fastPaths && ps.recognised != Recognised::None;
+  st.inputCount = static_cast<int>(ps.inputs.size());
+  st.positionInput = positionInput;
+  st.target = {call.target.bits,  call.target.width,          call.target.height,
+               call.target.pitch, call.target.format, FormatBytes(call.target.format),
+               IsUnorm8Format(call.target.format)};
+  st.alphaRef = call.alphaRef;
+  // Draws mostly repeat the last blend state; its set-up is decoded again only when the
+  // description differs (compared by value, so a new state at a freed one's address is seen).
+  const BlendDesc* blend = call.blend;
+  const bool blendSame = FBlendKnown && (blend ? !FBlendDefault && std::memcmp(blend, &FBlendDesc, sizeof *blend) == 0
+                                               : FBlendDefault);
+  if (!blendSame) {
+    FBlend = MakeBlendSetup(blend);
+    FBlendKnown = true;
+    FBlendDefault = blend == nullptr;
+    if (blend) FBlendDesc = *blend;
+  }
+  st.blend = FBlend;
+  // Only the slots bound now or by the record's last draw need touching.
+  const int callSlots = std::clamp(call.slotCount, 0, shader::kMaxResourceSlots);
+  const int slotCount = std::max(rec.slotCount, callSlots);
+  rec.slotCount = callSlots;
+  for (int s = 0; s < slotCount; ++s) {
+    if (s < callSlots && call.textures[s].valid) {
+      if (queued && call.textureOwners[s]) Keep(call.textureOwners[s]);
+      StoreIfChanged(rec.textures[s], call.textures[s]);
+    } else if (rec.textures[s].valid) {
+      rec.textures[s] = TextureBinding{};
+    }
+    SamplerBinding sampler{};
+    if (s < callSlots) sampler.desc = call.samplers[s];
+    StoreIfChanged(rec.samplers[s], sampler);
+  }
+  for (int s = 0; s < shader::kMaxConstantSlots; ++s)
+    if (const DrawCall::Constants& cb = call.psConstants[s]; cb.data) {
+      if (queued && cb.owner) Keep(cb.owner);
+      st.exec.constants[s] = cb.data;
+      st.exec.constantSizes[s] = cb.size;
+    }
+
+  // Rasterizer state, viewport and scissor.
+  ds.cull = call.cull;
+  ds.frontCCW = call.frontCCW;
+  ds.clip = {0, 0, st.target.width, st.target.height};
+  auto intersect = [&](double l, double t, double r, double b) {
+    ds.clip.left = std::max(ds.clip.left, static_cast<int>(std::clamp(std::ceil(l - 0.5), -1e9, 1e9)));
+    ds.clip.top = std::max(ds.clip.top, static_cast<int>(std::clamp(std::ceil(t - 0.5), -1e9, 1e9)));
+    ds.clip.right = std::min(ds.clip.right, static_cast<int>(std::clamp(std::ceil(r - 0.5), -1e9, 1e9)));
+    ds.clip.bottom = std::min(ds.clip.bottom, static_cast<int>(std::clamp(std::ceil(b - 0.5), -1e9, 1e9)));
+  };
+  intersect(vp.TopLeftX, vp.TopLeftY, double(vp.TopLeftX) + vp.Width, double(vp.TopLeftY) + vp.Height);
+  if (call.scissor) {
+    ds.clip.left = std::max<int>(ds.clip.left, call.scissorLeft);
+    ds.clip.top = std::max<int>(ds.clip.top, call.scissorTop);
+    ds.clip.right = std::min<int>(ds.clip.right, call.scissorRight);
+    ds.clip.bottom = std::min<int>(ds.clip.bottom, call.scissorBottom);
+  }
+  if (ds.clip.left >= ds.clip.right || ds.clip.top >= ds.clip.bottom) return false;
+
+  rec.primitives = count / perPrimitive;
+  rec.perPrimitive = perPrimitive;
+  rec.attrCount = attrCount;
+  rec.gx0 = gx0;
+  rec.gy0 = gy0;
+  rec.gx1 = gx1;
+  rec.gy1 = gy1;
+  StoreIfChanged(rec.ds, ds);
+  StoreIfChanged(rec.vj, vj);
+  return true;
+}
+
+// Queued draws hold raw pointers; one reference per object for the whole queue keeps them
+// alive. Consecutive draws mostly use the same objects, so only the last few are looked at.
+void DrawPipeline::Keep(IUnknown* object) {
+  const std::size_t n = FKept.size(), from = n > 8 ? n - 8 : 0;
+  for (std::size_t i = from; i < n; ++i)
+    if (FKept[i] == object) return;
+  object->AddRef();
+  FKept.push_back(object);
+}
+
+}  // namespace nuvek::raster

@@ -1,0 +1,334 @@
+#include "platform/raster/primitive_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <emmintrin.h>
+
+namespace nuvek::raster {
+
+namespace {
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+  std::int64_t q = a / b;
+  if ((a % b) != 0 && (a < 0)) --q;
+  return q;
+}
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+// Vertex positions to the 1/256-pixel grid: round half away from zero, as llround does.
+// Exact for floats within the guard band (and well beyond): the sum with 0.5 never rounds.
+inline std::int64_t Snap(float v) {
+  const double d = double(v) * 256.0;
+  const auto i = static_cast<std::int64_t>(std::fabs(d) + 0.5);
+  return d < 0 ? -i : i;
+}
+
+// Attribute planes of a triangle whose (snapped) corners are xs, ys.
+void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const float* ys, int attrCount) {
+  const double x0 = xs[0], y0 = ys[0];
+  const double e1x = xs[1] - x0, e1y = ys[1] - y0, e2x = xs[2] - x0, e2y = ys[2] - y0;
+  const double det = e1x * e2y - e2x * e1y;
+  auto plane = [&](float a0, float a1, float a2) {
+    Plane p;
+    if (a0 == a1 && a0 == a2) {  // constant: both gradients are zero
+      p.a0 = a0;
+      return p;
+    }
+    const double d1 = double(a1) - a0, d2 = double(a2) - a0;
+    const double dx = (d1 * e2y - d2 * e1y) / det, dy = (d2 * e1x - d1 * e2x) / det;
+    p.dx = static_cast<float>(dx);
+    p.dy = static_cast<float>(dy);
+    p.a0 = (dx == 0 && dy == 0) ? a0 : static_cast<float>(a0 - dx * x0 - dy * y0);
+    return p;
+  };
+  for (int i = 0; i < attrCount; ++i) {
+    const float* a = v[0]->attr + 4 * i;
+    const float* b = v[1]->attr + 4 * i;
+    const float* c = v[2]->attr + 4 * i;
+    // Most attributes are the same at all three corners (a colour, an unused input): those
+    // four channels are found constant at once.
+    const __m128 first = _mm_loadu_ps(a);
+    const int constant = _mm_movemask_ps(
+        _mm_and_ps(_mm_cmpeq_ps(first, _mm_loadu_ps(b)), _mm_cmpeq_ps(first, _mm_loadu_ps(c))));
+    for (int k = 0; k < 4; ++k) st.planes[i][k] = (constant >> k) & 1 ? Plane{a[k], 0, 0} : plane(a[k], b[k], c[k]);
+  }
+  st.z = plane(v[0]->z, v[1]->z, v[2]->z);
+  st.invW = plane(v[0]->invW, v[1]->invW, v[2]->invW);
+}
+
+void SetConstantPlanes(PixelStage& st, const Vertex& v, int attrCount) {
+  for (int i = 0; i < attrCount; ++i)
+    for (int c = 0; c < 4; ++c) st.planes[i][c] = Plane{v.attr[4 * i + c], 0, 0};
+  st.z = Plane{v.z, 0, 0};
+  st.invW = Plane{v.invW, 0, 0};
+}
+
+}  // namespace
+
+void RasterTriangle(DrawState& ds, const Vertex* const* v, int attrCount) {
+  std::int64_t X[3], Y[3];
+  for (int i = 0; i < 3; ++i) {
+    X[i] = Snap(v[i]->x);
+    Y[i] = Snap(v[i]->y);
+  }
+  std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return;
+  // Clockwise on screen (y down) has a positive area.
+  const bool front = ds.frontCCW ? area < 0 : area > 0;
+  if ((ds.cull == Cull::BACK && !front) || (ds.cull == Cull::FRONT && front)) return;
+  std::int64_t A[3], B[3], C[3], bias[3];
+  for (int k = 0; k < 3; ++k) {
+    const int i = k, j = (k + 1) % 3;
+    A[k] = Y[i] - Y[j];
+    B[k] = X[j] - X[i];
+    C[k] = X[i] * Y[j] - X[j] * Y[i];
+    if (area < 0) {
+      A[k] = -A[k];
+      B[k] = -B[k];
+      C[k] = -C[k];
+    }
+    const bool topLeft = A[k] > 0 || (A[k] == 0 && B[k] > 0);
+    bias[k] = topLeft ? 0 : 1;
+  }
+  const std::int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+  const std::int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+  const int yStart = static_cast<int>(std::max<std::int64_t>(ds.clip.top, CeilDiv(minY - 128, 256)));
+  const int yEnd = static_cast<int>(std::min<std::int64_t>(ds.clip.bottom, FloorDiv(maxY - 128, 256) + 1));
+  const int xLo = static_cast<int>(std::max<std::int64_t>(ds.clip.left, CeilDiv(minX - 128, 256)));
+  const int xHi = static_cast<int>(std::min<std::int64_t>(ds.clip.right, FloorDiv(maxX - 128, 256) + 1));
+  if (yStart >= yEnd || xLo >= xHi) return;
+  PixelStage& st = ds.stage;
+  float xs[3], ys[3];
+  for (int i = 0; i < 3; ++i) {
+    xs[i] = static_cast<float>(X[i]) / 256.0f;
+    ys[i] = static_cast<float>(Y[i]) / 256.0f;
+  }
+  SetPlanes(st, v, xs, ys, attrCount);
+  st.BeginPrimitive();
+  // Each sloped edge bounds the row at floor((K - bias) / (256 |A|)), K growing by 256 B
+  // per row: step that quotient exactly instead of dividing on every row.
+  struct EdgeWalk {
+    std::int64_t q, r, d, dq, dr;
+    void Start(std::int64_t n, std::int64_t step, std::int64_t divisor) {
+      d = divisor;
+      q = FloorDiv(n, d);
+      r = n - q * d;
+      dq = FloorDiv(step, d);
+      dr = step - dq * d;
+    }
+    void Next() {
+      q += dq;
+      r += dr;
+      if (r >= d) {
+        r -= d;
+        ++q;
+      }
+    }
+  } walk[3];
+  const std::int64_t py0 = std::int64_t(yStart) * 256 + 128;
+  for (int k = 0; k < 3; ++k)
+    if (A[k] != 0) walk[k].Start(A[k] * 128 + B[k] * py0 + C[k] - bias[k], B[k] * 256, std::abs(A[k]) * 256);
+  for (int y = yStart; y < yEnd; ++y) {
+    const std::int64_t py = std::int64_t(y) * 256 + 128;
+    std::int64_t lo = xLo, hi = xHi;
+    for (int k = 0; k < 3; ++k) {
+      if (A[k] > 0) {
+        lo = std::max(lo, -walk[k].q);
+        walk[k].Next();
+      } else if (A[k] < 0) {
+        hi = std::min(hi, walk[k].q + 1);
+        walk[k].Next();
+      } else if (A[k] * 128 + B[k] * py + C[k] < bias[k]) {
+        hi = lo;
+      }
+    }
+    if (lo < hi) st.Shade(y, static_cast<int>(lo), static_cast<int>(hi));
+  }
+}
+
+bool IsPlanarRectangle(const Vertex* const* a, const Vertex* const* b, int attrCount) {
+  const Vertex& v0 = *a[0];
+  const Vertex& v1 = *a[1];
+  const Vertex& v2 = *a[2];
+  const Vertex& v3 = *b[1];
+  auto same = [&](const Vertex& p, const Vertex& q) {
+    if (&p == &q) return true;  // the same index
+    if (p.x != q.x || p.y != q.y || p.z != q.z || p.invW != q.invW) return false;
+    for (int i = 0; i < attrCount * 4; ++i)
+      if (p.attr[i] != q.attr[i]) return false;
+    return true;
+  };
+  if (!same(*b[0], v2) || !same(*b[2], v0)) return false;
+  const bool horizontalFirst = v0.y == v1.y && v1.x == v2.x && v2.y == v3.y && v3.x == v0.x;
+  const bool verticalFirst = v0.x == v1.x && v1.y == v2.y && v2.x == v3.x && v3.y == v0.y;
+  if (!horizontalFirst && !verticalFirst) return false;
+  if (v0.z != v1.z || v0.z != v2.z || v0.z != v3.z) return false;
+  for (int i = 0; i < attrCount * 4; i += 4) {
+    const __m128 sum02 = _mm_add_ps(_mm_loadu_ps(v0.attr + i), _mm_loadu_ps(v2.attr + i));
+    const __m128 sum13 = _mm_add_ps(_mm_loadu_ps(v1.attr + i), _mm_loadu_ps(v3.attr + i));
+    if (_mm_movemask_ps(_mm_cmpneq_ps(sum02, sum13)) != 0) return false;
+  }
+  return true;
+}
+
+void RasterRectangle(DrawState& ds, const Vertex* const* corners, int attrCount) {
+  std::int64_t X[4], Y[4];
+  for (int i = 0; i < 4; ++i) {
+    X[i] = Snap(corners[i]->x);
+    Y[i] = Snap(corners[i]->y);
+  }
+  const std::int64_t left = std::min({X[0], X[1], X[2], X[3]}), right = std::max({X[0], X[1], X[2], X[3]});
+  const std::int64_t top = std::min({Y[0], Y[1], Y[2], Y[3]}), bottom = std::max({Y[0], Y[1], Y[2], Y[3]});
+  if (left == right || top == bottom) return;
+  const int x0 = static_cast<int>(std::max<std::int64_t>(ds.clip.left, CeilDiv(left - 128, 256)));
+  const int x1 = static_cast<int>(std::min<std::int64_t>(ds.clip.right, CeilDiv(right - 128, 256)));
+  const int y0 = static_cast<int>(std::max<std::int64_t>(ds.clip.top, CeilDiv(top - 128, 256)));
+  const int y1 = static_cast<int>(std::min<std::int64_t>(ds.clip.bottom, CeilDiv(bottom - 128, 256)));
+  if (x0 >= x1 || y0 >= y1) return;
+  float xs[3], ys[3];
+  for (int i = 0; i < 3; ++i) {
+    xs[i] = static_cast<float>(X[i]) / 256.0f;
+    ys[i] = static_cast<float>(Y[i]) / 256.0f;
+  }
+  PixelStage& st = ds.stage;
+  SetPlanes(st, corners, xs, ys, attrCount);
+  st.BeginPrimitive();
+  st.ShadeRectangle(y0, y1, x0, x1);
+}
+
+// Sutherland-Hodgman against the guard band, then a fan. Attributes are linear in screen
+// space (they are stored divided by w), so interpolating them along the cut is exact.
+void ClipAndRaster(DrawState& ds, const Vertex* const* tri, int attrCount, float gx0, float gy0, float gx1,
+                   float gy1) {
+  bool inside = true;
+  for (int i = 0; i < 3; ++i)
+    inside = inside && tri[i]->x >= gx0 && tri[i]->x <= gx1 && tri[i]->y >= gy0 && tri[i]->y <= gy1;
+  if (inside) {
+    RasterTriangle(ds, tri, attrCount);
+    return;
+  }
+  Vertex a[9], b[9];
+  int n = 3;
+  for (int i = 0; i < 3; ++i) a[i] = *tri[i];
+  const int floats = 4 + attrCount * 4;
+  auto lerp = [&](const Vertex& p, const Vertex& q, float t) {
+    Vertex r;
+    const float* pf = &p.x;
+    const float* qf = &q.x;
+    float* rf = &r.x;
+    for (int i = 0; i < 4; ++i) rf[i] = pf[i] + (qf[i] - pf[i]) * t;
+    for (int i = 0; i < floats - 4; ++i) r.attr[i] = p.attr[i] + (q.attr[i] - p.attr[i]) * t;
+    return r;
+  };
+  for (int plane = 0; plane < 4 && n > 0; ++plane) {
+    auto dist = [&](const Vertex& p) {
+      switch (plane) {
+        case 0: return p.x - gx0;
+        case 1: return gx1 - p.x;
+        case 2: return p.y - gy0;
+        default: return gy1 - p.y;
+      }
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const Vertex& p = a[i];
+      const Vertex& q = a[(i + 1) % n];
+      const float dp = dist(p), dq = dist(q);
+      if (dp >= 0) b[m++] = p;
+      if ((dp >= 0) != (dq >= 0)) b[m++] = lerp(p, q, dp / (dp - dq));
+    }
+    n = m;
+    std::copy(b, b + n, a);
+  }
+  for (int i = 1; i + 1 < n; ++i) {
+    const Vertex* fan[3] = {&a[0], &a[i], &a[i + 1]};
+    RasterTriangle(ds, fan, attrCount);
+  }
+}
+
+void RasterPoint(DrawState& ds, const Vertex& v, int attrCount) {
+  const std::int64_t X = Snap(v.x), Y = Snap(v.y);
+  const std::int64_t px = CeilDiv(X, 256) - 1, py = CeilDiv(Y, 256) - 1;
+  if (px < ds.clip.left || px >= ds.clip.right || py < ds.clip.top || py >= ds.clip.bottom) return;
+  SetConstantPlanes(ds.stage, v, attrCount);
+  ds.stage.BeginPrimitive();
+  ds.stage.Shade(static_cast<int>(py), static_cast<int>(px), static_cast<int>(px) + 1);
+}
+
+// Diamond-exit approximation: along the major axis every pixel whose centre lies in
+// [start, end) in the direction of travel, so the last pixel is left for the next line.
+void RasterLine(DrawState& ds, const Vertex& a, const Vertex& b, int attrCount, float gx0, float gy0, float gx1,
+                float gy1) {
+  // Cut the line to the guard band first (Liang-Barsky) so the arithmetic stays in range.
+  double t0 = 0, t1 = 1;
+  const double ddx = double(b.x) - a.x, ddy = double(b.y) - a.y;
+  const double p[4] = {-ddx, ddx, -ddy, ddy};
+  const double q[4] = {double(a.x) - gx0, gx1 - double(a.x), double(a.y) - gy0, gy1 - double(a.y)};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+  }
+  if (t0 > t1) return;
+  const int floats = attrCount * 4;
+  auto cut = [&](double t) {
+    Vertex v = a;
+    const auto ft = static_cast<float>(t);
+    v.x = static_cast<float>(a.x + ddx * t);
+    v.y = static_cast<float>(a.y + ddy * t);
+    v.z = a.z + (b.z - a.z) * ft;
+    v.invW = a.invW + (b.invW - a.invW) * ft;
+    for (int k = 0; k < floats; ++k) v.attr[k] = a.attr[k] + (b.attr[k] - a.attr[k]) * ft;
+    return v;
+  };
+  const Vertex v0 = t0 > 0 ? cut(t0) : a;
+  const Vertex v1 = t1 < 1 ? cut(t1) : b;
+  const double x0 = std::llround(double(v0.x) * 256.0) / 256.0, y0 = std::llround(double(v0.y) * 256.0) / 256.0;
+  const double x1 = std::llround(double(v1.x) * 256.0) / 256.0, y1 = std::llround(double(v1.y) * 256.0) / 256.0;
+  const double dx = x1 - x0, dy = y1 - y0;
+  if (dx == 0 && dy == 0) return;
+  const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+  const double s0 = xMajor ? x0 : y0, s1 = xMajor ? x1 : y1;
+  const double minor0 = xMajor ? y0 : x0, slope = xMajor ? dy / dx : dx / dy;
+  const int dir = s1 > s0 ? 1 : -1;
+  // Pixel indices i with centre c = i + 0.5: dir > 0: s0 <= c < s1; dir < 0: s1 < c <= s0.
+  long long first, last;
+  if (dir > 0) {
+    first = static_cast<long long>(std::ceil(s0 - 0.5));
+    last = static_cast<long long>(std::ceil(s1 - 0.5)) - 1;
+  } else {
+    first = static_cast<long long>(std::floor(s0 - 0.5));
+    last = static_cast<long long>(std::floor(s1 - 0.5)) + 1;
+  }
+  const int lo = xMajor ? ds.clip.left : ds.clip.top, hi = xMajor ? ds.clip.right : ds.clip.bottom;
+  if (dir > 0) {
+    first = std::max<long long>(first, lo);
+    last = std::min<long long>(last, hi - 1);
+  } else {
+    first = std::min<long long>(first, hi - 1);
+    last = std::max<long long>(last, lo);
+  }
+  Vertex v;
+  for (long long i = first; dir > 0 ? i <= last : i >= last; i += dir) {
+    const double c = double(i) + 0.5;
+    const double t = (c - s0) / (s1 - s0);
+    const long long m = static_cast<long long>(std::floor(minor0 + (c - s0) * slope));
+    const long long px = xMajor ? i : m, py = xMajor ? m : i;
+    if (px < ds.clip.left || px >= ds.clip.right || py < ds.clip.top || py >= ds.clip.bottom) continue;
+    const float ft = static_cast<float>(t);
+    v.z = v0.z + (v1.z - v0.z) * ft;
+    v.invW = v0.invW + (v1.invW - v0.invW) * ft;
+    for (int k = 0; k < floats; ++k) v.attr[k] = v0.attr[k] + (v1.attr[k] - v0.attr[k]) * ft;
+    SetConstantPlanes(ds.stage, v, attrCount);
+    ds.stage.BeginPrimitive();
+    ds.stage.Shade(static_cast<int>(py), static_cast<int>(px), static_cast<int>(px) + 1);
+  }
+}
+
+}  // namespace nuvek::raster

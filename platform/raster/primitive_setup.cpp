@@ -1,0 +1,87 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/raster/draw_pipeline.h"
+#include "platform/raster/draw_record.h"
+
+namespace nuvek::raster {
+
+// Set-up of primitives [begin, end) of a record: which are drawn, how, and which bands
+// they may touch (a pixel to spare on either side). The two triangles of a rectangle are
+// paired in order, exactly as drawing the whole record at once pairs them.
+bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t end, bool firstConsumed,
+                         BandRange* ranges) {
+  const int perPrimitive = rec.perPrimitive, attrCount = rec.attrCount;
+  const float* const floats = FScreen.data() + rec.floatBase;
+  const std::size_t firstVertex = rec.firstVertex, stride = rec.stride;
+  auto vertex = [&](std::uint32_t k) {
+    return reinterpret_cast<const Vertex*>(floats + (k - firstVertex) * stride);
+  };
+  const std::uint8_t* const flags = FFlags.data();
+  const std::uint32_t* const slots = FSlots.data() + rec.firstSlot;
+  const std::size_t primitives = rec.primitives;
+  PrimInfo* const info = FPrims.data() + rec.firstPrim;
+  const int bands = FBandCount;
+  const float bandHeight = static_cast<float>(FBandHeight);
+  for (int b = 0; b < bands; ++b) ranges[b] = {1, 0};
+  auto band = [&](float y) {
+    const float b = std::floor(std::clamp(y, -1.0f, 1.0e9f) / bandHeight);
+    return static_cast<std::uint8_t>(std::clamp(b, 0.0f, static_cast<float>(bands - 1)));
+  };
+  auto note = [&](std::size_t p, float lo, float hi) {
+    PrimInfo& i = info[p];
+    i.bandLo = band(lo - 1.0f);
+    i.bandHi = band(hi + 1.0f);
+    for (int b = i.bandLo; b <= i.bandHi; ++b) {
+      if (ranges[b].first > ranges[b].last) ranges[b].first = static_cast<std::uint32_t>(p);
+      ranges[b].last = static_cast<std::uint32_t>(p);
+    }
+  };
+  bool consumesNext = false;
+  std::size_t p = begin;
+  if (firstConsumed && p < end) info[p++].kind = kPrimConsumed;
+  for (; p < end; ++p) {
+    const std::uint32_t* slot = slots + p * perPrimitive;
+    std::uint8_t all = kVertexValid | kVertexInGuardBand, any = 0;
+    const Vertex* prim[3] = {};
+    float lo = 0, hi = 0;
+    for (int i = 0; i < perPrimitive; ++i) {
+      all &= flags[slot[i]];
+      any |= flags[slot[i]];
+      prim[i] = vertex(slot[i]);
+    }
+    if (!(all & kVertexValid)) {
+      info[p].kind = kPrimSkip;
+      continue;
+    }
+    lo = hi = prim[0]->y;
+    for (int i = 1; i < perPrimitive; ++i) {
+      lo = std::min(lo, prim[i]->y);
+      hi = std::max(hi, prim[i]->y);
+    }
+    if (perPrimitive == 3 && rec.ds.cull == Cull::NONE && !(any & kVertexPerspective) && p + 1 < primitives &&
+        (all & kVertexInGuardBand)) {
+      const std::uint32_t* nextSlot = slot + 3;
+      const std::uint8_t nextAll = flags[nextSlot[0]] & flags[nextSlot[1]] & flags[nextSlot[2]];
+      const std::uint8_t nextAny = flags[nextSlot[0]] | flags[nextSlot[1]] | flags[nextSlot[2]];
+      const Vertex* next[3] = {vertex(nextSlot[0]), vertex(nextSlot[1]), vertex(nextSlot[2])};
+      if ((nextAll & kVertexValid) && (nextAll & kVertexInGuardBand) && !(nextAny & kVertexPerspective) &&
+          IsPlanarRectangle(prim, next, attrCount)) {
+        info[p].kind = kPrimRectangle;
+        note(p, std::min(lo, next[1]->y), std::max(hi, next[1]->y));
+        if (p + 1 == end) {
+          consumesNext = true;
+        } else {
+          info[p + 1].kind = kPrimConsumed;
+        }
+        ++p;
+        continue;
+      }
+    }
+    info[p].kind = perPrimitive == 1 ? kPrimPoint : perPrimitive == 2 ? kPrimLine : kPrimTriangle;
+    note(p, lo, hi);
+  }
+  return consumesNext;
+}
+
+}  // namespace nuvek::raster
