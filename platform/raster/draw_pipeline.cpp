@@ -20,17 +20,15 @@ constexpr std::size_t kPrimChunk = 1024;
 void DrawPipeline::Execute(const DrawRecord& rec, int band, std::size_t first, std::size_t last,
                            std::vector<std::uint32_t>& scratch) const {
   const int bandTop = band * FBandHeight, bandBottom = bandTop + FBandHeight;
-  DrawState ds = rec.ds;
+  DrawState ds;
+  ds.clip = rec.clip;
   ds.clip.top = std::max(ds.clip.top, bandTop);
   ds.clip.bottom = std::min(ds.clip.bottom, bandBottom);
   if (ds.clip.top >= ds.clip.bottom) return;
+  ds.cull = rec.cull;
+  ds.frontCCW = rec.frontCCW;
   PixelStage& st = ds.stage;
-  st.textures = rec.textures;
-  st.samplers = rec.samplers;
-  st.sampler.textures = rec.textures;
-  st.sampler.samplers = rec.samplers;
-  st.exec.samples = &st.sampler;
-  st.exec.inputGradients = st.gradients;
+  st.Configure(rec.pixel);
   if (scratch.size() < std::size_t(st.target.width) * 2) scratch.resize(std::size_t(st.target.width) * 2);
   st.span = scratch.data();
   st.spanColors = scratch.data() + st.target.width;
@@ -149,7 +147,7 @@ void DrawPipeline::RunBand(void* self, int band, int worker) {
 void DrawPipeline::Finish() {
   if (FRecordCount == 0) return;
   int height = 0;
-  for (std::size_t r = 0; r < FRecordCount; ++r) height = std::max(height, FRecords[r]->ds.clip.bottom);
+  for (std::size_t r = 0; r < FRecordCount; ++r) height = std::max(height, FRecords[r]->clip.bottom);
   // One band per thread: fewer, taller bands keep the per-band set-up of draws small.
   FBandCount = FPool ? std::clamp(height / 16, 1, FPool->Threads() + 1) : 1;
   FBandHeight = (height + FBandCount - 1) / FBandCount;
@@ -188,6 +186,7 @@ void DrawPipeline::Finish() {
   for (IUnknown* object : FKept) object->Release();
   FKept.clear();
   FRecordCount = 0;
+  FTexturesUsed = 0;
   FScreenCount = FScreenFloats = FSlotCount = FCopyBytes = FPrimCount = 0;
 }
 

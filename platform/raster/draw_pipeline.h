@@ -123,6 +123,7 @@ void SetFixedRowSampling(bool enabled);
 
 struct DrawRecord;
 struct PrimInfo;
+struct TextureState;
 class WorkerPool;
 
 class DrawPipeline {
@@ -155,6 +156,7 @@ class DrawPipeline {
   };
 
   bool Record(const DrawCall& call, DrawRecord& record);
+  const TextureState& ShareTextures(const DrawCall& call, int slots);
   void ShadeVertices(DrawRecord& record, std::size_t begin, std::size_t end);
   void ShadePassThrough(DrawRecord& record, const std::uint8_t* const* bases, std::size_t begin, std::size_t end);
   // Set-up of primitives [begin, end) of a record; the first is already drawn with the one
@@ -177,6 +179,10 @@ class DrawPipeline {
   std::vector<PrimInfo> FPrims;       // per primitive of every queued draw
   std::size_t FScreenCount = 0, FScreenFloats = 0, FSlotCount = 0, FCopyBytes = 0, FPrimCount = 0;
   std::vector<std::unique_ptr<DrawRecord>> FRecords;
+  // Texture states, those of the queued records in [0, FTexturesUsed); the two last used.
+  std::vector<std::unique_ptr<TextureState>> FTextureStates;
+  std::size_t FTexturesUsed = 0;
+  TextureState* FRecentTextures[2] = {};
   std::vector<IUnknown*> FKept;  // one reference each, released when the queue has run
   std::size_t FRecordCount = 0;
   std::vector<Piece> FVertexPieces, FSetUpPieces;

@@ -57,18 +57,28 @@ struct VertexJob {
   Viewport vp{};
 };
 
+// Texture bindings and sampler states shared by the queued draws that bind the same
+// ones: a record points at one instead of copying sixteen slots. It does not change
+// while a queued record refers to it. Slots from slotCount on hold no binding.
+struct TextureState {
+  int slotCount = 0;
+  TextureBinding textures[shader::kMaxResourceSlots];
+  SamplerBinding samplers[shader::kMaxResourceSlots];
+  std::size_t index = 0;  // in the pipeline's list of states
+};
+
 // One draw between its recording and its rasterization. What the later stages read is
 // kept alive by the pipeline's references (DrawPipeline::Keep).
 struct DrawRecord {
-  DrawState ds;
-  VertexJob vj;
-  TextureBinding textures[shader::kMaxResourceSlots];
-  SamplerBinding samplers[shader::kMaxResourceSlots];
+  PixelConfig pixel;  // its textures and samplers in a TextureState
+  ClipRect clip;
+  Cull cull = Cull::BACK;
+  bool frontCCW = false;
+  int perPrimitive = 0, attrCount = 0;
   std::size_t firstSlot = 0, primitives = 0, firstPrim = 0;
   std::size_t firstVertex = 0, floatBase = 0, stride = 0;  // its vertices in the pipeline's store
-  int perPrimitive = 0, attrCount = 0;
-  int slotCount = 0;  // slots above this hold no binding
   float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
+  VertexJob vj;
 };
 
 // What the set-up found for one primitive: how to draw it and which bands it may touch.

@@ -15,11 +15,46 @@ using shader::Recognised;
 
 constexpr float kGuardBand = 4096.0f;  // pixels around the target that triangles are clipped to
 
-// Stores a value into a record only where it differs: a frame that repeats the last one's
-// draws then leaves the records' memory shared with the threads that read it.
-template <class T>
-void StoreIfChanged(T& field, const T& value) {
-  if (std::memcmp(static_cast<const void*>(&field), static_cast<const void*>(&value), sizeof(T)) != 0) field = value;
+// The levels of a binding that sampling may read: those it has, and level 0 always.
+int LevelsRead(const TextureBinding& t) { return std::clamp(t.levelCount, 1, kMaxLevels); }
+
+// The call binds what the state holds in every slot sampling reads.
+bool SameTextures(const TextureState& state, const DrawCall& call, int slots) {
+  if (state.slotCount != slots) return false;
+  for (int s = 0; s < slots; ++s) {
+    const TextureBinding& a = state.textures[s];
+    const TextureBinding& b = call.textures[s];
+    if (a.valid != b.valid) return false;
+    if (b.valid && (a.format != b.format || a.bytes != b.bytes || a.unorm8 != b.unorm8 ||
+                    a.levelCount != b.levelCount ||
+                    std::memcmp(a.levels, b.levels, sizeof(TexLevel) * std::size_t(LevelsRead(b))) != 0))
+      return false;
+    if (std::memcmp(&state.samplers[s].desc, &call.samplers[s], sizeof(SamplerDesc)) != 0) return false;
+  }
+  return true;
+}
+
+void FillTextures(TextureState& state, const DrawCall& call, int slots) {
+  for (int s = slots; s < state.slotCount; ++s) {
+    state.textures[s] = TextureBinding{};
+    state.samplers[s] = SamplerBinding{};
+  }
+  state.slotCount = slots;
+  for (int s = 0; s < slots; ++s) {
+    const TextureBinding& b = call.textures[s];
+    TextureBinding& t = state.textures[s];
+    if (b.valid) {
+      t.valid = true;
+      t.format = b.format;
+      t.bytes = b.bytes;
+      t.unorm8 = b.unorm8;
+      t.levelCount = b.levelCount;
+      std::memcpy(t.levels, b.levels, sizeof(TexLevel) * std::size_t(LevelsRead(b)));
+    } else {
+      t = TextureBinding{};
+    }
+    state.samplers[s].desc = call.samplers[s];
+  }
 }
 
 }  // namespace
@@ -32,7 +67,7 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   if (perPrimitive < 1 || perPrimitive > 3) return false;
   const shader::Program& vs = *call.vs;
   const shader::Program& ps = *call.ps;
-  VertexJob vj{};
+  VertexJob& vj = rec.vj;
 
   // Linkage: every pixel-shader input comes from the vertex output of the same semantic.
   int positionInput = -1;
@@ -52,7 +87,7 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
     if (vs.outputs[o].semantic == shader::Semantic::SvPosition) vj.positionOutput = static_cast<int>(o);
 
   // Indices.
-  FIndices.resize(count);
+  if (FIndices.size() < count) FIndices.resize(count);
   if (call.indexed) {
     if (!call.indexData) return false;
     const std::uint32_t size = call.indexSize;
@@ -76,7 +111,8 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
     for (std::uint32_t i = 0; i < count; ++i) FIndices[i] = first + i;
   }
   std::uint32_t minIndex = FIndices[0], maxIndex = FIndices[0];
-  for (const std::uint32_t index : FIndices) {
+  for (std::uint32_t i = 1; i < count; ++i) {
+    const std::uint32_t index = FIndices[i];
     minIndex = std::min(minIndex, index);
     maxIndex = std::max(maxIndex, index);
   }
@@ -188,9 +224,8 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   FPrimCount += rec.primitives;
   if (FPrims.size() < FPrimCount) FPrims.resize(FPrimCount);
 
-  // Pixel stage state, built aside and stored where it changed.
-  DrawState ds{};
-  PixelStage& st = ds.stage;
+  // Pixel stage state.
+  PixelConfig& st = rec.pixel;
   if (queued) {
     if (call.target.owner) Keep(call.target.owner);
     if (call.psOwner) Keep(call.psOwner);
@@ -203,6 +238,8 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
                call.target.pitch, call.target.format, FormatBytes(call.target.format),
                IsUnorm8Format(call.target.format)};
   st.alphaRef = call.alphaRef;
+  st.exec.samples = nullptr;
+  st.exec.inputGradients = nullptr;
   // Draws mostly repeat the last blend state; its set-up is decoded again only when the
   // description differs (compared by value, so a new state at a freed one's address is seen).
   const BlendDesc* blend = call.blend;
@@ -215,46 +252,39 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
     if (blend) FBlendDesc = *blend;
   }
   st.blend = FBlend;
-  // Only the slots bound now or by the record's last draw need touching.
   const int callSlots = std::clamp(call.slotCount, 0, shader::kMaxResourceSlots);
-  const int slotCount = std::max(rec.slotCount, callSlots);
-  rec.slotCount = callSlots;
-  for (int s = 0; s < slotCount; ++s) {
-    if (s < callSlots && call.textures[s].valid) {
-      if (queued && call.textureOwners[s]) Keep(call.textureOwners[s]);
-      StoreIfChanged(rec.textures[s], call.textures[s]);
-    } else if (rec.textures[s].valid) {
-      rec.textures[s] = TextureBinding{};
-    }
-    SamplerBinding sampler{};
-    if (s < callSlots) sampler.desc = call.samplers[s];
-    StoreIfChanged(rec.samplers[s], sampler);
+  if (queued)
+    for (int s = 0; s < callSlots; ++s)
+      if (call.textures[s].valid && call.textureOwners[s]) Keep(call.textureOwners[s]);
+  const TextureState& textures = ShareTextures(call, callSlots);
+  st.textures = textures.textures;
+  st.samplers = textures.samplers;
+  for (int s = 0; s < shader::kMaxConstantSlots; ++s) {
+    const DrawCall::Constants& cb = call.psConstants[s];
+    if (queued && cb.data && cb.owner) Keep(cb.owner);
+    st.exec.constants[s] = cb.data;
+    st.exec.constantSizes[s] = cb.data ? cb.size : 0;
   }
-  for (int s = 0; s < shader::kMaxConstantSlots; ++s)
-    if (const DrawCall::Constants& cb = call.psConstants[s]; cb.data) {
-      if (queued && cb.owner) Keep(cb.owner);
-      st.exec.constants[s] = cb.data;
-      st.exec.constantSizes[s] = cb.size;
-    }
 
   // Rasterizer state, viewport and scissor.
-  ds.cull = call.cull;
-  ds.frontCCW = call.frontCCW;
-  ds.clip = {0, 0, st.target.width, st.target.height};
+  rec.cull = call.cull;
+  rec.frontCCW = call.frontCCW;
+  ClipRect& clip = rec.clip;
+  clip = {0, 0, st.target.width, st.target.height};
   auto intersect = [&](double l, double t, double r, double b) {
-    ds.clip.left = std::max(ds.clip.left, static_cast<int>(std::clamp(std::ceil(l - 0.5), -1e9, 1e9)));
-    ds.clip.top = std::max(ds.clip.top, static_cast<int>(std::clamp(std::ceil(t - 0.5), -1e9, 1e9)));
-    ds.clip.right = std::min(ds.clip.right, static_cast<int>(std::clamp(std::ceil(r - 0.5), -1e9, 1e9)));
-    ds.clip.bottom = std::min(ds.clip.bottom, static_cast<int>(std::clamp(std::ceil(b - 0.5), -1e9, 1e9)));
+    clip.left = std::max(clip.left, static_cast<int>(std::clamp(std::ceil(l - 0.5), -1e9, 1e9)));
+    clip.top = std::max(clip.top, static_cast<int>(std::clamp(std::ceil(t - 0.5), -1e9, 1e9)));
+    clip.right = std::min(clip.right, static_cast<int>(std::clamp(std::ceil(r - 0.5), -1e9, 1e9)));
+    clip.bottom = std::min(clip.bottom, static_cast<int>(std::clamp(std::ceil(b - 0.5), -1e9, 1e9)));
   };
   intersect(vp.TopLeftX, vp.TopLeftY, double(vp.TopLeftX) + vp.Width, double(vp.TopLeftY) + vp.Height);
   if (call.scissor) {
-    ds.clip.left = std::max<int>(ds.clip.left, call.scissorLeft);
-    ds.clip.top = std::max<int>(ds.clip.top, call.scissorTop);
-    ds.clip.right = std::min<int>(ds.clip.right, call.scissorRight);
-    ds.clip.bottom = std::min<int>(ds.clip.bottom, call.scissorBottom);
+    clip.left = std::max<int>(clip.left, call.scissorLeft);
+    clip.top = std::max<int>(clip.top, call.scissorTop);
+    clip.right = std::min<int>(clip.right, call.scissorRight);
+    clip.bottom = std::min<int>(clip.bottom, call.scissorBottom);
   }
-  if (ds.clip.left >= ds.clip.right || ds.clip.top >= ds.clip.bottom) return false;
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return false;
 
   rec.primitives = count / perPrimitive;
   rec.perPrimitive = perPrimitive;
@@ -263,9 +293,36 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   rec.gy0 = gy0;
   rec.gx1 = gx1;
   rec.gy1 = gy1;
-  StoreIfChanged(rec.ds, ds);
-  StoreIfChanged(rec.vj, vj);
   return true;
+}
+
+// Draws mostly bind what one of the last two bound: those are shared. States handed to
+// this queue are kept first in the list, so the one after them is free to fill.
+const TextureState& DrawPipeline::ShareTextures(const DrawCall& call, int slots) {
+  TextureState* state = nullptr;
+  if (FRecentTextures[0] && SameTextures(*FRecentTextures[0], call, slots)) {
+    state = FRecentTextures[0];
+  } else if (FRecentTextures[1] && SameTextures(*FRecentTextures[1], call, slots)) {
+    state = FRecentTextures[1];
+  } else {
+    if (FTexturesUsed == FTextureStates.size()) {
+      FTextureStates.push_back(std::make_unique<TextureState>());
+      FTextureStates.back()->index = FTextureStates.size() - 1;
+    }
+    state = FTextureStates[FTexturesUsed].get();
+    FillTextures(*state, call, slots);
+  }
+  if (state != FRecentTextures[0]) {
+    FRecentTextures[1] = FRecentTextures[0];
+    FRecentTextures[0] = state;
+  }
+  // A state of an earlier queue joins this one's.
+  if (state->index >= FTexturesUsed) {
+    std::swap(FTextureStates[state->index], FTextureStates[FTexturesUsed]);
+    FTextureStates[state->index]->index = state->index;
+    state->index = FTexturesUsed++;
+  }
+  return *state;
 }
 
 // Queued draws hold raw pointers; one reference per object for the whole queue keeps them

@@ -23,20 +23,35 @@ struct Target {
   bool unorm8 = false;
 };
 
-struct PixelStage {
-  using Float4 = shader::Float4;
-
+// What a draw's pixel stage reads, fixed for the whole draw: recorded once and read by
+// every band that draws it.
+struct PixelConfig {
   const shader::Program* ps = nullptr;
   bool fast = false;  // the recognised program runs through the specialised code
   Target target;
   BlendSetup blend;
   std::uint32_t alphaRef = 0;  // the alpha test: sources with less 8-bit alpha are discarded
-  const TextureBinding* textures = nullptr;  // kMaxResourceSlots of each, in the draw's record
+  // kMaxResourceSlots of each, in a texture state the draws binding the same share
+  const TextureBinding* textures = nullptr;
   const SamplerBinding* samplers = nullptr;
-  Sampler sampler;
-  shader::ExecutionContext exec;
+  shader::ExecutionContext exec;  // its sampler and gradients are the stage's own
   int inputCount = 0;
   int positionInput = -1;  // PS input fed by SV_Position
+};
+
+struct PixelStage : PixelConfig {
+  using Float4 = shader::Float4;
+
+  // The draw's settings, with the sampler and gradients pointed at this stage's own.
+  void Configure(const PixelConfig& config) {
+    static_cast<PixelConfig&>(*this) = config;
+    sampler.textures = textures;
+    sampler.samplers = samplers;
+    exec.samples = &sampler;
+    exec.inputGradients = gradients;
+  }
+
+  Sampler sampler;
   std::uint32_t* span = nullptr;  // scratch of the target's width
   std::uint32_t* spanColors = nullptr;
 

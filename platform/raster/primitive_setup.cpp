@@ -59,7 +59,7 @@ bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t e
       lo = std::min(lo, prim[i]->y);
       hi = std::max(hi, prim[i]->y);
     }
-    if (perPrimitive == 3 && rec.ds.cull == Cull::NONE && !(any & kVertexPerspective) && p + 1 < primitives &&
+    if (perPrimitive == 3 && rec.cull == Cull::NONE && !(any & kVertexPerspective) && p + 1 < primitives &&
         (all & kVertexInGuardBand)) {
       const std::uint32_t* nextSlot = slot + 3;
       const std::uint8_t nextAll = flags[nextSlot[0]] & flags[nextSlot[1]] & flags[nextSlot[2]];

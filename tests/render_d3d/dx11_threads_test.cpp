@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "tests/render_d3d/dx11_fixture.h"
@@ -9,7 +10,9 @@ namespace {
 
 // A scene with every row path of the rasterizer: gradients, thin borders, images at their
 // own size and stretched, off the pixel grid, clipped, lines, points and a loose triangle.
-void DrawScene(DX11Rig& Rig, TDX11LockableTexture* Atlas, float Offset) {
+// Its images come from three atlases in turn, so queued draws bind more textures than
+// the last two draws did.
+void DrawScene(DX11Rig& Rig, TDX11LockableTexture* const* Atlases, float Offset) {
   TCustomCanvas& c = *Rig.Canvas;
   c.BeginScene();
   c.FillRect(FloatRect(0, 0, 97, 83), TColorRect(0xFF203040, 0xFF203040, 0xFF101820, 0xFF101820));
@@ -20,7 +23,7 @@ void DrawScene(DX11Rig& Rig, TDX11LockableTexture* Atlas, float Offset) {
                i % 4 ? TBlendingEffect::Normal : TBlendingEffect::Add);
     c.FillRect(FloatRect(x, y, 22, 1), 0xFFA0C0E0);
     c.FillRect(FloatRect(x, y + 1, 1, 10), 0x7FA0C0E0);
-    c.UseTexturePx(Atlas, Quad(float(i % 4) * 8, 0, 8, 8));
+    c.UseTexturePx(Atlases[i % 3], Quad(float(i % 4) * 8, 0, 8, 8));
     c.TexQuad(Quad(x + 2, y + 2, i % 3 ? 8.0f : 13.0f, 8), i % 2 ? ColorRectWhite : TColorRect(0x80FF8040),
               TBlendingEffect::Normal);
     c.Line(Point2f(x, y), Point2f(x + 20, y + 9), TColorPair(0xFFFF0000, 0x80FF00FF));
@@ -35,9 +38,14 @@ void DrawScene(DX11Rig& Rig, TDX11LockableTexture* Atlas, float Offset) {
 
 TEST(DX11Threads, WorkerBandsDrawExactlyWhatOneThreadDraws) {
   DX11Rig rig(97, 83);
-  std::vector<TIntColor> texels(32 * 8);
-  for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = TIntColor((i * 37) % 256) << 24 | 0x00FFC040u;
-  auto atlas = rig.MakeTexture(TPixelFormat::A8R8G8B8, 32, 8, texels.data());
+  std::unique_ptr<TDX11LockableTexture> atlases[3];
+  for (int a = 0; a < 3; ++a) {
+    std::vector<TIntColor> texels(32 * 8);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+      texels[i] = TIntColor((i * 37 + std::size_t(a) * 91) % 256) << 24 | (0x00FFC040u ^ TIntColor(a) * 0x3050A0u);
+    atlases[a] = rig.MakeTexture(TPixelFormat::A8R8G8B8, 32, 8, texels.data());
+  }
+  TDX11LockableTexture* const scene[3] = {atlases[0].get(), atlases[1].get(), atlases[2].get()};
   ID3D11DeviceContext* context = D3D11SharedContext();
   const UINT workers = context->WorkerThreads();
   for (float offset : {0.0f, 0.3f, -0.5f}) {
@@ -45,7 +53,7 @@ TEST(DX11Threads, WorkerBandsDrawExactlyWhatOneThreadDraws) {
     for (UINT threads : {0u, 3u, 6u}) {
       context->SetWorkerThreads(threads);
       rig.Fill(0x12345678u);
-      DrawScene(rig, atlas.get(), offset);
+      DrawScene(rig, scene, offset);
       rig.Sync();
       if (threads == 0)
         single = rig.Pixels;
