@@ -41,7 +41,7 @@ TCustomAButton::TCustomAButton(TComponent* AOwner)
       FColorHover(0xFFB6DAF0, 0xFFB6DAF0, 0xFF409AF0, 0xFF409AF0),
       FColorPressed(0xFF4090F0, 0xFF4090F0, 0xFFA6CAF0, 0xFFA6CAF0) {
   IncludeState(csCreating);
-  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this && TakesAutomaticName(owner)) {
+  if (auto* owner = AsWindow(AOwner); owner && owner != this && TakesAutomaticName(owner)) {
     SetName(UniqueControlName(AOwner, u"Button"));
     FCaption = GetName();
   }

@@ -18,7 +18,7 @@ TCustomACheckControl::TCustomACheckControl(TComponent* AOwner, std::u16string_vi
       FBorder(0xB0FFFFFF, AllEdges, 0),
       FColor(0xFF4090F0, 0xFF4090F0, 0xFF4090F0, 0xFF4090F0) {
   IncludeState(csCreating);
-  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this && TakesAutomaticName(owner)) {
+  if (auto* owner = AsWindow(AOwner); owner && owner != this && TakesAutomaticName(owner)) {
     SetName(NameUniqueInOwner(*owner, Prefix));
     FCaption = GetName();
   }

@@ -73,12 +73,22 @@ void TComponent::IndexName(TComponent* AComponent, const std::u16string& OldName
   if (!OldName.empty()) {
     auto it = FByName.find(std::u16string_view(OldName));
     if (it != FByName.end() && it->second == AComponent) FByName.erase(it);
-    FOwnedNumbers.Remove(OldName);
+    if (FOwnedNumbersKept) FOwnedNumbers.Remove(OldName);
   }
   if (!NewName.empty()) {
     FByName[std::u16string_view(AComponent->FName)] = AComponent;
-    FOwnedNumbers.Add(NewName);
+    if (FOwnedNumbersKept) FOwnedNumbers.Add(NewName);
   }
+}
+
+const TNameNumbers& TComponent::OwnedNameNumbers() const {
+  if (!FOwnedNumbersKept) {
+    FOwnedNumbers = TNameNumbers();
+    for (const auto& c : FComponents)
+      if (!c->FName.empty()) FOwnedNumbers.Add(c->FName);
+    FOwnedNumbersKept = true;
+  }
+  return FOwnedNumbers;
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
@@ -106,18 +116,26 @@ TComponent* TComponent::FindComponent(std::u16string_view AName) const {
 
 bool TComponent::IsValidIdent(std::u16string_view Name) { return IsIdentifier(Name); }
 
-void TComponent::SetName(const std::u16string& NewName) {
-  if (NewName == FName) return;
-  if (!NewName.empty() && !IsValidIdent(NewName))
-    throw EComponentError(FormatMessage(SInvalidName, {Utf16ToUtf8(NewName)}));
-  if (FOwner && !NewName.empty()) {
+void TComponent::CheckNewName(const std::u16string& NewName) const {
+  if (NewName.empty()) return;
+  if (!IsValidIdent(NewName)) throw EComponentError(FormatMessage(SInvalidName, {Utf16ToUtf8(NewName)}));
+  if (FOwner) {
     TComponent* other = FOwner->FindComponent(NewName);
     if (other && other != this)
       throw EComponentError(FormatMessage(SDuplicateName, {Utf16ToUtf8(NewName)}));
   }
+}
+
+void TComponent::SetName(std::u16string NewName) {
+  if (NewName == FName) return;
+  CheckNewName(NewName);
+  StoreName(std::move(NewName));
+}
+
+void TComponent::StoreName(std::u16string NewName) {
   // Out of the owner's index under the old name first: its key views FName.
   if (FOwner) FOwner->IndexName(this, FName, {});
-  FName = NewName;
+  FName = std::move(NewName);
   if (FOwner) FOwner->IndexName(this, {}, FName);
 }
 

@@ -16,6 +16,7 @@ namespace nuvek {
 
 class TReader;
 class TFiler;
+class TAControl;
 
 // Root of everything an event can name as its sender.
 class TObject {
@@ -58,8 +59,10 @@ class TComponent : public TPersistent {
   TComponent* Components(int Index) const { return FComponents[static_cast<std::size_t>(Index)].get(); }
   // Owned component of that name, compared without regard to case; null when none.
   TComponent* FindComponent(std::u16string_view AName) const;
-  // The numbers the owned components' names take, for automatic names.
-  const TNameNumbers& OwnedNameNumbers() const { return FOwnedNumbers; }
+  // The numbers the owned components' names take, for automatic names. Counted on the
+  // first call and kept up to date from then on: a tree read from a file, where no
+  // name is made up, never pays for them.
+  const TNameNumbers& OwnedNameNumbers() const;
   // Hands this component to ANewOwner, which frees it from then on (null: the caller
   // does). The caller makes sure the name is free among ANewOwner's components.
   void ChangeOwner(TComponent* ANewOwner);
@@ -67,7 +70,7 @@ class TComponent : public TPersistent {
   const std::u16string& GetName() const { return FName; }
   // Empty, or an identifier unique (without regard to case) among the owner's
   // components. Raises EComponentError and keeps the old name otherwise.
-  virtual void SetName(const std::u16string& NewName);
+  virtual void SetName(std::u16string NewName);
   std::int32_t GetTag() const { return FTag; }
   void SetTag(std::int32_t Value) { FTag = Value; }
 
@@ -90,8 +93,15 @@ class TComponent : public TPersistent {
   virtual void ValidateContainer(TComponent* Container);
 
   static bool IsValidIdent(std::u16string_view Name);
+  // This component as a control, or null: cheaper than a cast in code that runs for
+  // every control a file holds.
+  virtual TAControl* AsControl() { return nullptr; }
 
  protected:
+  // What SetName does in two steps, for overrides that keep more names up to date:
+  // raises EComponentError unless NewName may replace the name, then takes it.
+  void CheckNewName(const std::u16string& NewName) const;
+  void StoreName(std::u16string NewName);
   // Runs in the most derived destructor that needs its own members while children go.
   void DestroyComponents();
 
@@ -107,7 +117,8 @@ class TComponent : public TPersistent {
   // so looking a name up or choosing a new one does not walk every component.
   // Keys view the components' own names: an entry is moved before a name changes.
   std::unordered_map<std::u16string_view, TComponent*, TNameHash, TNameEqual> FByName;
-  TNameNumbers FOwnedNumbers;
+  mutable TNameNumbers FOwnedNumbers;
+  mutable bool FOwnedNumbersKept = false;  // false until OwnedNameNumbers is first asked
   std::u16string FName;
   std::int32_t FTag = 0;
   TComponentState FComponentState;

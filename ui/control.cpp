@@ -25,7 +25,7 @@ TAControl::TAControl(TComponent* AOwner) : TAControl(AOwner, TKind::Plain) {}
 
 TAControl::TAControl(TComponent* AOwner, TKind Kind) : TComponent(AOwner), FKind(Kind) {
   if (Kind == TKind::Plain) {
-    if (auto* parent = dynamic_cast<TWControl*>(AOwner)) {
+    if (auto* parent = AsWindow(AOwner)) {
       parent->InsertControl(this);
       SetControlManager(parent->GetControlManager());
     }
@@ -33,6 +33,11 @@ TAControl::TAControl(TComponent* AOwner, TKind Kind) : TComponent(AOwner), FKind
 }
 
 TAControl::~TAControl() { DetachFromTree(); }
+
+TWControl* TAControl::AsWindow(TComponent* AComponent) {
+  TAControl* control = AComponent ? AComponent->AsControl() : nullptr;
+  return control && control->FKind == TKind::Windowed ? static_cast<TWControl*>(control) : nullptr;
+}
 
 void TAControl::DetachFromTree() {
   if (FParent) FParent->RemoveControl(this);
@@ -125,10 +130,12 @@ void TAControl::SetVisible(bool Value) {
 
 bool TAControl::IsRestoring() const { return GetComponentState().Contains(csReading); }
 
-void TAControl::SetName(const std::u16string& NewName) {
-  const std::u16string old = GetName();
-  TComponent::SetName(NewName);
-  if (FParent && old != GetName()) FParent->RenameBelow(old, GetName());
+void TAControl::SetName(std::u16string NewName) {
+  if (NewName == GetName()) return;
+  CheckNewName(NewName);
+  if (FParent) FParent->CountName(GetName(), -1);
+  StoreName(std::move(NewName));
+  if (FParent) FParent->CountName(GetName(), 1);
 }
 
 void TAControl::SetParent(TWControl* AParent) {
@@ -152,7 +159,7 @@ bool TAControl::HasParent() const { return FParent != nullptr; }
 
 void TAControl::SetParentComponent(TComponent* Value) {
   if (Value == FParent) return;
-  if (auto* w = dynamic_cast<TWControl*>(Value)) SetParent(w);
+  if (auto* w = AsWindow(Value)) SetParent(w);
 }
 
 void TAControl::Paint() {}

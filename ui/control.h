@@ -25,6 +25,9 @@ class TAControl : public TComponent {
   void Assign(const TPersistent* Source) override;
   void AssignTo(TPersistent* Dest) const override;
   void ReadState(TReader& Reader) override;
+  TAControl* AsControl() override { return this; }
+  // AComponent as a windowed control, or null (a cheap dynamic_cast<TWControl*>).
+  static TWControl* AsWindow(TComponent* AComponent);
 
   // Readers.
   virtual std::int32_t GetClientLeft() const;  // absolute position
@@ -47,7 +50,7 @@ class TAControl : public TComponent {
   // creates, so a document comes back exactly as it was written.
   bool IsRestoring() const;
   // Also keeps the name numbers of the windows above up to date.
-  void SetName(const std::u16string& NewName) override;
+  void SetName(std::u16string NewName) override;
   TCustomManager* GetControlManager() const { return FControlManager; }
   TControlState GetControlState() const { return FControlState; }
   void SetControlState(TControlState Value) { FControlState = Value; }

@@ -84,7 +84,7 @@ TCustomAEditBox::TCustomAEditBox(TComponent* AOwner)
       FBorder(0xB0FFFFFF, AllEdges, 1),
       FColor(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4) {
   IncludeState(csCreating);
-  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this && TakesAutomaticName(owner))
+  if (auto* owner = AsWindow(AOwner); owner && owner != this && TakesAutomaticName(owner))
     SetName(NameUniqueInOwner(*owner, u"EditBox"));
   SetLeft(0);
   SetTop(0);

@@ -38,7 +38,7 @@ TCustomAForm::TCustomAForm(TComponent* AOwner)
       FBorder(0x80000000, AllEdges, 1),
       FColor(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0) {
   IncludeState(csCreating);
-  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this && TakesAutomaticName(owner))
+  if (auto* owner = AsWindow(AOwner); owner && owner != this && TakesAutomaticName(owner))
     SetName(NameUniqueBelow(*owner, u"Form"));
   SetLeft(0);
   SetTop(0);

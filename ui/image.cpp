@@ -25,7 +25,7 @@ TCustomAImage::TCustomAImage(TComponent* AOwner)
     : TAControl(AOwner),
       FBorder(0xB0FFFFFF, AllEdges, 0) {
   IncludeState(csCreating);
-  if (dynamic_cast<TWControl*>(AOwner) && TakesAutomaticName(AOwner))
+  if (AsWindow(AOwner) && TakesAutomaticName(AOwner))
     SetName(UniqueControlName(AOwner, u"Image"));
   SetBounds(0, 0, 128, 128);
   ExcludeState(csCreating);

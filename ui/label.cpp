@@ -44,7 +44,7 @@ TCustomALabel::TCustomALabel(TComponent* AOwner)
       FBorder(0xB0FFFFFF, AllEdges, 0),
       FColor(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0) {
   IncludeState(csCreating);
-  if (dynamic_cast<TWControl*>(AOwner) && TakesAutomaticName(AOwner)) {
+  if (AsWindow(AOwner) && TakesAutomaticName(AOwner)) {
     SetName(UniqueControlName(AOwner, u"Label"));
     FCaption = GetName();
   }

@@ -51,7 +51,7 @@ TCustomAListBox::TCustomAListBox(TComponent* AOwner)
   SizeScrollBox(FScrollButton);
   SizeScrollBox(FUpButton);
   IncludeState(csCreating);
-  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && owner != this && TakesAutomaticName(owner))
+  if (auto* owner = AsWindow(AOwner); owner && owner != this && TakesAutomaticName(owner))
     SetName(NameUniqueInOwner(*owner, u"ListBox"));
   SetLeft(0);
   SetTop(0);

@@ -17,7 +17,7 @@ THandleDrag TCustomAPaintBox::FDrag;
 
 TCustomAPaintBox::TCustomAPaintBox(TComponent* AOwner) : TAControl(AOwner) {
   IncludeState(csCreating);
-  if (dynamic_cast<TWControl*>(AOwner) && TakesAutomaticName(AOwner)) SetName(UniqueControlName(AOwner, u"PaintBox"));
+  if (AsWindow(AOwner) && TakesAutomaticName(AOwner)) SetName(UniqueControlName(AOwner, u"PaintBox"));
   SetBounds(0, 0, 120, 80);
   ExcludeState(csCreating);
 }

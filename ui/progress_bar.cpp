@@ -38,7 +38,7 @@ TCustomAProgressBar::TCustomAProgressBar(TComponent* AOwner)
       FColor(0xFF4090F0, 0xFF4090F0, 0xFF6EAAF4, 0xFF6EAAF4),
       FProgressColor(0xFFA6CAF0, 0xFFA6CAF0, 0xFF4090F0, 0xFF4090F0) {
   IncludeState(csCreating);
-  if (auto* owner = dynamic_cast<TWControl*>(AOwner); owner && TakesAutomaticName(owner))
+  if (auto* owner = AsWindow(AOwner); owner && TakesAutomaticName(owner))
     SetName(NameUniqueInOwner(*owner, u"ProgressBar"));
   FFont.GetColor()->SetColor(0xB0FFFFFF, 0xB0FFFFFF);
   SetBounds(0, 0, 729, 56);

@@ -26,11 +26,15 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view Text) {
-  std::u16string out;
-  out.reserve(Text.size());
   const auto* p = reinterpret_cast<const unsigned char*>(Text.data());
   const std::size_t n = Text.size();
+  // Names and most texts are ASCII: their leading run is widened in one pass.
   std::size_t i = 0;
+  while (i < n && p[i] < 0x80) ++i;
+  std::u16string out(i, u'\0');
+  for (std::size_t k = 0; k < i; ++k) out[k] = static_cast<char16_t>(p[k]);
+  if (i == n) return out;
+  out.reserve(n);
   while (i < n) {
     unsigned char b = p[i];
     char32_t c;

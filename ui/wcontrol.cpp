@@ -38,7 +38,7 @@ void Append(std::unique_ptr<List>& list, Item* item) {
 }  // namespace
 
 TWControl::TWControl(TComponent* AOwner) : TAControl(AOwner, TKind::Windowed) {
-  if (auto* parent = dynamic_cast<TWControl*>(AOwner)) {
+  if (auto* parent = AsWindow(AOwner)) {
     parent->InsertControl(this);
     SetControlManager(parent->GetControlManager());
   }
@@ -138,13 +138,36 @@ void TWControl::RemoveControl(TAControl* AControl) {
   if (TWControl* parent = GetParent()) parent->InvalidateHitIndex();
 }
 
+const TNameNumbers& TWControl::NameNumbersBelow() const {
+  KeepNamesBelow();
+  return FNamesBelow;
+}
+
+void TWControl::KeepNamesBelow() const {
+  if (FNamesBelowKept) return;
+  TNameNumbers numbers;
+  if (FControls)
+    for (const TAControl* c : *FControls) numbers.Add(c->GetName());
+  if (FWControls)
+    for (const TWControl* w : *FWControls) {
+      numbers.Add(w->GetName());
+      w->KeepNamesBelow();
+      numbers.Add(w->FNamesBelow);
+    }
+  FNamesBelow = std::move(numbers);
+  FNamesBelowKept = true;
+}
+
 void TWControl::CountNamesBelow(const TAControl& Control, int Sign) {
+  if (!FNamesBelowKept) return;
   // A windowed child past its own destructor has nothing left below it.
-  const TNameNumbers* below = Control.FKind == TKind::Windowed && !Control.GetComponentState().Contains(csDestroying)
-                                  ? &static_cast<const TWControl&>(Control).FNamesBelow
-                                  : nullptr;
+  const TWControl* window = Control.FKind == TKind::Windowed && !Control.GetComponentState().Contains(csDestroying)
+                                ? &static_cast<const TWControl&>(Control)
+                                : nullptr;
+  if (window) window->KeepNamesBelow();  // joining a window that keeps them
+  const TNameNumbers* below = window ? &window->FNamesBelow : nullptr;
   if (Control.GetName().empty() && (!below || below->Empty())) return;
-  for (TWControl* w = this; w; w = w->GetParent()) {
+  for (TWControl* w = this; w && w->FNamesBelowKept; w = w->GetParent()) {
     if (Sign > 0) {
       w->FNamesBelow.Add(Control.GetName());
       if (below) w->FNamesBelow.Add(*below);
@@ -155,10 +178,11 @@ void TWControl::CountNamesBelow(const TAControl& Control, int Sign) {
   }
 }
 
-void TWControl::RenameBelow(const std::u16string& OldName, const std::u16string& NewName) {
-  for (TWControl* w = this; w; w = w->GetParent()) {
-    w->FNamesBelow.Remove(OldName);
-    w->FNamesBelow.Add(NewName);
+void TWControl::CountName(std::u16string_view Name, int Sign) {
+  if (Name.empty()) return;
+  for (TWControl* w = this; w && w->FNamesBelowKept; w = w->GetParent()) {
+    if (Sign > 0) w->FNamesBelow.Add(Name);
+    else w->FNamesBelow.Remove(Name);
   }
 }
 

@@ -36,7 +36,9 @@ class TWControl : public TAControl {
   void AdoptControl(TAControl* AControl);
 
   // The numbers the names of every control below this one take, for automatic names.
-  const TNameNumbers& NameNumbersBelow() const { return FNamesBelow; }
+  // Counted on the first call and kept up to date from then on, here and in every
+  // window below: a tree read from a file, where no name is made up, never pays for them.
+  const TNameNumbers& NameNumbersBelow() const;
 
   // Children numbered plain ones first, then windowed ones, each back to front.
   TAControl* GetControl(int Index) const;
@@ -105,11 +107,15 @@ class TWControl : public TAControl {
   TAControl* LastPlainAt(TPointF Pos, std::int32_t OX, std::int32_t OY) const;
 
   // Counts (Sign 1) or uncounts (-1) Control's name and the names below it, here and in
-  // every window above.
+  // every window above that keeps its numbers.
   void CountNamesBelow(const TAControl& Control, int Sign);
-  void RenameBelow(const std::u16string& OldName, const std::u16string& NewName);
+  void CountName(std::u16string_view Name, int Sign);
+  void KeepNamesBelow() const;
 
-  TNameNumbers FNamesBelow;
+  // Kept only once asked for. A window that keeps them has every window below it keep
+  // them too, so the windows above one that does not keep them do not either.
+  mutable TNameNumbers FNamesBelow;
+  mutable bool FNamesBelowKept = false;
   // A tab order read from a file, applied once the parent has all its children: a file
   // may point at siblings that come later in it.
   std::optional<TTabOrder> FStoredTabOrder;

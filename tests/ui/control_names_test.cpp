@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "ui/control_names.h"
+#include "ui/form.h"
+#include "ui/label.h"
 #include "ui/paint_box.h"
+#include "ui/stream_reader.h"
+#include "ui/stream_writer.h"
 #include "ui/wcontrol.h"
 
 namespace nuvek {
@@ -78,6 +82,45 @@ TEST(ControlNames, TakenNumbersFollowRenamesMovesAndRemovals) {
   owned->SetName(u"Other");
   EXPECT_EQ(root.FindComponent(u"Label1"), nullptr);
   EXPECT_EQ(NameUniqueInOwner(root, u"Label"), u"Label1");
+}
+
+// The numbers are counted when first asked for and kept from then on: a branch nobody
+// asked about joins a window that keeps them, and a tree read from a file names its
+// next control past the names it holds.
+TEST(ControlNames, NumbersCountedLateMatchThoseKeptAllAlong) {
+  TWControl root(nullptr);
+  auto* form = new TWControl(&root);
+  EXPECT_EQ(NameUniqueBelow(root, u"Label"), u"Label1");
+  TWControl other(nullptr);
+  auto* branch = new TWControl(&other);
+  auto* inner = new TWControl(branch);
+  auto* box = new TAPaintBox(inner);
+  box->SetName(u"Label1");
+  inner->SetName(u"Label2");
+  branch->SetParent(form);
+  EXPECT_EQ(NameUniqueBelow(root, u"Label"), u"Label3");
+  EXPECT_EQ(NameUniqueBelow(*form, u"Label"), u"Label3");
+  EXPECT_EQ(NameUniqueBelow(other, u"Label"), u"Label1");
+  inner->SetName(u"Label5");
+  box->SetName(u"Label2");
+  EXPECT_EQ(NameUniqueBelow(root, u"Label"), u"Label1");
+  EXPECT_EQ(NameUniqueBelow(*branch, u"Label"), u"Label1");
+  delete inner;
+  box = new TAPaintBox(branch);
+  box->SetName(u"Label1");
+  EXPECT_EQ(NameUniqueBelow(root, u"Label"), u"Label2");
+
+  TWRoot written(nullptr);
+  auto* stored = new TAForm(&written);
+  (new TALabel(stored))->SetName(u"Label1");
+  (new TWControl(new TWControl(stored)))->SetName(u"Label2");  // owned by the window above it
+  std::vector<std::uint8_t> data;
+  WriteComponent(data, written);
+  std::unique_ptr<TComponent> read = ReadComponent(data);
+  auto* readForm = static_cast<TWControl*>(static_cast<TWRoot*>(read.get())->GetControl(0));
+  EXPECT_EQ((new TALabel(readForm))->GetName(), u"Label3");
+  EXPECT_EQ(NameUniqueBelow(static_cast<TWRoot&>(*read), u"Label"), u"Label4");
+  EXPECT_EQ(NameUniqueInOwner(*readForm, u"Label"), u"Label2");
 }
 
 }  // namespace
