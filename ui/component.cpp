@@ -71,12 +71,11 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 // Moves AComponent's entry from OldName to NewName (empty: none).
 void TComponent::IndexName(TComponent* AComponent, const std::u16string& OldName, const std::u16string& NewName) {
   if (!OldName.empty()) {
-    auto it = FByName.find(std::u16string_view(OldName));
-    if (it != FByName.end() && it->second == AComponent) FByName.erase(it);
+    FByName.Erase(OldName, AComponent);
     if (FOwnedNumbersKept) FOwnedNumbers.Remove(OldName);
   }
   if (!NewName.empty()) {
-    FByName[std::u16string_view(AComponent->FName)] = AComponent;
+    FByName.Insert(AComponent->FName, AComponent);
     if (FOwnedNumbersKept) FOwnedNumbers.Add(NewName);
   }
 }
@@ -110,8 +109,7 @@ void TComponent::ChangeOwner(TComponent* ANewOwner) {
 
 TComponent* TComponent::FindComponent(std::u16string_view AName) const {
   if (AName.empty()) return nullptr;
-  auto it = FByName.find(AName);
-  return it == FByName.end() ? nullptr : it->second;
+  return FByName.Find(AName);
 }
 
 bool TComponent::IsValidIdent(std::u16string_view Name) { return IsIdentifier(Name); }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ui/name_index.h"
 #include "ui/name_numbers.h"
 #include "ui/property_table.h"
 #include "base/enum_set.h"
@@ -116,7 +117,7 @@ class TComponent : public TPersistent {
   // The owned components by name, and the numbers of their names, kept in step with them
   // so looking a name up or choosing a new one does not walk every component.
   // Keys view the components' own names: an entry is moved before a name changes.
-  std::unordered_map<std::u16string_view, TComponent*, TNameHash, TNameEqual> FByName;
+  TNameIndex FByName;
   mutable TNameNumbers FOwnedNumbers;
   mutable bool FOwnedNumbersKept = false;  // false until OwnedNameNumbers is first asked
   std::u16string FName;
