@@ -20,6 +20,11 @@ struct WideKernels {
   int (*blendPremultiplied)(const std::uint32_t*, std::uint32_t*, int);
   int (*blendConstantNormal)(std::uint32_t, std::uint32_t*, int);
   int (*blendConstantPremultiplied)(std::uint32_t, std::uint32_t*, int);
+  // Whole rectangles, so a row costs no call; the pixels done of every row.
+  int (*blendRowsNormal)(const std::uint32_t* const*, std::uint32_t* const*, int, int);
+  int (*blendRowsPremultiplied)(const std::uint32_t* const*, std::uint32_t* const*, int, int);
+  int (*blendRowsConstantNormal)(const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int);
+  int (*blendRowsConstantPremultiplied)(const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int);
   int (*fill)(std::uint32_t*, std::uint32_t, int);
   int (*modulate)(std::uint32_t*, std::uint32_t, int);
   int (*modulateVarying)(std::uint32_t*, const std::uint32_t*, int);
@@ -28,16 +33,40 @@ struct WideKernels {
 
 // The 128-bit code does everything.
 constexpr WideKernels kNarrow = {
-    [](const std::uint32_t*, std::uint32_t*, int) { return 0; }, [](const std::uint32_t*, std::uint32_t*, int) { return 0; },
-    [](std::uint32_t, std::uint32_t*, int) { return 0; },        [](std::uint32_t, std::uint32_t*, int) { return 0; },
-    [](std::uint32_t*, std::uint32_t, int) { return 0; },        [](std::uint32_t*, std::uint32_t, int) { return 0; },
+    [](const std::uint32_t*, std::uint32_t*, int) { return 0; },
+    [](const std::uint32_t*, std::uint32_t*, int) { return 0; },
+    [](std::uint32_t, std::uint32_t*, int) { return 0; },
+    [](std::uint32_t, std::uint32_t*, int) { return 0; },
+    [](const std::uint32_t* const*, std::uint32_t* const*, int, int) { return 0; },
+    [](const std::uint32_t* const*, std::uint32_t* const*, int, int) { return 0; },
+    [](const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int) { return 0; },
+    [](const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int) { return 0; },
+    [](std::uint32_t*, std::uint32_t, int) { return 0; },
+    [](std::uint32_t*, std::uint32_t, int) { return 0; },
     [](std::uint32_t*, const std::uint32_t*, int) { return 0; },
     [](const std::uint32_t*, const std::uint32_t*, const int*, int, std::uint32_t, std::uint32_t*, int) { return 0; }};
-constexpr WideKernels kAvx2 = {&avx2::BlendNormal,   &avx2::BlendPremultiplied, &avx2::BlendConstantNormal,
-                               &avx2::BlendConstantPremultiplied, &avx2::Fill, &avx2::Modulate,
-                               &avx2::ModulateVarying,  &avx2::BilinearRows};
-constexpr WideKernels kAvx512 = {&avx512::BlendNormal,   &avx512::BlendPremultiplied, &avx512::BlendConstantNormal,
-                                 &avx512::BlendConstantPremultiplied, &avx512::Fill, &avx512::Modulate,
+constexpr WideKernels kAvx2 = {&avx2::BlendNormal,
+                               &avx2::BlendPremultiplied,
+                               &avx2::BlendConstantNormal,
+                               &avx2::BlendConstantPremultiplied,
+                               &avx2::BlendRowsNormal,
+                               &avx2::BlendRowsPremultiplied,
+                               &avx2::BlendRowsConstantNormal,
+                               &avx2::BlendRowsConstantPremultiplied,
+                               &avx2::Fill,
+                               &avx2::Modulate,
+                               &avx2::ModulateVarying,
+                               &avx2::BilinearRows};
+constexpr WideKernels kAvx512 = {&avx512::BlendNormal,
+                                 &avx512::BlendPremultiplied,
+                                 &avx512::BlendConstantNormal,
+                                 &avx512::BlendConstantPremultiplied,
+                                 &avx512::BlendRowsNormal,
+                                 &avx512::BlendRowsPremultiplied,
+                                 &avx512::BlendRowsConstantNormal,
+                                 &avx512::BlendRowsConstantPremultiplied,
+                                 &avx512::Fill,
+                                 &avx512::Modulate,
                                  &avx512::ModulateVarying,
                                  &avx2::BilinearRows};  // gathering texel pairs gains nothing from wider vectors
 
@@ -413,16 +442,6 @@ void FillRect(std::uint32_t* dst, std::ptrdiff_t pitch, std::uint32_t value, int
   for (int r = 0; r < rows; ++r, dst += pitch) Fill(dst, value, count);
 }
 
-// Source-over on each row: the widest kernel, then the 128-bit code for what it left.
-template <bool Premultiplied>
-void SourceOverRows(int (*wide)(const std::uint32_t*, std::uint32_t*, int), const std::uint32_t* const* src,
-                    std::uint32_t* const* dst, int count, int rows) {
-  for (int r = 0; r < rows; ++r) {
-    const int done = wide(src[r], dst[r], count);
-    if (done < count) BlendLoop<Premultiplied>(src[r] + done, dst[r] + done, count - done);
-  }
-}
-
 template <bool Premultiplied>
 void SourceOverRectConstant(int (*wide)(std::uint32_t, std::uint32_t*, int), std::uint32_t src, std::uint32_t* dst,
                             std::ptrdiff_t pitch, int count, int rows) {
@@ -461,20 +480,44 @@ void BlendRectConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
 void BlendRows(const BlendSetup& setup, const std::uint32_t* const* src, std::uint32_t* const* dst, int count,
                int rows) {
   switch (setup.mode) {
-    case BlendSetup::Mode::Normal: SourceOverRows<false>(Wide().blendNormal, src, dst, count, rows); return;
-    case BlendSetup::Mode::NormalPremultiplied:
-      SourceOverRows<true>(Wide().blendPremultiplied, src, dst, count, rows);
+    case BlendSetup::Mode::Normal: {
+      const int done = Wide().blendRowsNormal(src, dst, count, rows);
+      if (done < count)
+        for (int r = 0; r < rows; ++r) BlendLoop<false>(src[r] + done, dst[r] + done, count - done);
       return;
+    }
+    case BlendSetup::Mode::NormalPremultiplied: {
+      const int done = Wide().blendRowsPremultiplied(src, dst, count, rows);
+      if (done < count)
+        for (int r = 0; r < rows; ++r) BlendLoop<true>(src[r] + done, dst[r] + done, count - done);
+      return;
+    }
     default:
       for (int r = 0; r < rows; ++r) BlendSpan(setup, src[r], dst[r], count);
       return;
   }
 }
 
-// Runs of rows with the same colour (a whole rectangle of one colour is one run) are
-// blended as one rectangle.
 void BlendRowsConstant(const BlendSetup& setup, const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch,
                        int count, int rows) {
+  const bool normal = setup.mode == BlendSetup::Mode::Normal;
+  if (normal || setup.mode == BlendSetup::Mode::NormalPremultiplied) {
+    const int done = normal ? Wide().blendRowsConstantNormal(colors, dst, pitch, count, rows)
+                            : Wide().blendRowsConstantPremultiplied(colors, dst, pitch, count, rows);
+    if (done == count) return;
+    if (done > 0) {
+      // Blending a straight colour of alpha 0 or 255 gives the bits that skipping or filling give.
+      for (int r = 0; r < rows; ++r) {
+        if (normal)
+          BlendConstantLoop<false>(colors[r], dst + r * pitch + done, count - done);
+        else
+          BlendConstantLoop<true>(colors[r], dst + r * pitch + done, count - done);
+      }
+      return;
+    }
+  }
+  // Runs of rows with the same colour (a whole rectangle of one colour is one run) are
+  // blended as one rectangle.
   for (int r = 0; r < rows;) {
     int end = r + 1;
     while (end < rows && colors[end] == colors[r]) ++end;

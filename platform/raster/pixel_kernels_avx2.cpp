@@ -7,6 +7,8 @@
 // that of the 128-bit kernels lane for lane: unpacking and packing stay within each
 // 128-bit half, which keeps the pixel order.
 #define NUVEK_AVX2 __attribute__((target("avx2")))
+// Loops over groups are always inlined into the rows loops that call them.
+#define NUVEK_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 namespace nuvek::raster::avx2 {
 
@@ -40,7 +42,7 @@ NUVEK_AVX2 inline __m256i Blend8(__m256i s, __m256i d) {
 }
 
 template <bool Premultiplied>
-NUVEK_AVX2 int BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count) {
+NUVEK_AVX2_INLINE int BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count) {
   const __m256i mask = AlphaMask();
   int i = 0;
   for (; i + 8 <= count; i += 8) {
@@ -60,7 +62,7 @@ NUVEK_AVX2 int BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count
 }
 
 template <bool Premultiplied>
-NUVEK_AVX2 int BlendConstantLoop(std::uint32_t src, std::uint32_t* dst, int count) {
+NUVEK_AVX2_INLINE int BlendConstantLoop(std::uint32_t src, std::uint32_t* dst, int count) {
   const __m256i s = _mm256_set1_epi32(static_cast<int>(src));
   const __m256i zero = _mm256_setzero_si256();
   const __m256i s16 = _mm256_unpacklo_epi8(s, zero);
@@ -82,6 +84,17 @@ NUVEK_AVX2 int BlendConstantLoop(std::uint32_t src, std::uint32_t* dst, int coun
   return i;
 }
 
+NUVEK_AVX2_INLINE int FillLoop(std::uint32_t* dst, std::uint32_t value, int count) {
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(value));
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), v);
+  }
+  for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), v);
+  return i;
+}
+
 NUVEK_AVX2 inline __m256i Modulate8(__m256i p, __m256i c) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i round = _mm256_set1_epi16(128);
@@ -100,27 +113,77 @@ bool Supported() {
   return supported;
 }
 
-int BlendNormal(const std::uint32_t* src, std::uint32_t* dst, int count) { return BlendLoop<false>(src, dst, count); }
-int BlendPremultiplied(const std::uint32_t* src, std::uint32_t* dst, int count) {
+NUVEK_AVX2 int BlendNormal(const std::uint32_t* src, std::uint32_t* dst, int count) { return BlendLoop<false>(src, dst, count); }
+NUVEK_AVX2 int BlendPremultiplied(const std::uint32_t* src, std::uint32_t* dst, int count) {
   return BlendLoop<true>(src, dst, count);
 }
-int BlendConstantNormal(std::uint32_t src, std::uint32_t* dst, int count) {
+NUVEK_AVX2 int BlendConstantNormal(std::uint32_t src, std::uint32_t* dst, int count) {
   return BlendConstantLoop<false>(src, dst, count);
 }
-int BlendConstantPremultiplied(std::uint32_t src, std::uint32_t* dst, int count) {
+NUVEK_AVX2 int BlendConstantPremultiplied(std::uint32_t src, std::uint32_t* dst, int count) {
   return BlendConstantLoop<true>(src, dst, count);
 }
 
-NUVEK_AVX2 int Fill(std::uint32_t* dst, std::uint32_t value, int count) {
-  const __m256i v = _mm256_set1_epi32(static_cast<int>(value));
-  int i = 0;
-  for (; i + 16 <= count; i += 16) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), v);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), v);
-  }
-  for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), v);
-  return i;
+namespace {
+
+// Rows lie apart in memory, so the hardware does not fetch the next ones ahead: both ends
+// of a row are asked for a few rows before it is blended.
+constexpr int kAhead = 4;
+
+inline void Prefetch(const std::uint32_t* row, int count) {
+  _mm_prefetch(reinterpret_cast<const char*>(row), _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(row + count) - 1, _MM_HINT_T0);
 }
+
+template <bool Premultiplied>
+NUVEK_AVX2 int BlendRowsLoop(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
+  if (count < 8) return 0;  // all for the 128-bit code
+  for (int r = 0; r < rows; ++r) {
+    if (r + kAhead < rows) {
+      Prefetch(src[r + kAhead], count);
+      Prefetch(dst[r + kAhead], count);
+    }
+    BlendLoop<Premultiplied>(src[r], dst[r], count);
+  }
+  return count & ~7;
+}
+
+// A straight source of no alpha leaves a row as it is and an opaque one covers it, as the
+// blend equation gives.
+template <bool Premultiplied>
+NUVEK_AVX2 int BlendRowsConstantLoop(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count,
+                                     int rows) {
+  if (count < 8) return 0;
+  for (int r = 0; r < rows; ++r, dst += pitch) {
+    const std::uint32_t colour = colors[r];
+    if (r + kAhead < rows) Prefetch(dst + kAhead * pitch, count);
+    if (!Premultiplied && colour >> 24 == 0) continue;
+    if (!Premultiplied && colour >> 24 == 255) {
+      FillLoop(dst, colour, count);
+      continue;
+    }
+    BlendConstantLoop<Premultiplied>(colour, dst, count);
+  }
+  return count & ~7;
+}
+
+}  // namespace
+
+int BlendRowsNormal(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
+  return BlendRowsLoop<false>(src, dst, count, rows);
+}
+int BlendRowsPremultiplied(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
+  return BlendRowsLoop<true>(src, dst, count, rows);
+}
+int BlendRowsConstantNormal(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count, int rows) {
+  return BlendRowsConstantLoop<false>(colors, dst, pitch, count, rows);
+}
+int BlendRowsConstantPremultiplied(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count,
+                                   int rows) {
+  return BlendRowsConstantLoop<true>(colors, dst, pitch, count, rows);
+}
+
+NUVEK_AVX2 int Fill(std::uint32_t* dst, std::uint32_t value, int count) { return FillLoop(dst, value, count); }
 
 NUVEK_AVX2 int Modulate(std::uint32_t* pixels, std::uint32_t color, int count) {
   const __m256i c = _mm256_set1_epi32(static_cast<int>(color));

@@ -5,38 +5,55 @@
 // As in the AVX2 file, every function carries its target itself, so nothing of a shared
 // header is compiled for AVX-512 by accident.
 #define NUVEK_AVX512 __attribute__((target("avx512f,avx512bw")))
+// The per-group and per-row steps are always inlined into the loops that call them, which
+// keeps the constants in registers and the loop free of calls.
+#define NUVEK_AVX512_INLINE __attribute__((target("avx512f,avx512bw"), always_inline)) inline
 
 namespace nuvek::raster::avx512 {
 
 namespace {
 
 // The lanes of the last, partial group of a span of count pixels from i.
-NUVEK_AVX512 inline __mmask16 Tail(int i, int count) {
+NUVEK_AVX512_INLINE __mmask16 Tail(int i, int count) {
   return static_cast<__mmask16>((1u << (count - i)) - 1u);
 }
 
-NUVEK_AVX512 inline __m512i Div255(__m512i t) { return _mm512_mulhi_epu16(t, _mm512_set1_epi16(257)); }
+NUVEK_AVX512_INLINE __m512i AlphaMask() { return _mm512_set1_epi32(static_cast<int>(0xFF000000u)); }
 
-NUVEK_AVX512 inline __m512i AlphaMask() { return _mm512_set1_epi32(static_cast<int>(0xFF000000u)); }
+// The arithmetic works on 16-bit lanes holding the even bytes (blue, red) and the odd bytes
+// (green, alpha) of each pixel, split by a mask and a shift rather than unpacked and packed
+// again: the same products and sums as the 128-bit kernels, with no shuffles but one.
+struct Lanes {
+  __m512i low = _mm512_set1_epi16(0x00FF), high = _mm512_set1_epi16(static_cast<short>(0xFF00));
+  __m512i round = _mm512_set1_epi16(128), by257 = _mm512_set1_epi16(257);
+  // Each pixel's alpha byte into both of its 16-bit lanes: for pixel k of a 128-bit lane
+  // the bytes 4k + 3, zero, 4k + 3, zero.
+  __m512i spread;
+  NUVEK_AVX512_INLINE Lanes() {
+    spread = _mm512_add_epi8(_mm512_set1_epi32(static_cast<int>(0x80038003u)),
+                             _mm512_set4_epi32(0x000C000C, 0x00080008, 0x00040004, 0));
+  }
+};
 
-NUVEK_AVX512 inline __m512i BroadcastAlpha16(__m512i s16) {
-  return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s16, 0xFF), 0xFF);
+// round(t / 255) of t = x + 128 in the even lanes' low bytes: (t * 257) >> 16.
+// The odd lanes want it in their high bytes: (t + (t >> 8)) & 0xFF00, the same value.
+NUVEK_AVX512_INLINE __m512i Join(const Lanes& k, __m512i even, __m512i odd) {
+  const __m512i e = _mm512_mulhi_epu16(even, k.by257);
+  const __m512i o = _mm512_add_epi16(odd, _mm512_srli_epi16(odd, 8));
+  return _mm512_ternarylogic_epi32(o, k.high, e, 0xEA);  // (o & high) | e
 }
 
 template <bool Premultiplied>
-NUVEK_AVX512 inline __m512i Blend2(__m512i s16, __m512i d16) {
-  const __m512i alpha = BroadcastAlpha16(s16);
-  const __m512i inv = _mm512_sub_epi16(_mm512_set1_epi16(255), alpha);
-  const __m512i dst = _mm512_mullo_epi16(d16, inv);
-  if constexpr (Premultiplied) return Div255(_mm512_add_epi16(dst, _mm512_set1_epi16(128)));
-  return Div255(_mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(s16, alpha), dst), _mm512_set1_epi16(128)));
-}
-
-template <bool Premultiplied>
-NUVEK_AVX512 inline __m512i Blend16(__m512i s, __m512i d) {
-  const __m512i zero = _mm512_setzero_si512();
-  __m512i colour = _mm512_packus_epi16(Blend2<Premultiplied>(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero)),
-                                       Blend2<Premultiplied>(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero)));
+NUVEK_AVX512_INLINE __m512i Blend16(const Lanes& k, __m512i s, __m512i d) {
+  const __m512i alpha = _mm512_shuffle_epi8(s, k.spread);
+  const __m512i inv = _mm512_xor_si512(alpha, k.low);
+  __m512i even = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, k.low), inv), k.round);
+  __m512i odd = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), inv), k.round);
+  if constexpr (!Premultiplied) {
+    even = _mm512_add_epi16(even, _mm512_mullo_epi16(_mm512_and_si512(s, k.low), alpha));
+    odd = _mm512_add_epi16(odd, _mm512_mullo_epi16(_mm512_srli_epi16(s, 8), alpha));
+  }
+  __m512i colour = Join(k, even, odd);
   if constexpr (Premultiplied) colour = _mm512_adds_epu8(colour, s);
   // Colour bytes from the blend, alpha bytes saturated: one bitwise select.
   return _mm512_ternarylogic_epi32(AlphaMask(), _mm512_adds_epu8(s, d), colour, 0xCA);
@@ -45,65 +62,127 @@ NUVEK_AVX512 inline __m512i Blend16(__m512i s, __m512i d) {
 // Blends the lanes of `lanes` at dst + i; sources that add nothing leave the target
 // untouched and opaque straight sources are stored as they are.
 template <bool Premultiplied>
-NUVEK_AVX512 inline void BlendGroup(const std::uint32_t* src, std::uint32_t* dst, int i, __mmask16 lanes) {
-  const __m512i s = _mm512_maskz_loadu_epi32(lanes, src + i);
+NUVEK_AVX512_INLINE void BlendGroup(const Lanes& k, const std::uint32_t* src, std::uint32_t* dst, __mmask16 lanes) {
+  const __m512i s = _mm512_maskz_loadu_epi32(lanes, src);
   const __m512i mask = AlphaMask();
   const __mmask16 contributes = Premultiplied ? _mm512_test_epi32_mask(s, s) : _mm512_test_epi32_mask(s, mask);
   if (contributes == 0) return;
   if (!Premultiplied && _mm512_cmpeq_epi32_mask(_mm512_and_si512(s, mask), mask) == lanes) {
-    _mm512_mask_storeu_epi32(dst + i, lanes, s);
+    _mm512_mask_storeu_epi32(dst, lanes, s);
     return;
   }
-  const __m512i d = _mm512_maskz_loadu_epi32(lanes, dst + i);
-  _mm512_mask_storeu_epi32(dst + i, lanes, Blend16<Premultiplied>(s, d));
+  const __m512i d = _mm512_maskz_loadu_epi32(lanes, dst);
+  _mm512_mask_storeu_epi32(dst, lanes, Blend16<Premultiplied>(k, s, d));
+}
+
+template <bool Premultiplied>
+NUVEK_AVX512_INLINE void BlendRow(const Lanes& k, const std::uint32_t* src, std::uint32_t* dst, int count) {
+  int i = 0;
+  for (; i + 16 <= count; i += 16) BlendGroup<Premultiplied>(k, src + i, dst + i, 0xFFFF);
+  if (i < count) BlendGroup<Premultiplied>(k, src + i, dst + i, Tail(i, count));
 }
 
 template <bool Premultiplied>
 NUVEK_AVX512 int BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count) {
-  int i = 0;
-  for (; i + 16 <= count; i += 16) BlendGroup<Premultiplied>(src, dst, i, 0xFFFF);
-  if (i < count) BlendGroup<Premultiplied>(src, dst, i, Tail(i, count));
+  const Lanes k;
+  BlendRow<Premultiplied>(k, src, dst, count);
+  return count;
+}
+
+// Rows lie apart in memory, so the hardware does not fetch the next ones ahead: both ends
+// of a row are asked for a few rows before it is blended.
+constexpr int kAhead = 4;
+
+NUVEK_AVX512_INLINE void Prefetch(const std::uint32_t* row, int count) {
+  _mm_prefetch(reinterpret_cast<const char*>(row), _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(row + count) - 1, _MM_HINT_T0);
+}
+
+template <bool Premultiplied>
+NUVEK_AVX512 int BlendRowsLoop(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
+  const Lanes k;
+  for (int r = 0; r < rows; ++r) {
+    if (r + kAhead < rows) {
+      Prefetch(src[r + kAhead], count);
+      Prefetch(dst[r + kAhead], count);
+    }
+    BlendRow<Premultiplied>(k, src[r], dst[r], count);
+  }
   return count;
 }
 
 // One source colour: its share s * a + 128 (128 premultiplied) is the same everywhere.
 struct ConstantSource {
-  __m512i s, inv, share;
+  __m512i s, inv, even, odd;
+  NUVEK_AVX512_INLINE ConstantSource(const Lanes& k, std::uint32_t src, bool premultiplied) {
+    s = _mm512_set1_epi32(static_cast<int>(src));
+    const __m512i alpha = _mm512_set1_epi16(static_cast<short>(src >> 24));
+    inv = _mm512_xor_si512(alpha, k.low);
+    even = odd = k.round;
+    if (!premultiplied) {
+      even = _mm512_add_epi16(even, _mm512_mullo_epi16(_mm512_and_si512(s, k.low), alpha));
+      odd = _mm512_add_epi16(odd, _mm512_mullo_epi16(_mm512_srli_epi16(s, 8), alpha));
+    }
+  }
 };
 
 template <bool Premultiplied>
-NUVEK_AVX512 inline __m512i BlendConstant16(const ConstantSource& k, __m512i d) {
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i lo = Div255(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(d, zero), k.inv), k.share));
-  const __m512i hi = Div255(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(d, zero), k.inv), k.share));
-  __m512i colour = _mm512_packus_epi16(lo, hi);
-  if constexpr (Premultiplied) colour = _mm512_adds_epu8(colour, k.s);
-  return _mm512_ternarylogic_epi32(AlphaMask(), _mm512_adds_epu8(k.s, d), colour, 0xCA);
+NUVEK_AVX512_INLINE __m512i BlendConstant16(const Lanes& k, const ConstantSource& c, __m512i d) {
+  const __m512i even = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, k.low), c.inv), c.even);
+  const __m512i odd = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), c.inv), c.odd);
+  __m512i colour = Join(k, even, odd);
+  if constexpr (Premultiplied) colour = _mm512_adds_epu8(colour, c.s);
+  return _mm512_ternarylogic_epi32(AlphaMask(), _mm512_adds_epu8(c.s, d), colour, 0xCA);
+}
+
+template <bool Premultiplied>
+NUVEK_AVX512_INLINE void BlendConstantRow(const Lanes& k, const ConstantSource& c, std::uint32_t* dst, int count) {
+  int i = 0;
+  for (; i + 16 <= count; i += 16)
+    _mm512_storeu_si512(dst + i, BlendConstant16<Premultiplied>(k, c, _mm512_loadu_si512(dst + i)));
+  if (i < count) {
+    const __mmask16 lanes = Tail(i, count);
+    _mm512_mask_storeu_epi32(dst + i, lanes, BlendConstant16<Premultiplied>(k, c, _mm512_maskz_loadu_epi32(lanes, dst + i)));
+  }
 }
 
 template <bool Premultiplied>
 NUVEK_AVX512 int BlendConstantLoop(std::uint32_t src, std::uint32_t* dst, int count) {
-  ConstantSource k;
-  k.s = _mm512_set1_epi32(static_cast<int>(src));
-  const __m512i alpha = _mm512_set1_epi16(static_cast<short>(src >> 24));
-  k.inv = _mm512_sub_epi16(_mm512_set1_epi16(255), alpha);
-  k.share = Premultiplied ? _mm512_set1_epi16(128)
-                          : _mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(k.s, _mm512_setzero_si512()), alpha),
-                                             _mm512_set1_epi16(128));
+  const Lanes k;
+  BlendConstantRow<Premultiplied>(k, ConstantSource(k, src, Premultiplied), dst, count);
+  return count;
+}
+
+NUVEK_AVX512_INLINE void FillRow(std::uint32_t* dst, __m512i v, int count) {
   int i = 0;
-  for (; i + 16 <= count; i += 16) _mm512_storeu_si512(dst + i, BlendConstant16<Premultiplied>(k, _mm512_loadu_si512(dst + i)));
-  if (i < count) {
-    const __mmask16 lanes = Tail(i, count);
-    _mm512_mask_storeu_epi32(dst + i, lanes, BlendConstant16<Premultiplied>(k, _mm512_maskz_loadu_epi32(lanes, dst + i)));
+  for (; i + 16 <= count; i += 16) _mm512_storeu_si512(dst + i, v);
+  if (i < count) _mm512_mask_storeu_epi32(dst + i, Tail(i, count), v);
+}
+
+// A straight source of no alpha leaves a row as it is and an opaque one covers it, as the
+// blend equation gives.
+template <bool Premultiplied>
+NUVEK_AVX512 int BlendRowsConstantLoop(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count,
+                                       int rows) {
+  const Lanes k;
+  for (int r = 0; r < rows; ++r, dst += pitch) {
+    const std::uint32_t colour = colors[r];
+    if (r + kAhead < rows) Prefetch(dst + kAhead * pitch, count);
+    if (!Premultiplied && colour >> 24 == 0) continue;
+    if (!Premultiplied && colour >> 24 == 255) {
+      FillRow(dst, _mm512_set1_epi32(static_cast<int>(colour)), count);
+      continue;
+    }
+    BlendConstantRow<Premultiplied>(k, ConstantSource(k, colour, Premultiplied), dst, count);
   }
   return count;
 }
 
-NUVEK_AVX512 inline __m512i Modulate16(__m512i p, __m512i c) {
+NUVEK_AVX512_INLINE __m512i Modulate16(__m512i p, __m512i c) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i round = _mm512_set1_epi16(128);
-  const __m512i lo = Div255(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(p, zero), _mm512_unpacklo_epi8(c, zero)), round));
-  const __m512i hi = Div255(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(p, zero), _mm512_unpackhi_epi8(c, zero)), round));
+  const __m512i lo = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(p, zero), _mm512_unpacklo_epi8(c, zero)), round), _mm512_set1_epi16(257));
+  const __m512i hi = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(p, zero), _mm512_unpackhi_epi8(c, zero)), round), _mm512_set1_epi16(257));
   return _mm512_packus_epi16(lo, hi);
 }
 
@@ -127,12 +206,22 @@ int BlendConstantNormal(std::uint32_t src, std::uint32_t* dst, int count) {
 int BlendConstantPremultiplied(std::uint32_t src, std::uint32_t* dst, int count) {
   return BlendConstantLoop<true>(src, dst, count);
 }
+int BlendRowsNormal(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
+  return BlendRowsLoop<false>(src, dst, count, rows);
+}
+int BlendRowsPremultiplied(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
+  return BlendRowsLoop<true>(src, dst, count, rows);
+}
+int BlendRowsConstantNormal(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count, int rows) {
+  return BlendRowsConstantLoop<false>(colors, dst, pitch, count, rows);
+}
+int BlendRowsConstantPremultiplied(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count,
+                                   int rows) {
+  return BlendRowsConstantLoop<true>(colors, dst, pitch, count, rows);
+}
 
 NUVEK_AVX512 int Fill(std::uint32_t* dst, std::uint32_t value, int count) {
-  const __m512i v = _mm512_set1_epi32(static_cast<int>(value));
-  int i = 0;
-  for (; i + 16 <= count; i += 16) _mm512_storeu_si512(dst + i, v);
-  if (i < count) _mm512_mask_storeu_epi32(dst + i, Tail(i, count), v);
+  FillRow(dst, _mm512_set1_epi32(static_cast<int>(value)), count);
   return count;
 }
 

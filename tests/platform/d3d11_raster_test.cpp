@@ -181,6 +181,30 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
         raster::BlendSpanConstant(setup, colour, span.data(), static_cast<int>(span.size()));
         for (std::size_t i = 0; i < span.size(); ++i) ASSERT_EQ(span[i], raster::BlendPixel(rd, colour, t[i])) << i;
       }
+      // Rectangles at once: rows of sources and rows of one colour each (none, full and
+      // partial alpha), from a single pixel to past two vectors, the rows apart in memory;
+      // what lies beyond a row stays as it was.
+      for (int count : {1, 7, 8, 9, 16, 17, 33, 120}) {
+        constexpr int kRows = 6, kPitch = 131;
+        const std::uint32_t colours[kRows] = {s[1], 0x00402010u, 0xFF204080u, 0x80FF4020u, s[2], 0xFEFFFFFFu};
+        std::vector<std::uint32_t> solid(t.begin(), t.begin() + kRows * kPitch), textured = solid;
+        const std::uint32_t* from[kRows];
+        std::uint32_t* to[kRows];
+        for (int r = 0; r < kRows; ++r) {
+          from[r] = s.data() + 97 * r + 90;  // crosses the runs without alpha and the opaque ones
+          to[r] = textured.data() + r * kPitch;
+        }
+        raster::BlendRowsConstant(setup, colours, solid.data(), kPitch, count, kRows);
+        raster::BlendRows(setup, from, to, count, kRows);
+        for (int r = 0; r < kRows; ++r)
+          for (int i = 0; i < kPitch; ++i) {
+            const std::uint32_t before = t[std::size_t(r) * kPitch + i];
+            ASSERT_EQ(solid[std::size_t(r) * kPitch + i], i < count ? raster::BlendPixel(rd, colours[r], before) : before)
+                << count << " pixels, row " << r << ", pixel " << i;
+            ASSERT_EQ(textured[std::size_t(r) * kPitch + i], i < count ? raster::BlendPixel(rd, from[r][i], before) : before)
+                << count << " pixels, row " << r << ", pixel " << i;
+          }
+      }
     }
     // A shadow darkens the target by the source's alpha: every alpha over every channel
     // value, the target's alpha darkened alike or summed with the source's.
