@@ -179,8 +179,15 @@ void DrawPipeline::Finish() {
       next.consumesNext = SetUp(*FRecords[next.record], next.begin, next.end, true,
                                 FBandRanges.data() + (s + 1) * FBandCount);
   }
-  if (FBandCount > 1)
+  if (FBandCount > 1) {
+    // Every worker's span memory is made ready here: a thread that joins the rounds only
+    // after a while (it stood down under load) would otherwise allocate in a warm frame.
+    int width = 0;
+    for (std::size_t r = 0; r < FRecordCount; ++r) width = std::max(width, FRecords[r]->pixel.target.width);
+    for (std::vector<std::uint32_t>& scratch : FScratch)
+      if (scratch.size() < std::size_t(width) * 2) scratch.resize(std::size_t(width) * 2);
     FPool->Run(FBandCount, &DrawPipeline::RunBand, this, WorkerPool::Affinity::PerWorker);
+  }
   else
     RunBand(this, 0, 0);
   for (IUnknown* object : FKept) object->Release();

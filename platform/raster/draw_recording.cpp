@@ -195,7 +195,16 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   vj.positionRegister = 0;
   for (std::size_t r = 0; r < vs.inputs.size(); ++r)
     if (vs.inputs[r].semantic == shader::Semantic::Position) vj.positionRegister = static_cast<int>(r);
-  const int attrCount = static_cast<int>(ps.inputs.size());
+  // Vertices carry only the inputs the pixel program reads; the position it takes from
+  // the pixel.
+  std::uint32_t inputsRead = 0;
+  for (const shader::Instruction& in : ps.code)
+    for (const shader::Src& src : in.src)
+      if (src.file == shader::RegFile::Input) inputsRead |= 1u << src.index;
+  int attrCount = 0;
+  for (int i = 0; i < static_cast<int>(ps.inputs.size()); ++i)
+    if (i != positionInput && (inputsRead >> i & 1)) rec.pixel.attrInput[attrCount++] = static_cast<std::uint8_t>(i);
+  rec.pixel.attrCount = attrCount;
   const Viewport& vp = call.viewport;
   vj.vp = vp;
   const float gx0 = -kGuardBand, gy0 = -kGuardBand;

@@ -37,6 +37,10 @@ struct PixelConfig {
   shader::ExecutionContext exec;  // its sampler and gradients are the stage's own
   int inputCount = 0;
   int positionInput = -1;  // PS input fed by SV_Position
+  // The inputs a vertex carries, in its order: those the program reads, without the
+  // position, which comes from the pixel. The planes of the others stay zero.
+  int attrCount = 0;
+  std::uint8_t attrInput[shader::kMaxInputs] = {};
 };
 
 struct PixelStage : PixelConfig {

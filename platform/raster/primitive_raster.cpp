@@ -52,7 +52,8 @@ void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const fl
     const __m128 first = _mm_loadu_ps(a);
     const int constant = _mm_movemask_ps(
         _mm_and_ps(_mm_cmpeq_ps(first, _mm_loadu_ps(b)), _mm_cmpeq_ps(first, _mm_loadu_ps(c))));
-    for (int k = 0; k < 4; ++k) st.planes[i][k] = (constant >> k) & 1 ? Plane{a[k], 0, 0} : plane(a[k], b[k], c[k]);
+    Plane* planes = st.planes[st.attrInput[i]];
+    for (int k = 0; k < 4; ++k) planes[k] = (constant >> k) & 1 ? Plane{a[k], 0, 0} : plane(a[k], b[k], c[k]);
   }
   st.z = plane(v[0]->z, v[1]->z, v[2]->z);
   st.invW = plane(v[0]->invW, v[1]->invW, v[2]->invW);
@@ -60,7 +61,7 @@ void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const fl
 
 void SetConstantPlanes(PixelStage& st, const Vertex& v, int attrCount) {
   for (int i = 0; i < attrCount; ++i)
-    for (int c = 0; c < 4; ++c) st.planes[i][c] = Plane{v.attr[4 * i + c], 0, 0};
+    for (int c = 0; c < 4; ++c) st.planes[st.attrInput[i]][c] = Plane{v.attr[4 * i + c], 0, 0};
   st.z = Plane{v.z, 0, 0};
   st.invW = Plane{v.invW, 0, 0};
 }

@@ -66,7 +66,7 @@ void DrawPipeline::ShadePassThrough(DrawRecord& rec, const std::uint8_t* const* 
   const int attrCount = rec.attrCount;
   int kinds[shader::kMaxInputs];
   for (int i = 0; i < attrCount; ++i) {
-    const int o = vj.link[i];
+    const int o = vj.link[rec.pixel.attrInput[i]];
     if (o < 0) {
       kinds[i] = kZeros;
     } else if (vs.copyFrom[o] < 0) {
@@ -195,7 +195,10 @@ void DrawPipeline::ShadeVertices(DrawRecord& rec, std::size_t begin, std::size_t
     for (int o = 0; o < outCount; ++o) outputs[o] = &out[o];
   }
   static const Float4 kZero{};
-  for (int i = 0; i < attrCount; ++i) sources[i] = vj.link[i] >= 0 ? outputs[vj.link[i]] : &kZero;
+  for (int i = 0; i < attrCount; ++i) {
+    const int o = vj.link[rec.pixel.attrInput[i]];
+    sources[i] = o >= 0 ? outputs[o] : &kZero;
+  }
   const Float4& pos = *outputs[vj.positionOutput];
   for (std::size_t k = begin; k < end; ++k) {
     for (int r = 0; r < inCount; ++r) in[r] = Float4{{0, 0, 0, 1}};
