@@ -120,6 +120,12 @@ enum class TPropertyKind : std::uint8_t { Integer, Boolean, Enumeration, Set, St
 // holds a colour, or a text picked from a list of choices.
 enum class TEditorHint : std::uint8_t { None, Color, Choice };
 
+// How a property that is a plain data member stores its value: bulk readers such as the
+// stream writer load it in place instead of calling the getter. Ordinals by width and
+// signedness (booleans as UInt8, sets as their UInt32 bits), texts as std::u16string,
+// style values as the TPersistent object itself.
+enum class TFieldType : std::uint8_t { None, Int8, UInt8, Int16, UInt16, Int32, UInt32, Int64, UInt64, String, Object };
+
 struct TPropInfo {
   std::string Name;
   TPropertyKind Kind = TPropertyKind::Integer;
@@ -142,6 +148,12 @@ struct TPropInfo {
   // Class: the owned object (never replaced); the setter copies into it with Assign.
   std::function<TPersistent*(const TPersistent&)> GetObj;
   std::function<void(TPersistent&, const TPersistent*)> SetObj;
+
+  // A plain data member: its storage, and where it lies in an instance. A member lies at
+  // the same distance from every instance's TPersistent part (bases are not virtual), so
+  // FieldAddress is needed once, not per instance.
+  TFieldType Field = TFieldType::None;
+  std::function<const void*(const TPersistent&)> FieldAddress;
 
   bool IsReadOnly() const { return !SetOrd && !SetStr && !SetObj; }
 
@@ -243,7 +255,25 @@ class TPropertyTableBuilder {
     constexpr bool kHasSetter = !std::is_null_pointer_v<S>;
     TPropInfo& p = FOut.emplace_back();
     p.Name = std::string(Name);
-    if constexpr (std::is_pointer_v<T>) {
+    constexpr bool kField = std::is_member_object_pointer_v<G>;
+    if constexpr (std::is_base_of_v<TPersistent, T>) {
+      // A style value held by value: the owned object is the member itself.
+      static_assert(kField, "a style value by value is a data member");
+      p.Kind = TPropertyKind::Class;
+      p.Field = TFieldType::Object;
+      p.ClassType = &T::StaticClassInfo();
+      p.TypeName = std::string(T::StaticClassInfo().Name());
+      p.GetObj = [Getter](const TPersistent& o) -> TPersistent* {
+        return const_cast<T*>(&(static_cast<const C&>(o).*Getter));
+      };
+      if constexpr (kHasSetter) {
+        p.SetObj = [Setter](TPersistent& o, const TPersistent* v) {
+          const T* typed = dynamic_cast<const T*>(v);
+          if (v && !typed) detail::ThrowAssignError(v, T::StaticClassInfo().Name());
+          detail::InvokeSet(static_cast<C&>(o), Setter, typed);
+        };
+      }
+    } else if constexpr (std::is_pointer_v<T>) {
       using X = detail::PointeeT<T>;
       static_assert(std::is_base_of_v<TPersistent, X>, "class properties hold persistent objects");
       p.Kind = TPropertyKind::Class;
@@ -261,6 +291,7 @@ class TPropertyTableBuilder {
       }
     } else if constexpr (std::is_same_v<T, std::u16string>) {
       p.Kind = TPropertyKind::String;
+      if constexpr (kField) p.Field = TFieldType::String;
       p.TypeName = "string";
       p.GetStr = [Getter](const TPersistent& o) -> std::u16string {
         return detail::InvokeGet(static_cast<const C&>(o), Getter);
@@ -284,6 +315,7 @@ class TPropertyTableBuilder {
         p.Kind = TPropertyKind::Integer;
       }
       p.TypeName = std::string(TTypeName<T>::Value);
+      if constexpr (kField) p.Field = OrdinalField<T>();
       p.GetOrd = [Getter](const TPersistent& o) -> std::int64_t {
         return ToOrd<T>(detail::InvokeGet(static_cast<const C&>(o), Getter));
       };
@@ -293,10 +325,35 @@ class TPropertyTableBuilder {
         };
       }
     }
+    if constexpr (kField) {
+      if (p.Field != TFieldType::None)
+        p.FieldAddress = [Getter](const TPersistent& o) -> const void* {
+          if constexpr (std::is_base_of_v<TPersistent, T>)
+            return static_cast<const TPersistent*>(&(static_cast<const C&>(o).*Getter));
+          else
+            return &(static_cast<const C&>(o).*Getter);
+        };
+    }
     return p;
   }
 
  private:
+  // The storage ToOrd reads, as loaded in place.
+  template <class T>
+  static constexpr TFieldType OrdinalField() {
+    if constexpr (IsEnumSet<T>::value) {
+      static_assert(sizeof(T) == sizeof(std::uint32_t) && std::is_trivially_copyable_v<T>);
+      return TFieldType::UInt32;
+    } else {
+      using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+      constexpr bool kSigned = std::is_signed_v<U>;
+      if constexpr (std::is_same_v<U, bool>) return TFieldType::UInt8;
+      else if constexpr (sizeof(U) == 1) return kSigned ? TFieldType::Int8 : TFieldType::UInt8;
+      else if constexpr (sizeof(U) == 2) return kSigned ? TFieldType::Int16 : TFieldType::UInt16;
+      else if constexpr (sizeof(U) == 4) return kSigned ? TFieldType::Int32 : TFieldType::UInt32;
+      else return kSigned ? TFieldType::Int64 : TFieldType::UInt64;
+    }
+  }
   template <class T>
   static std::int64_t ToOrd(const T& v) {
     if constexpr (IsEnumSet<T>::value) return static_cast<std::int64_t>(v.Bits());

@@ -13,7 +13,8 @@ namespace nuvek {
 
 TSizedSink::TSizedSink(std::vector<std::uint8_t>& Out, std::size_t Estimate) : FOut(Out) {
   const std::size_t used = FOut.size();
-  if (FOut.capacity() - used < Estimate) FOut.reserve(used + Estimate);
+  // Growing by at least doubling keeps repeated writes appended to one vector linear.
+  if (FOut.capacity() - used < Estimate) FOut.reserve(std::max(used + Estimate, 2 * FOut.capacity()));
   FCur = FEnd = FOut.data() + used;
 }
 

@@ -33,6 +33,10 @@ class TVectorSink {
   void Put(std::uint8_t B) { FOut.push_back(B); }
   void Append(const std::uint8_t* P, std::size_t N) { FOut.insert(FOut.end(), P, P + N); }
   void AppendPadded(const std::uint8_t* P, std::size_t N) { Append(P, N); }
+  std::uint8_t* Claim(std::size_t N) {
+    FOut.resize(FOut.size() + N);
+    return FOut.data() + FOut.size() - N;
+  }
 
  private:
   std::vector<std::uint8_t>& FOut;
@@ -71,6 +75,20 @@ class TSizedSink {
       Append(P, N);
     }
   }
+  // The next N bytes, for the caller to fill.
+  std::uint8_t* Claim(std::size_t N) {
+    std::uint8_t* at = Reserve(N);
+    FCur += N;
+    return at;
+  }
+  // Room for at least N bytes at the cursor, which the caller fills through the returned
+  // pointer without further checks and then hands back, moved past what it wrote, with
+  // Commit before the sink is used again.
+  std::uint8_t* Reserve(std::size_t N) {
+    if (static_cast<std::size_t>(FEnd - FCur) < N) Grow(N);
+    return FCur;
+  }
+  void Commit(std::uint8_t* Cursor) { FCur = Cursor; }
 
  private:
   void Grow(std::size_t N);
@@ -93,6 +111,9 @@ class TBasicBinaryWriter {
   void WritePaddedBytes(const void* Data, std::size_t Size) {
     FOut.AppendPadded(static_cast<const std::uint8_t*>(Data), Size);
   }
+  // The next Size bytes of the stream, for the caller to fill at once.
+  std::uint8_t* Claim(std::size_t Size) { return FOut.Claim(Size); }
+  TSink& Sink() { return FOut; }
   void WriteInt16(std::int16_t V) {
     const auto u = static_cast<std::uint16_t>(V);
     const std::uint8_t b[2] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8)};
