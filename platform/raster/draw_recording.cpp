@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
+
+#include <emmintrin.h>
 
 #include "platform/raster/draw_pipeline.h"
 #include "platform/raster/draw_record.h"
@@ -14,6 +17,50 @@ namespace {
 using shader::Recognised;
 
 constexpr float kGuardBand = 4096.0f;  // pixels around the target that triangles are clipped to
+
+// 16-bit indices plus the base vertex, wrapped to 32 bits as the index arithmetic does.
+void Widen16(const std::uint8_t* p, std::uint32_t count, std::uint32_t base, std::uint32_t* out) {
+  std::uint32_t i = 0;
+  const __m128i zero = _mm_setzero_si128(), add = _mm_set1_epi32(static_cast<int>(base));
+  for (; i + 8 <= count; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(_mm_unpacklo_epi16(v, zero), add));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_add_epi32(_mm_unpackhi_epi16(v, zero), add));
+  }
+  for (; i < count; ++i) {
+    std::uint16_t index;
+    std::memcpy(&index, p + 2 * i, 2);
+    out[i] = index + base;
+  }
+}
+
+// The least and greatest of count (> 0) indices, four lanes at a time (unsigned order
+// through the sign bit flipped).
+void IndexBounds(const std::uint32_t* indices, std::uint32_t count, std::uint32_t& least, std::uint32_t& greatest) {
+  least = greatest = indices[0];
+  std::uint32_t i = 0;
+  if (count >= 4) {
+    const __m128i flip = _mm_set1_epi32(INT32_MIN);
+    __m128i lo = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices)), flip), hi = lo;
+    for (i = 4; i + 4 <= count; i += 4) {
+      const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)), flip);
+      const __m128i less = _mm_cmplt_epi32(v, lo), more = _mm_cmpgt_epi32(v, hi);
+      lo = _mm_or_si128(_mm_and_si128(less, v), _mm_andnot_si128(less, lo));
+      hi = _mm_or_si128(_mm_and_si128(more, v), _mm_andnot_si128(more, hi));
+    }
+    alignas(16) std::uint32_t l[4], h[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(l), _mm_xor_si128(lo, flip));
+    _mm_store_si128(reinterpret_cast<__m128i*>(h), _mm_xor_si128(hi, flip));
+    for (int k = 0; k < 4; ++k) {
+      least = std::min(least, l[k]);
+      greatest = std::max(greatest, h[k]);
+    }
+  }
+  for (; i < count; ++i) {
+    least = std::min(least, indices[i]);
+    greatest = std::max(greatest, indices[i]);
+  }
+}
 
 // The levels of a binding that sampling may read: those it has, and level 0 always.
 int LevelsRead(const TextureBinding& t) { return std::clamp(t.levelCount, 1, kMaxLevels); }
@@ -93,12 +140,7 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
     const std::uint32_t size = call.indexSize;
     const std::uint64_t start = std::uint64_t(call.indexOffset) + std::uint64_t(first) * size;
     if (size == 2 && start + std::uint64_t(count) * 2 <= call.indexBytes) {
-      const std::uint8_t* p = call.indexData + start;
-      for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint16_t index;
-        std::memcpy(&index, p + 2 * i, 2);
-        FIndices[i] = static_cast<std::uint32_t>(static_cast<std::int64_t>(index) + baseVertex);
-      }
+      Widen16(call.indexData + start, count, static_cast<std::uint32_t>(baseVertex), FIndices.data());
     } else {
       for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint64_t at = std::uint64_t(call.indexOffset) + (std::uint64_t(first) + i) * size;
@@ -110,12 +152,8 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   } else {
     for (std::uint32_t i = 0; i < count; ++i) FIndices[i] = first + i;
   }
-  std::uint32_t minIndex = FIndices[0], maxIndex = FIndices[0];
-  for (std::uint32_t i = 1; i < count; ++i) {
-    const std::uint32_t index = FIndices[i];
-    minIndex = std::min(minIndex, index);
-    maxIndex = std::max(maxIndex, index);
-  }
+  std::uint32_t minIndex, maxIndex;
+  IndexBounds(FIndices.data(), count, minIndex, maxIndex);
   const bool range = std::uint64_t(maxIndex) - minIndex < std::uint64_t(count) * 2 + 64;
   // A draw whose indices are scattered over a buffer is not worth copying: it runs at once.
   const bool queued = FPool && range;
@@ -226,8 +264,13 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   rec.firstSlot = FSlotCount;
   FSlotCount += count;
   if (FSlots.size() < FSlotCount) FSlots.resize(FSlotCount);
-  for (std::uint32_t i = 0; i < count; ++i)
-    FSlots[rec.firstSlot + i] = static_cast<std::uint32_t>(vertexBase + (range ? FIndices[i] - minIndex : i));
+  std::uint32_t* const slots = FSlots.data() + rec.firstSlot;
+  if (range) {
+    const auto shift = static_cast<std::uint32_t>(vertexBase) - minIndex;
+    for (std::uint32_t i = 0; i < count; ++i) slots[i] = FIndices[i] + shift;
+  } else {
+    for (std::uint32_t i = 0; i < count; ++i) slots[i] = static_cast<std::uint32_t>(vertexBase + i);
+  }
   rec.primitives = count / perPrimitive;
   rec.firstPrim = FPrimCount;
   FPrimCount += rec.primitives;

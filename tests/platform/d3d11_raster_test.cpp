@@ -30,6 +30,63 @@ TEST(D3D11Raster, RectangleCoversPixelsWhoseCentresItContains) {
   EXPECT_EQ(rig.Covered(0), 0);
 }
 
+// Quads through an index buffer of either width, with a base vertex (negative too, with
+// indices raised to match) and a start index, cover what the same quads drawn as a plain
+// list cover: counts that fill no whole group of the vector loops included.
+TEST(D3D11Raster, IndexedDrawsMatchTheSameTrianglesInAList) {
+  struct Case {
+    DXGI_FORMAT format;
+    int base;
+    int quads;
+  } cases[] = {{DXGI_FORMAT_R16_UINT, 0, 13}, {DXGI_FORMAT_R16_UINT, 5, 1}, {DXGI_FORMAT_R16_UINT, -7, 9},
+               {DXGI_FORMAT_R32_UINT, 3, 13}};
+  for (const Case& c : cases) {
+    Rig rig(64, 48);
+    std::vector<TestVertex> corners, list;
+    std::vector<std::uint32_t> indices = {0, 0};  // skipped by the start index
+    for (int q = 0; q < c.quads; ++q) {
+      const float x = float(q % 5) * 12 + 1.5f, y = float(q / 5) * 15 + 2;
+      const std::uint32_t rgba = 0xFF000000u | std::uint32_t(q * 19) << 16 | std::uint32_t(q * 41 % 256);
+      const TestVertex v[4] = {{x, y, rgba, 0, 0}, {x + 10, y, rgba ^ 0xFF00, 0, 0}, {x + 10, y + 12, rgba, 0, 0},
+                               {x, y + 13, rgba ^ 0xFF, 0, 0}};
+      for (int k : {0, 1, 2, 2, 3, 0}) {
+        list.push_back(v[k]);
+        indices.push_back(std::uint32_t(int(corners.size()) + k - std::min(c.base, 0)));
+      }
+      corners.insert(corners.end(), v, v + 4);
+    }
+    rig.Draw(list, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    const std::vector<std::uint32_t> expected = rig.FPixels;
+    rig.Fill(0);
+    // The vertex buffer: base vertices of stray corners, then the quads' own.
+    std::vector<TestVertex> buffer(std::size_t(std::max(c.base, 0)), TestVertex{30, 20, 0xFFFFFFFFu, 0, 0});
+    buffer.insert(buffer.end(), corners.begin(), corners.end());
+    rig.Draw(buffer, D3D11_PRIMITIVE_TOPOLOGY_POINTLIST);  // places the vertices; the points are cleared
+    rig.Fill(0);
+    const bool wide = c.format == DXGI_FORMAT_R32_UINT;
+    std::vector<std::uint8_t> bytes(indices.size() * (wide ? 4 : 2));
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      if (wide) {
+        std::memcpy(bytes.data() + 4 * i, &indices[i], 4);
+      } else {
+        const auto narrow = static_cast<std::uint16_t>(indices[i]);
+        std::memcpy(bytes.data() + 2 * i, &narrow, 2);
+      }
+    }
+    D3D11_BUFFER_DESC bd{};
+    bd.ByteWidth = UINT(bytes.size());
+    bd.BindFlags = D3D11_BIND_INDEX_BUFFER;
+    D3D11_SUBRESOURCE_DATA init{bytes.data(), 0, 0};
+    ComPtr<ID3D11Buffer> ib;
+    ASSERT_EQ(rig.FDevice->CreateBuffer(&bd, &init, ib.GetAddressOf()), S_OK);
+    rig.FContext->IASetIndexBuffer(ib.Get(), c.format, 0);
+    rig.FContext->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    rig.FContext->DrawIndexed(UINT(indices.size() - 2), 2, c.base);
+    rig.FContext->Flush();
+    EXPECT_EQ(rig.FPixels, expected) << "base " << c.base << ", " << c.quads << " quads" << (wide ? ", 32-bit" : "");
+  }
+}
+
 TEST(D3D11Raster, SharedEdgesAreDrawnOnceByTheTopLeftRule) {
   Rig rig(32, 32);
   D3D11_RENDER_TARGET_BLEND_DESC add;
