@@ -62,7 +62,7 @@ std::unique_ptr<TComponent> TReader::ReadRootComponent() {
   std::uint8_t flags;
   std::int32_t childPos;
   FIn.ReadRecordPrefix(flags, childPos);
-  const TClassInfo& cls = FindComponentClass(FIn.ReadShortString());
+  const TClassInfo& cls = ClassNamed(FIn.ReadShortString());
   std::unique_ptr<TComponent> root(cls.Create(nullptr));
   FRoot = root.get();
   ReadInstance(*root, FIn.ReadShortString());
@@ -70,6 +70,21 @@ std::unique_ptr<TComponent> TReader::ReadRootComponent() {
   FLoaded.clear();
   FRoot = nullptr;
   return root;
+}
+
+TReader::TPathSequence& TReader::SequenceOf(const void* Class) {
+  for (auto& [cls, sequence] : FSequences)
+    if (cls == Class) return *sequence;
+  return *FSequences.emplace_back(Class, std::make_unique<TPathSequence>()).second;
+}
+
+// The name as stored, compared byte for byte, stands for the class found for it.
+const TClassInfo& TReader::ClassNamed(std::string_view Name) {
+  for (const auto& [name, cls] : FClasses)
+    if (SameBytes(name, Name)) return *cls;
+  const TClassInfo& cls = FindComponentClass(Name);
+  if (FClasses.size() < 64) FClasses.emplace_back(Name, &cls);
+  return cls;
 }
 
 void TReader::ReadInstance(TComponent& Instance, std::string_view Name) {
@@ -102,7 +117,7 @@ void TReader::ClearTexts(TPersistent& Instance, const std::vector<TPropPath>& Te
 }
 
 void TReader::ReadData(TComponent* Instance) {
-  TPathSequence& sequence = FSequences[&Instance->ClassInfo()];
+  TPathSequence& sequence = SequenceOf(&Instance->ClassInfo());
   sequence.Next = 0;
   sequence.Last = SIZE_MAX;
   sequence.LastTarget = nullptr;
@@ -132,7 +147,7 @@ void TReader::ReadChild(TComponent* Parent, TComponent* Owner) {
   FIn.ReadRecordPrefix(flags, childPos);
   const std::string_view className = FIn.ReadShortString();
   const std::string_view name = FIn.ReadShortString();
-  const TClassInfo& cls = FindComponentClass(className);
+  const TClassInfo& cls = ClassNamed(className);
   // Owned from the start, so an error later destroys it with the rest of the tree.
   TComponent* child = cls.Create(Owner);
   child->SetParentComponent(Parent);
@@ -146,7 +161,7 @@ void TReader::PropertyError(const TPersistent& Target, std::string_view Segment,
 
 void TReader::ReadProperty(TPersistent* Instance, TPathSequence& Sequence) {
   const std::string_view path = FIn.ReadShortString();
-  std::vector<TResolvedPath>& known = Sequence.Paths;
+  const std::vector<TResolvedPath>& known = Sequence.Paths;
   const std::size_t next = Sequence.Next;
   const std::size_t end = std::min(known.size(), next + 2);
   for (std::size_t i = next; i < end; ++i) {
@@ -163,15 +178,27 @@ void TReader::ReadProperty(TPersistent* Instance, TPathSequence& Sequence) {
     Sequence.Next = i + 1;
     Sequence.Last = i;
     Sequence.LastTarget = target;
+    const TPropInfo& prop = *r.Props[r.Count - 1];
     try {
-      ReadPropValue(target, *r.Props[r.Count - 1]);
+      // Most values are integers and booleans: set here, the rest out of line.
+      const TValueType tag = FIn.ReadValueType();
+      if (prop.Kind == TPropertyKind::Integer && tag >= vaInt8 && tag <= vaInt32)
+        prop.SetOrd(*target, FIn.ReadIntegerData(tag));
+      else if (prop.Kind == TPropertyKind::Boolean && (tag == vaFalse || tag == vaTrue))
+        prop.SetOrd(*target, tag == vaTrue);
+      else
+        ReadPropValue(target, prop, tag);
     } catch (const EUIError& e) {
       PropertyError(*target, path.substr(path.rfind('.') + 1), e.what());
     }
     return;
   }
-  Sequence.Last = SIZE_MAX;
+  ReadPropertyByName(Instance, Sequence, path);
+}
 
+void TReader::ReadPropertyByName(TPersistent* Instance, TPathSequence& Sequence, std::string_view path) {
+  std::vector<TResolvedPath>& known = Sequence.Paths;
+  Sequence.Last = SIZE_MAX;
   TPersistent* target = Instance;
   std::string_view segment;
   TResolvedPath resolved{path};
@@ -200,17 +227,17 @@ void TReader::ReadProperty(TPersistent* Instance, TPathSequence& Sequence) {
                               std::equal(before.Props.begin(), before.Props.begin() + resolved.Count - 1,
                                          resolved.Props.begin());
       }
+      if (known.empty()) known.reserve(64);  // a class's first instance lists most of its paths
       known.push_back(resolved);
       Sequence.Next = known.size();
     }
-    ReadPropValue(target, *p);
+    ReadPropValue(target, *p, FIn.ReadValueType());
   } catch (const EUIError& e) {
     PropertyError(*target, segment, e.what());
   }
 }
 
-void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
-  const TValueType tag = FIn.ReadValueType();
+void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, TValueType tag) {
   switch (Prop.Kind) {
     case TPropertyKind::Integer:
       if (tag != vaInt8 && tag != vaInt16 && tag != vaInt32) InvalidValue();

@@ -14,6 +14,7 @@
 namespace nuvek {
 
 class TComponent;
+class TClassInfo;
 class TPersistent;
 struct TPropInfo;
 
@@ -33,7 +34,8 @@ class TReader {
   void ReadData(TComponent* Instance);
 
  private:
-  void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop);
+  // The value of Prop whose tag was read.
+  void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, TValueType Tag);
   void ReadChild(TComponent* Parent, TComponent* Owner);
   // A record's name, properties and children; the instance is loaded at the end of the
   // whole read.
@@ -68,10 +70,20 @@ class TReader {
   static void FindTexts(TPersistent& Object, TPropPath& Prefix, std::vector<TPropPath>& Out);
   static void ClearTexts(TPersistent& Instance, const std::vector<TPropPath>& Texts);
   void ReadProperty(TPersistent* Instance, TPathSequence& Sequence);
+  // A path not matched in sequence: looked up segment by segment, and remembered when
+  // it extends the sequence.
+  void ReadPropertyByName(TPersistent* Instance, TPathSequence& Sequence, std::string_view Path);
   [[noreturn]] void PropertyError(const TPersistent& Target, std::string_view Segment, const char* Message);
 
   TBinaryReader FIn;
-  std::unordered_map<const void*, TPathSequence> FSequences;  // by class
+  TPathSequence& SequenceOf(const void* Class);
+  const TClassInfo& ClassNamed(std::string_view Name);
+
+  // A document holds a handful of classes, so both are searched in turn: cheaper than
+  // hashing once per record. Sequences are held by pointer, as ReadData keeps one while
+  // its children add more.
+  std::vector<std::pair<const void*, std::unique_ptr<TPathSequence>>> FSequences;  // by class
+  std::vector<std::pair<std::string_view, const TClassInfo*>> FClasses;  // by name as stored
   TComponent* FRoot = nullptr;
   std::vector<TComponent*> FLoaded;
   int FDepth = 0;

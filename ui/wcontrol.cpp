@@ -437,13 +437,17 @@ void TWControl::Loaded() {
   auto key = [&](const TWControl* W, std::size_t Index) {
     return W->FStoredTabOrder ? std::int64_t{*W->FStoredTabOrder} : std::int64_t{1} << 40 | std::int64_t(Index);
   };
-  std::vector<std::pair<std::int64_t, TWControl*>> order;
-  for (std::size_t i = 0; i < FTabList->size(); ++i) order.emplace_back(key((*FTabList)[i], i), (*FTabList)[i]);
-  std::stable_sort(order.begin(), order.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    (*FTabList)[i] = order[i].second;
-    order[i].second->FStoredTabOrder.reset();
+  // A file written by this system lists them in tab order already: nothing to sort then.
+  bool sorted = true;
+  for (std::size_t i = 1; sorted && i < FTabList->size(); ++i)
+    sorted = key((*FTabList)[i - 1], i - 1) <= key((*FTabList)[i], i);
+  if (!sorted) {
+    std::vector<std::pair<std::int64_t, TWControl*>> order;
+    for (std::size_t i = 0; i < FTabList->size(); ++i) order.emplace_back(key((*FTabList)[i], i), (*FTabList)[i]);
+    std::stable_sort(order.begin(), order.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (std::size_t i = 0; i < order.size(); ++i) (*FTabList)[i] = order[i].second;
   }
+  for (TWControl* w : *FTabList) w->FStoredTabOrder.reset();
 }
 
 void TWControl::SetChildOrder(TComponent* Child, int Order) {
