@@ -2,13 +2,15 @@
 
 // What the designer benchmarks share: an editor manager over a scene, structure tree and
 // inspector of its own, set up as the main window sets up its own, on the sample
-// workspace; and the process's resident memory.
+// workspace; the documents they open; and the process's resident memory.
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -47,5 +49,35 @@ struct TBenchDesigner {
   QTreeWidget inspector;
   std::unique_ptr<TEditorManager> manager;
 };
+
+// A .ui document of forms of 99 controls each (every addable kind in turn, a list box
+// holding a button), AControls / 100 of them; made once per size in a folder of the run.
+inline const std::string& BenchDocument(int AControls) {
+  static QTemporaryDir dir;
+  static std::map<int, std::string> made;
+  auto known = made.find(AControls);
+  if (known != made.end()) return known->second;
+  const std::string file = (dir.path() + "/big" + QString::number(AControls) + ".ui").toStdString();
+  TBenchDesigner designer;
+  TEditorManager& m = *designer.manager;
+  const TEditorControlType kinds[] = {ectButton,   ectLabel,       ectEditBox,     ectImage,
+                                      ectCheckBox, ectRadioButton, ectProgressBar, ectListBox};
+  for (int f = 0; f < AControls / 100; ++f) {
+    m.AddForm(&designer.tree);
+    QTreeWidgetItem* form = designer.tree.topLevelItem(f);
+    for (int c = 0; c < 99; ++c) {
+      const TEditorControlType kind = kinds[c % 8];
+      if (kind == ectListBox && c % 16 == 15) {
+        m.AddControl(form, ectListBox);
+        m.AddControl(m.Control(m.LastControlID())->BindNode(), ectButton);
+        ++c;
+      } else {
+        m.AddControl(form, kind);
+      }
+    }
+  }
+  m.Save(file);
+  return made[AControls] = file;
+}
 
 }  // namespace nuvek

@@ -52,37 +52,7 @@ namespace {
 using namespace nuvek;
 
 using TDesigner = TBenchDesigner;
-const std::string& kWorkspace = kBenchWorkspace;
-
-// Forms of 99 controls each (every addable kind in turn, a list box holding a button),
-// AControls / 100 of them.
-const std::string& Document(int AControls) {
-  static QTemporaryDir dir;
-  static std::map<int, std::string> made;
-  auto known = made.find(AControls);
-  if (known != made.end()) return known->second;
-  const std::string file = (dir.path() + "/big" + QString::number(AControls) + ".ui").toStdString();
-  TDesigner designer;
-  TEditorManager& m = *designer.manager;
-  const TEditorControlType kinds[] = {ectButton,   ectLabel,       ectEditBox,     ectImage,
-                                      ectCheckBox, ectRadioButton, ectProgressBar, ectListBox};
-  for (int f = 0; f < AControls / 100; ++f) {
-    m.AddForm(&designer.tree);
-    QTreeWidgetItem* form = designer.tree.topLevelItem(f);
-    for (int c = 0; c < 99; ++c) {
-      const TEditorControlType kind = kinds[c % 8];
-      if (kind == ectListBox && c % 16 == 15) {
-        m.AddControl(form, ectListBox);
-        m.AddControl(m.Control(m.LastControlID())->BindNode(), ectButton);
-        ++c;
-      } else {
-        m.AddControl(form, kind);
-      }
-    }
-  }
-  m.Save(file);
-  return made[AControls] = file;
-}
+const std::string& Document(int AControls) { return BenchDocument(AControls); }
 
 // The first draw of the surface, which is what showing the document costs.
 void Show(QGraphicsScene& AScene) {
