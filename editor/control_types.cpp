@@ -79,7 +79,7 @@ void TEditorFontControl::SetFontName(const QString& AValue) {
 
 void TEditorFontControl::SetFontSize(ushort AValue) {
   FFontSize = AValue;
-  UpdateRow("FontSize", QString::number(AValue));
+  UpdateRow("FontSize", NumberText(AValue));
   if (TFormatedFont* font = RuntimeFont()) font->SetSize(AValue);
   if (TTextLabel* label = TextLabel()) label->SetFontSize(AValue);
 }
@@ -279,7 +279,7 @@ TEditorEditBox::TEditorEditBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
   AddRow("Image");
   AddFontRows();
   AddAlignRows(1, 0);
-  AddRow("MaxLength", QString::number(255));
+  AddRow("MaxLength", NumberText(255));
   AddRow("ReadOnly", BoolToText(false));
   AddRow("AutoSelect", BoolToText(false));
 }
@@ -358,8 +358,8 @@ TEditorListBox::TEditorListBox(QGraphicsItem* AOwner, TImageMap* AImageMap)
   AddRow("ImageUpButton");
   AddRow("ImageScrollButton");
   AddFontRows();
-  AddRow("LineHeight", QString::number(0));
-  AddRow("ItemIndex", QString::number(-1));
+  AddRow("LineHeight", NumberText(0));
+  AddRow("ItemIndex", NumberText(-1));
   AddRow("Transparent", BoolToText(false));
   AddRow("Items");
 }
@@ -555,9 +555,9 @@ TEditorProgressBar::TEditorProgressBar(QGraphicsItem* AOwner, TImageMap* AImageM
   AddRow("ImagePosition");
   AddFontRows();
   AddRow("Display", EnumNames(TEnumTraits<TProgressDisplay>::Info())[pdPercentage]);
-  AddRow("Max", QString::number(100));
-  AddRow("Min", QString::number(0));
-  AddRow("Position", QString::number(0));
+  AddRow("Max", NumberText(100));
+  AddRow("Min", NumberText(0));
+  AddRow("Position", NumberText(0));
   AddRow("Transparent", BoolToText(false));
 }
 

@@ -5,6 +5,7 @@
 #include "ui/control.h"
 #include "editor/runtime_names.h"
 #include "editor/runtime_props.h"
+#include "editor/value_text.h"
 #include "ui/form.h"
 #include "ui/style_values.h"
 
@@ -23,7 +24,7 @@ QString ImageText(const TFormatedImage* AImage) {
 // --- TEditorControl ----------------------------------------------------------------------
 
 TEditorControl::TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap, bool AOnSurface)
-    : FOwner(AOwner), FImageMap(AImageMap), FOnSurface(AOnSurface) {
+    : FOwner(AOwner), FImageMap(AImageMap), FOnSurface(AOnSurface), FNewOnSurface(AOnSurface) {
   // Unselected from the start; a frame off the surface enters it hidden.
   auto* frame = new TOneSelection(AOwner, TOneSelection::TFrameLook::Plain, AOnSurface);
   FSelection = frame;
@@ -42,10 +43,10 @@ TEditorControl::TEditorControl(QGraphicsItem* AOwner, TImageMap* AImageMap, bool
   // time, which cost a tenth of an open.
   FPropertyList.Properties.reserve(24);
   AddRow("Name");
-  AddRow("Left", QString::number(0));
-  AddRow("Top", QString::number(0));
-  AddRow("Width", QString::number(128));
-  AddRow("Height", QString::number(128));
+  AddRow("Left", NumberText(0));
+  AddRow("Top", NumberText(0));
+  AddRow("Width", NumberText(128));
+  AddRow("Height", NumberText(128));
   AddRow("Enabled", BoolToText(true));
   AddRow("Visible", BoolToText(true));
   SetSelected(false);
@@ -58,6 +59,77 @@ TEditorControl::~TEditorControl() {
   }
   if (FParent) FParent->FChilds.removeOne(this);
   delete FSelection.data();
+}
+
+namespace {
+
+// A proxy's own pictures and labels as new ones are, and nothing else beneath them.
+void ResetParts(QGraphicsItem* AItem) {
+  const QList<QGraphicsItem*> items = AItem->childItems();
+  for (QGraphicsItem* item : items) {
+    if (dynamic_cast<TOneSelection*>(item)) {
+      // A nested proxy's frame: that proxy goes as well. Hidden first, or leaving a
+      // hidden parent would show everything in it once more.
+      item->setVisible(false);
+      item->setParentItem(nullptr);
+      continue;
+    }
+    auto* part = dynamic_cast<TDockItem*>(item);
+    if (!part) {
+      delete item;
+      continue;
+    }
+    part->setVisible(true);
+    if (auto* picture = dynamic_cast<TStretchImage*>(part)) picture->ClearBitmap();
+    ResetParts(part);
+  }
+}
+
+}  // namespace
+
+bool TEditorControl::Recycle(const TPropertyList& ANewRows) {
+  FChilds.clear();
+  FParent = nullptr;
+  FNode = nullptr;
+  FNuvekControl = nullptr;
+  FID = 0;
+  FOnClick = nullptr;
+  FOnDragged = nullptr;
+  FOnDragBegin = nullptr;
+  FOnDragMove = nullptr;
+  FDragFrom.reset();
+  SetSelected(false);
+  SetLocked(false);
+  FLeft = FTop = 0;
+  FWidth = FHeight = 128;
+  FEnabled = FVisible = true;
+  FOnSurface = FNewOnSurface;
+  // Row names, types and choices are the kind's. Filling the proxy again sets every
+  // value, so the list keeps its memory and values until then (the rows of another list
+  // would come in whole).
+  if (ANewRows.Count() != FPropertyList.Count()) FPropertyList = ANewRows;
+  TOneSelection* frame = Frame();
+  if (!frame) return false;
+  // Off the surface, then hidden until it is used again: a hidden frame's parts are not
+  // gone through at every change of parent.
+  DetachFrame();
+  frame->setVisible(false);
+  frame->ForgetPointer();
+  frame->setEnabled(true);
+  frame->setZValue(0);
+  frame->SetTag(0);
+  // Its bounds stay: filling it again moves and sizes it, and its parts are laid out
+  // for a size alone.
+  ResetParts(frame);
+  return true;
+}
+
+void TEditorControl::Reuse(QGraphicsItem* AOwner) {
+  FOwner = AOwner;
+  if (TOneSelection* frame = Frame()) {
+    frame->setParentItem(AOwner);
+    frame->setVisible(FNewOnSurface);
+  }
 }
 
 void TEditorControl::DetachFrame() {
@@ -111,10 +183,10 @@ void TEditorControl::AssignCommon(TAControl* AAControl) {
   FTop = AAControl->GetTop();
   FWidth = AAControl->GetWidth();
   FHeight = AAControl->GetHeight();
-  UpdateRow("Left", QString::number(FLeft));
-  UpdateRow("Top", QString::number(FTop));
-  UpdateRow("Width", QString::number(FWidth));
-  UpdateRow("Height", QString::number(FHeight));
+  UpdateRow("Left", NumberText(FLeft));
+  UpdateRow("Top", NumberText(FTop));
+  UpdateRow("Width", NumberText(FWidth));
+  UpdateRow("Height", NumberText(FHeight));
   if (Frame()) {
     Frame()->SetPosition(QPointF(FLeft, FTop));
     Frame()->SetSize(QSizeF(FWidth, FHeight));
@@ -206,28 +278,28 @@ void TEditorControl::SetName(const QString& AValue) {
 
 void TEditorControl::SetLeft(int AValue) {
   FLeft = AValue;
-  UpdateRow("Left", QString::number(AValue));
+  UpdateRow("Left", NumberText(AValue));
   if (Frame()) Frame()->SetPosition(QPointF(AValue, Frame()->pos().y()));
   if (FNuvekControl) FNuvekControl->SetLeft(AValue);
 }
 
 void TEditorControl::SetTop(int AValue) {
   FTop = AValue;
-  UpdateRow("Top", QString::number(AValue));
+  UpdateRow("Top", NumberText(AValue));
   if (Frame()) Frame()->SetPosition(QPointF(Frame()->pos().x(), AValue));
   if (FNuvekControl) FNuvekControl->SetTop(AValue);
 }
 
 void TEditorControl::SetWidth(int AValue) {
   FWidth = AValue;
-  UpdateRow("Width", QString::number(AValue));
+  UpdateRow("Width", NumberText(AValue));
   if (FNuvekControl) FNuvekControl->SetWidth(AValue);
   if (Frame()) Frame()->SetWidth(AValue);
 }
 
 void TEditorControl::SetHeight(int AValue) {
   FHeight = AValue;
-  UpdateRow("Height", QString::number(AValue));
+  UpdateRow("Height", NumberText(AValue));
   if (FNuvekControl) FNuvekControl->SetHeight(AValue);
   if (Frame()) Frame()->SetHeight(AValue);
 }
@@ -304,7 +376,7 @@ void TEditorControl::SetPlainBool(const char* AName, bool& AField, bool AValue) 
 
 void TEditorControl::SetPlainInt(const char* AName, int& AField, int AValue) {
   AField = AValue;
-  UpdateRow(AName, QString::number(AValue));
+  UpdateRow(AName, NumberText(AValue));
   SetRuntimeOrd(AName, AValue);
 }
 

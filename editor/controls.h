@@ -88,6 +88,19 @@ class TEditorControl : public QObject {
   // properties, then the kind's own (ReadOwnProperties).
   virtual void AssignFrom(TAControl* AAControl);
 
+  // --- Reuse (the manager keeps the proxies of a document it replaces by an opened one) ---
+  // Takes the proxy out of its document as a new proxy of its kind: the frame leaves the
+  // surface and its parent's frame; parent, children, node, runtime control, ID and
+  // callbacks are forgotten; it is unselected, unlocked and shown; its pictures are emptied and shown, items others put into its frame (a game
+  // look's picture) deleted, nested frames let go. Its rows keep their values until
+  // AssignFrom sets every one of them again (ANewRows, the rows of a new proxy of the
+  // kind, replace rows of another shape). The whole document goes at once, so no other
+  // proxy's child list is touched. False for a proxy whose frame the surface destroyed:
+  // it cannot be used again.
+  bool Recycle(const TPropertyList& ANewRows);
+  // Back from the pool: the frame goes under AOwner as a new proxy's does.
+  void Reuse(QGraphicsItem* AOwner);
+
   // --- Queries ----------------------------------------------------------------------------
   TEditorControl* Parent() const { return FParent; }
   const QList<TEditorControl*>& Childs() const { return FChilds; }
@@ -177,6 +190,10 @@ class TEditorControl : public QObject {
   // Binds a runtime control without copying anything from it.
   void BindRuntime(TAControl* AAControl) { FNuvekControl = AAControl; }
   void UpdateRow(const QString& AName, const QString& AValue) { FPropertyList.UpdateValue(AName, AValue); }
+  // The same for a row named by a literal, without making a text of the name.
+  void UpdateRow(const char* AName, const QString& AValue) {
+    FPropertyList.UpdateValue(QLatin1StringView(AName), AValue);
+  }
   // Appends the row ARow of this proxy's kind, typed and with the choices its runtime
   // property gives it (editor/property_rows.h). Set the kind first.
   void AddRow(const char* ARow, const QString& AValue = QString());
@@ -215,6 +232,7 @@ class TEditorControl : public QObject {
   int FHeight = 128;
   bool FLocked = false;
   bool FOnSurface = true;
+  bool FNewOnSurface = true;  // as the proxy was made
 };
 
 class TEditorForm : public TEditorControl {

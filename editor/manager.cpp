@@ -82,16 +82,41 @@ TEditorManager::~TEditorManager() {
   FHistory.reset();
   FAtlasChunkMap.reset();
   DestroyProxies();
+  ClearPool();
   FImageMap.Clear();
   FDataStore.clear();
 }
 
-void TEditorManager::DestroyProxies() {
+void TEditorManager::DestroyProxies(bool AKeep) {
   FSelected = nullptr;
   FShownForm = nullptr;
   FSelection.clear();
+  if (AKeep) {
+    // Forms first: a shown form leaves the scene with everything in it in one step.
+    for (auto& [id, proxy] : FEditorControlMap) {
+      const TEditorControlType kind = proxy->ControlType();
+      if (FNewRows[kind] && proxy->Recycle(*FNewRows[kind])) FPool[kind].push_back(std::move(proxy));
+    }
+  }
   // Children carry higher IDs than their parents: destroy them first.
   while (!FEditorControlMap.empty()) FEditorControlMap.erase(std::prev(FEditorControlMap.end()));
+}
+
+void TEditorManager::ClearPool() {
+  for (auto& pool : FPool) pool.clear();
+}
+
+std::unique_ptr<TEditorControl> TEditorManager::MakeProxy(const TControlKind& AKind, QGraphicsItem* AOwner) {
+  auto& pool = FPool[AKind.Kind];
+  if (!pool.empty()) {
+    std::unique_ptr<TEditorControl> proxy = std::move(pool.back());
+    pool.pop_back();
+    proxy->Reuse(AOwner);
+    return proxy;
+  }
+  std::unique_ptr<TEditorControl> proxy = AKind.MakeProxy(AOwner, &FImageMap);
+  if (!FNewRows[AKind.Kind]) FNewRows[AKind.Kind] = proxy->PropertyList();
+  return proxy;
 }
 
 TEditorControl* TEditorManager::Control(int AControlID) const {
@@ -129,13 +154,15 @@ void TEditorManager::ReloadImageMap(const std::string& AWorkDir) {
 
 // --- Document ----------------------------------------------------------------------------------
 
-void TEditorManager::Reset() {
+void TEditorManager::Reset() { ResetDocument(false); }
+
+void TEditorManager::ResetDocument(bool AKeepProxies) {
   FRevision = FSavedRevision = ++FLastRevision;
   if (FHistory) FHistory->Clear();
   FControlID = kNoControlID;
   if (FStructure) FStructure->clear();
   if (FInspector) FInspector->clear();
-  DestroyProxies();
+  DestroyProxies(AKeepProxies);
   Clear();  // the runtime forms go too: "New" starts an empty document
 }
 
@@ -162,13 +189,16 @@ void TEditorManager::LoadFromUIFile(const std::string& FileName) {
   std::unique_ptr<TWRoot> read = ReadUIFile(FileName);
   std::vector<bool> formsVisible;
   for (int i = 0; i < read->ControlCount(); ++i) formsVisible.push_back(read->GetControl(i)->GetVisible());
-  Reset();
+  // The replaced document's proxies are used again for the opened one; what it does not
+  // use is freed before the open ends.
+  ResetDocument(true);
   AdoptForms(std::move(read));
 
   FBatch = true;
   struct TBatchEnd {
     TEditorManager* Self;
     ~TBatchEnd() {
+      Self->ClearPool();
       Self->FBatch = false;
       if (const int last = std::exchange(Self->FBatchSelected, 0)) Self->SelectControl(last, false);
       if (QTreeWidgetItem* last = std::exchange(Self->FBatchCurrent, nullptr)) Self->MakeCurrent(last);
@@ -194,22 +224,30 @@ TEditorControl* TEditorManager::BuildProxy(QTreeWidgetItem* AParentNode, int ANo
                                            TAControl* ARuntime, std::optional<bool> AShow) {
   const int id = NextControlID();
   auto* node = new QTreeWidgetItem();
-  if (AParentNode) {
-    AParentNode->insertChild(ANodeIndex < 0 ? AParentNode->childCount() : ANodeIndex, node);
-  } else if (FStructure) {
-    FStructure->insertTopLevelItem(ANodeIndex < 0 ? FStructure->topLevelItemCount() : ANodeIndex, node);
-  }
+  // Opening a file, a node joins the tree with its subtree built (or when building it
+  // fails): the tree's model then announces one insertion per form, not one per control.
+  struct TAttach {
+    TEditorManager* Self;
+    QTreeWidgetItem* Parent;
+    int Index;
+    QTreeWidgetItem* Node;
+    bool Armed;
+    ~TAttach() {
+      if (Armed) Self->AttachNode(Parent, Index, Node);
+    }
+  } attachLast{this, AParentNode, ANodeIndex, node, FBatch};
+  if (!FBatch) AttachNode(AParentNode, ANodeIndex, node);
   node->setText(0, ToQString(ARuntime->GetName()));
   node->setData(0, TagRole, id);
   MakeCurrent(node);
 
   std::unique_ptr<TEditorControl> proxy;
   if (!AParent) {
-    proxy = std::make_unique<TEditorForm>(FContainer, &FImageMap);
+    proxy = MakeProxy(ControlKind(ectForm), FContainer);
   } else {
     // A class without its own design-time kind is kept as read, behind a placeholder.
     // Its frame starts inside its parent's, off the surface while its form is.
-    proxy = ControlKindOf(ARuntime).MakeProxy(AParent->Selection() ? AParent->Selection() : FContainer, &FImageMap);
+    proxy = MakeProxy(ControlKindOf(ARuntime), AParent->Selection() ? AParent->Selection() : FContainer);
   }
   TEditorControl* built = proxy.get();
   proxy->SetParent(AParent);
@@ -221,14 +259,18 @@ TEditorControl* TEditorManager::BuildProxy(QTreeWidgetItem* AParentNode, int ANo
   return built;
 }
 
+void TEditorManager::AttachNode(QTreeWidgetItem* AParentNode, int ANodeIndex, QTreeWidgetItem* ANode) {
+  if (AParentNode) {
+    AParentNode->insertChild(ANodeIndex < 0 ? AParentNode->childCount() : ANodeIndex, ANode);
+  } else if (FStructure) {
+    FStructure->insertTopLevelItem(ANodeIndex < 0 ? FStructure->topLevelItemCount() : ANodeIndex, ANode);
+  }
+}
+
 int TEditorManager::NextControlID() {
   const int id = FReuseNext < FReuseIDs.size() ? FReuseIDs[FReuseNext++] : ++FControlID;
   if (FHanded) FHanded->push_back(id);
   return id;
-}
-
-std::unique_ptr<TEditorControl> TEditorManager::MakeProxy(TEditorControlType AType) const {
-  return ControlKind(AType).MakeProxy(FContainer, const_cast<TImageMap*>(&FImageMap));
 }
 
 void TEditorManager::Register(std::unique_ptr<TEditorControl> AProxy, QTreeWidgetItem* ANode) {
@@ -524,12 +566,12 @@ bool TEditorManager::ApplyAddForm(TDocumentEdit& AEdit) {
   auto* node = new QTreeWidgetItem();
   if (tree) tree->addTopLevelItem(node);
   const int id = ++FControlID;
-  auto proxy = std::make_unique<TEditorForm>(FContainer, &FImageMap);
-  TEditorForm* form = proxy.get();
+  std::unique_ptr<TEditorControl> proxy = MakeProxy(ControlKind(ectForm), FContainer);
+  auto* form = static_cast<TEditorForm*>(proxy.get());
   proxy->SetParent(nullptr);
   proxy->SetID(id);
-  proxy->CreateAForm(GetRoot());
-  proxy->SetImage(FAtlasChunkMap->ImageFormatting("editor_form.png", "form"));
+  form->CreateAForm(GetRoot());
+  form->SetImage(FAtlasChunkMap->ImageFormatting("editor_form.png", "form"));
   Register(std::move(proxy), node);
   node->setText(0, form->Name());
   node->setData(0, TagRole, id);
@@ -565,7 +607,7 @@ bool TEditorManager::ApplyAddControl(TDocumentEdit& AEdit) {
   FEditBegun = true;
   auto* node = new QTreeWidgetItem(parent->BindNode());
   const int id = ++FControlID;
-  std::unique_ptr<TEditorControl> proxy = MakeProxy(entry.Kind);
+  std::unique_ptr<TEditorControl> proxy = MakeProxy(entry, FContainer);
   TEditorControl* added = proxy.get();
   proxy->SetParent(parent);
   proxy->SetID(id);

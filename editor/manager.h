@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,6 +64,7 @@ QString RowValue(const QTreeWidgetItem* AItem);
 QString EditorTypeName(const QMetaProperty& AProperty);
 
 class TEditHistory;
+struct TControlKind;
 
 class TEditorManager : public TAControlManager {
  public:
@@ -241,12 +243,16 @@ class TEditorManager : public TAControlManager {
  private:
   static constexpr int kNoControlID = 1000000;
 
-  std::unique_ptr<TEditorControl> MakeProxy(TEditorControlType AType) const;
+  // A proxy of that kind with its frame under AOwner: one kept from the document an open
+  // replaced when there is one, else a new one.
+  std::unique_ptr<TEditorControl> MakeProxy(const TControlKind& AKind, QGraphicsItem* AOwner);
   // The proxy of one runtime control and those of everything beneath it, with a node
   // under AParentNode (the tree's top level when null) at ANodeIndex (-1: last).
   // AShow, when given, shows or hides the proxy before its children are built.
   TEditorControl* BuildProxy(QTreeWidgetItem* AParentNode, int ANodeIndex, TEditorControl* AParent,
                              TAControl* ARuntime, std::optional<bool> AShow = std::nullopt);
+  // Puts ANode under AParentNode (the tree's top level when null) at ANodeIndex (-1: last).
+  void AttachNode(QTreeWidgetItem* AParentNode, int ANodeIndex, QTreeWidgetItem* ANode);
   // Frame drags: the selected controls follow a moved one and end as one undo step.
   void DragBegins(TEditorControl* AControl);
   void DragMoves(TEditorControl* AControl);
@@ -264,7 +270,12 @@ class TEditorManager : public TAControlManager {
   void SelectControl(int AControlID, bool AFillInspector);
   void FillInspector(const TEditorControl& AControl);
   void StoreChoices(const TEditorControl& AControl);
-  void DestroyProxies();
+  // AKeep: the proxies go into the pool for the document being opened instead.
+  void DestroyProxies(bool AKeep = false);
+  // Everything but the pool: the document as Reset leaves it.
+  void ResetDocument(bool AKeepProxies);
+  // Frees the proxies an open did not use again.
+  void ClearPool();
   // The door's cases: each says whether it changed anything.
   bool ApplyEdit(TDocumentEdit& AEdit);
   bool ApplyProperty(TDocumentEdit& AEdit);
@@ -283,6 +294,11 @@ class TEditorManager : public TAControlManager {
   TImageMap FImageMap;
   std::unique_ptr<TAtlasChunkMap> FAtlasChunkMap;
   std::map<int, std::unique_ptr<TEditorControl>> FEditorControlMap;
+  // While a file is opened: the replaced document's proxies by kind, taken out of it
+  // (TEditorControl::Recycle); freeing and making them anew cost a third of an open.
+  std::array<std::vector<std::unique_ptr<TEditorControl>>, ectUnknown + 1> FPool;
+  // The rows of a new proxy of each kind made so far, which a recycled one takes.
+  std::array<std::optional<TPropertyList>, ectUnknown + 1> FNewRows;
   QHash<QString, QStringList> FDataStore;
   QGraphicsItem* FContainer = nullptr;
   QTreeWidget* FStructure = nullptr;

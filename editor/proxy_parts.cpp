@@ -120,6 +120,13 @@ void TStretchImage::SetBitmap(const QImage& ABitmap, const QSize& APictureSize, 
   update();
 }
 
+void TStretchImage::ClearBitmap() {
+  FBitmap = QImage();
+  FPictureSize = QSize();
+  FOffset = QPoint();
+  update();
+}
+
 void TStretchImage::SetStretch(bool AValue) {
   FStretch = AValue;
   update();

@@ -65,6 +65,8 @@ class TStretchImage : public TDockItem {
   void SetBitmap(const QImage& AValue);
   // ABitmap placed at AOffset in an APictureSize picture.
   void SetBitmap(const QImage& ABitmap, const QSize& APictureSize, const QPoint& AOffset);
+  // No bitmap, as a new one starts.
+  void ClearBitmap();
   // The size of the whole picture the bitmap belongs to.
   QSize PictureSize() const { return FPictureSize; }
   bool Stretch() const { return FStretch; }

@@ -274,6 +274,11 @@ void TOneSelection::DoMouseLeave() {
   Repaint();
 }
 
+void TOneSelection::ForgetPointer() {
+  FPressed = FClickPending = FDragged = false;
+  FActiveHandle = FHotHandle = Grip::None;
+}
+
 void TOneSelection::Click() {
   if (OnClick) OnClick(this);
 }

@@ -136,6 +136,9 @@ class TOneSelection : public QGraphicsObject {
   void DoMouseLeave();
   void Click();
   bool Pressed() const { return FPressed; }
+  // Forgets a press, drag or hovered grip in progress: the frame is taken out of its
+  // document to be used again.
+  void ForgetPointer();
 
   // --- QGraphicsItem ---------------------------------------------------------------------
   QRectF boundingRect() const override { return UpdateRect(); }

@@ -68,4 +68,9 @@ void TPropertyList::UpdateValue(const QString& AName, const QString& AValue) {
     if (row.Name == AName) row.Value = AValue;
 }
 
+void TPropertyList::UpdateValue(QLatin1StringView AName, const QString& AValue) {
+  for (TProperty& row : Properties)
+    if (row.Name == AName) row.Value = AValue;
+}
+
 }  // namespace nuvek

@@ -72,6 +72,7 @@ struct TPropertyList {
 
   // Sets Value of every row named AName; Type and Items stay.
   void UpdateValue(const QString& AName, const QString& AValue);
+  void UpdateValue(QLatin1StringView AName, const QString& AValue);
 
   bool operator==(const TPropertyList&) const = default;
 };

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <vector>
+
 namespace nuvek {
 
 namespace {
@@ -60,7 +62,23 @@ TIntColor ReadColor(const QString& AProperty, const QString& AText) {
 }
 
 QString ColorText(TIntColor AColor) {
-  return QStringLiteral("#%1").arg(AColor, 8, 16, QChar('0')).toUpper();
+  // A document's controls mostly share a few colours: the last one's text is kept.
+  thread_local TIntColor lastColor = 0;
+  thread_local QString lastText;
+  if (lastText.isNull() || AColor != lastColor) {
+    lastText = QStringLiteral("#%1").arg(AColor, 8, 16, QChar('0')).toUpper();
+    lastColor = AColor;
+  }
+  return lastText;
+}
+
+QString NumberText(qlonglong AValue) {
+  constexpr qlonglong kLow = -1, kHigh = 2047;
+  if (AValue < kLow || AValue > kHigh) return QString::number(AValue);
+  thread_local std::vector<QString> texts(kHigh - kLow + 1);
+  QString& text = texts[static_cast<std::size_t>(AValue - kLow)];
+  if (text.isNull()) text = QString::number(AValue);
+  return text;
 }
 
 QColor ToQColor(TIntColor AColor) { return QColor::fromRgba(AColor); }

@@ -22,6 +22,9 @@ TIntColor ReadColor(const QString& AProperty, const QString& AText);
 
 // "#AARRGGBB", the form colour rows show.
 QString ColorText(TIntColor AColor);
+// AValue in decimal. The small numbers most rows hold (-1 to 2047) come as one shared
+// text each, so the many rows of a document holding them allocate nothing.
+QString NumberText(qlonglong AValue);
 QColor ToQColor(TIntColor AColor);
 TIntColor FromQColor(const QColor& AColor);
 
