@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "platform/raster/draw_pipeline.h"
 #include "platform/raster/draw_record.h"
 #include "platform/raster/format_info.h"
@@ -47,6 +49,48 @@ inline void FetchElement(const ElementFetch& f, const std::uint8_t* base, std::i
   }
 }
 
+// Positions of vertices [begin, end) read as two floats each, inside their buffer: four
+// vertices at a time, each lane with the float operations of the loop in ShadePassThrough,
+// and with its flags. Vertices whose position is not finite get flags 0 (their stored
+// values are not read). Returns the first vertex left to the loop.
+std::size_t PassThroughPositions(std::uint64_t elementStride, const std::uint8_t* base, bool screenSpace,
+                                 const Viewport& vp, float z, const float (&guard)[4], std::size_t begin,
+                                 std::size_t end, float* screen, std::size_t stride, std::uint8_t* flags) {
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+  const __m128 hw = _mm_set1_ps(vp.Width * 0.5f), hh = _mm_set1_ps(vp.Height * 0.5f);
+  const __m128 left = _mm_set1_ps(vp.TopLeftX), top = _mm_set1_ps(vp.TopLeftY);
+  const __m128 gx0 = _mm_set1_ps(guard[0]), gy0 = _mm_set1_ps(guard[1]);
+  const __m128 gx1 = _mm_set1_ps(guard[2]), gy1 = _mm_set1_ps(guard[3]);
+  const __m128 zw = _mm_setr_ps(z, 1.0f, z, 1.0f);
+  auto finite = [&](__m128 v) { return _mm_cmpeq_ps(_mm_sub_ps(v, v), zero); };
+  auto at = [&](std::size_t k) { return reinterpret_cast<const __m64*>(base + k * elementStride); };
+  std::size_t k = begin;
+  for (; k + 4 <= end; k += 4) {
+    const __m128 a = _mm_loadh_pi(_mm_loadl_pi(zero, at(k)), at(k + 1));
+    const __m128 b = _mm_loadh_pi(_mm_loadl_pi(zero, at(k + 2)), at(k + 3));
+    const __m128 px = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)), py = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+    __m128 x, y;
+    if (screenSpace) {
+      x = _mm_add_ps(px, half);
+      y = _mm_add_ps(py, half);
+    } else {
+      x = _mm_add_ps(_mm_mul_ps(_mm_add_ps(px, one), hw), left);
+      y = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, py), hh), top);
+    }
+    const int valid = _mm_movemask_ps(_mm_and_ps(_mm_and_ps(finite(px), finite(py)), _mm_and_ps(finite(x), finite(y))));
+    const int inside = _mm_movemask_ps(_mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, gx0), _mm_cmple_ps(x, gx1)),
+                                                  _mm_and_ps(_mm_cmpge_ps(y, gy0), _mm_cmple_ps(y, gy1))));
+    for (int j = 0; j < 4; ++j)
+      flags[k + j] = (valid >> j & 1) ? ((inside >> j & 1) ? kVertexValid | kVertexInGuardBand : kVertexValid) : 0;
+    const __m128 lo = _mm_unpacklo_ps(x, y), hi = _mm_unpackhi_ps(x, y);
+    _mm_storeu_ps(screen + k * stride, _mm_movelh_ps(lo, zw));
+    _mm_storeu_ps(screen + (k + 1) * stride, _mm_shuffle_ps(lo, zw, _MM_SHUFFLE(1, 0, 3, 2)));
+    _mm_storeu_ps(screen + (k + 2) * stride, _mm_movelh_ps(hi, zw));
+    _mm_storeu_ps(screen + (k + 3) * stride, _mm_shuffle_ps(hi, zw, _MM_SHUFFLE(1, 0, 3, 2)));
+  }
+  return k;
+}
+
 }  // namespace
 
 // The pass-through program: its position is (x, y, 0, 1) of one input register, so w is 1
@@ -86,7 +130,12 @@ void DrawPipeline::ShadePassThrough(DrawRecord& rec, const std::uint8_t* const* 
   float* screen = FScreen.data() + rec.floatBase;
   std::uint8_t* flags = FFlags.data() + rec.firstVertex;
   const std::uint32_t* indices = FIndices.data();
-  for (std::size_t k = begin; k < end; ++k) {
+  std::size_t k = begin;
+  if (positionElement >= 0 && vj.range && vj.fetch[positionElement].format == Format::R32G32_FLOAT &&
+      vj.fetch[positionElement].last >= std::int64_t(end) - 1)
+    k = PassThroughPositions(vj.fetch[positionElement].stride, bases[positionElement], vj.screenSpace, vp, z,
+                             {gx0, gy0, gx1, gy1}, begin, end, screen, stride, flags);
+  for (; k < end; ++k) {
     const std::int64_t rel = vj.range ? std::int64_t(k) : std::int64_t(indices[k]) - std::int64_t(vj.firstIndex);
     Float4 position{{0, 0, 0, 1}};
     if (positionElement >= 0) FetchElement(vj.fetch[positionElement], bases[positionElement], rel, position.v);
@@ -120,19 +169,21 @@ void DrawPipeline::ShadePassThrough(DrawRecord& rec, const std::uint8_t* const* 
       const ElementFetch& f = vj.fetch[kind];
       const std::uint8_t* const base = bases[kind];
       if (f.format == Format::R32G32_FLOAT) {
+        const __m128 zeroOne = _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f);
         for (std::size_t k = begin; k < end; ++k) {
           if (!flags[k]) continue;
-          float* a = first + k * stride;
-          std::memcpy(a, base + k * f.stride, 8);
-          a[2] = 0.0f;
-          a[3] = 1.0f;
+          _mm_storeu_ps(first + k * stride, _mm_loadl_pi(zeroOne, reinterpret_cast<const __m64*>(base + k * f.stride)));
         }
       } else {
         for (std::size_t k = begin; k < end; ++k) {
           if (!flags[k]) continue;
           float* a = first + k * stride;
-          const std::uint8_t* p = base + k * f.stride;
-          for (int c = 0; c < 4; ++c) a[c] = kUnorm8[p[c]];
+          // v / 255 in each lane, as the table holds it.
+          std::uint32_t bytes;
+          std::memcpy(&bytes, base + k * f.stride, 4);
+          const __m128i zero = _mm_setzero_si128();
+          const __m128i c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero), zero);
+          _mm_storeu_ps(a, _mm_div_ps(_mm_cvtepi32_ps(c), _mm_set1_ps(255.0f)));
         }
       }
       continue;
