@@ -15,7 +15,10 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
   if ((a % b) != 0 && (a < 0)) --q;
   return q;
 }
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+// Floor and ceiling of a / 256 for whole pixels of the 1/256 grid, as shifts (C++20 shifts negative values
+// arithmetically, which is floor division).
+std::int64_t FloorDiv256(std::int64_t a) { return a >> 8; }
+std::int64_t CeilDiv256(std::int64_t a) { return -(-a >> 8); }
 
 // Vertex positions to the 1/256-pixel grid: round half away from zero, as llround does.
 // Exact for floats within the guard band (and well beyond): the sum with 0.5 never rounds.
@@ -95,10 +98,10 @@ void RasterTriangle(DrawState& ds, const Vertex* const* v, int attrCount) {
   }
   const std::int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
   const std::int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
-  const int yStart = static_cast<int>(std::max<std::int64_t>(ds.clip.top, CeilDiv(minY - 128, 256)));
-  const int yEnd = static_cast<int>(std::min<std::int64_t>(ds.clip.bottom, FloorDiv(maxY - 128, 256) + 1));
-  const int xLo = static_cast<int>(std::max<std::int64_t>(ds.clip.left, CeilDiv(minX - 128, 256)));
-  const int xHi = static_cast<int>(std::min<std::int64_t>(ds.clip.right, FloorDiv(maxX - 128, 256) + 1));
+  const int yStart = static_cast<int>(std::max<std::int64_t>(ds.clip.top, CeilDiv256(minY - 128)));
+  const int yEnd = static_cast<int>(std::min<std::int64_t>(ds.clip.bottom, FloorDiv256(maxY - 128) + 1));
+  const int xLo = static_cast<int>(std::max<std::int64_t>(ds.clip.left, CeilDiv256(minX - 128)));
+  const int xHi = static_cast<int>(std::min<std::int64_t>(ds.clip.right, FloorDiv256(maxX - 128) + 1));
   if (yStart >= yEnd || xLo >= xHi) return;
   PixelStage& st = ds.stage;
   float xs[3], ys[3];
@@ -175,24 +178,23 @@ bool IsPlanarRectangle(const Vertex* const* a, const Vertex* const* b, int attrC
 }
 
 void RasterRectangle(DrawState& ds, const Vertex* const* corners, int attrCount) {
-  std::int64_t X[4], Y[4];
-  for (int i = 0; i < 4; ++i) {
-    X[i] = Snap(corners[i]->x);
-    Y[i] = Snap(corners[i]->y);
-  }
-  const std::int64_t left = std::min({X[0], X[1], X[2], X[3]}), right = std::max({X[0], X[1], X[2], X[3]});
-  const std::int64_t top = std::min({Y[0], Y[1], Y[2], Y[3]}), bottom = std::max({Y[0], Y[1], Y[2], Y[3]});
+  // Corners 0 and 2 are opposite; corner 1 shares x with one of them and y with the other,
+  // and the fourth corner the rest, so two corners give every snapped coordinate.
+  const std::int64_t X0 = Snap(corners[0]->x), Y0 = Snap(corners[0]->y);
+  const std::int64_t X2 = Snap(corners[2]->x), Y2 = Snap(corners[2]->y);
+  const std::int64_t left = std::min(X0, X2), right = std::max(X0, X2);
+  const std::int64_t top = std::min(Y0, Y2), bottom = std::max(Y0, Y2);
   if (left == right || top == bottom) return;
-  const int x0 = static_cast<int>(std::max<std::int64_t>(ds.clip.left, CeilDiv(left - 128, 256)));
-  const int x1 = static_cast<int>(std::min<std::int64_t>(ds.clip.right, CeilDiv(right - 128, 256)));
-  const int y0 = static_cast<int>(std::max<std::int64_t>(ds.clip.top, CeilDiv(top - 128, 256)));
-  const int y1 = static_cast<int>(std::min<std::int64_t>(ds.clip.bottom, CeilDiv(bottom - 128, 256)));
+  const int x0 = static_cast<int>(std::max<std::int64_t>(ds.clip.left, CeilDiv256(left - 128)));
+  const int x1 = static_cast<int>(std::min<std::int64_t>(ds.clip.right, CeilDiv256(right - 128)));
+  const int y0 = static_cast<int>(std::max<std::int64_t>(ds.clip.top, CeilDiv256(top - 128)));
+  const int y1 = static_cast<int>(std::min<std::int64_t>(ds.clip.bottom, CeilDiv256(bottom - 128)));
   if (x0 >= x1 || y0 >= y1) return;
-  float xs[3], ys[3];
-  for (int i = 0; i < 3; ++i) {
-    xs[i] = static_cast<float>(X[i]) / 256.0f;
-    ys[i] = static_cast<float>(Y[i]) / 256.0f;
-  }
+  const float fx0 = static_cast<float>(X0) / 256.0f, fy0 = static_cast<float>(Y0) / 256.0f;
+  const float fx2 = static_cast<float>(X2) / 256.0f, fy2 = static_cast<float>(Y2) / 256.0f;
+  const bool horizontalFirst = corners[1]->x == corners[2]->x;  // else corner 1 shares x with corner 0
+  const float xs[3] = {fx0, horizontalFirst ? fx2 : fx0, fx2};
+  const float ys[3] = {fy0, horizontalFirst ? fy0 : fy2, fy2};
   PixelStage& st = ds.stage;
   SetPlanes(st, corners, xs, ys, attrCount);
   st.BeginPrimitive();
@@ -251,7 +253,7 @@ void ClipAndRaster(DrawState& ds, const Vertex* const* tri, int attrCount, float
 
 void RasterPoint(DrawState& ds, const Vertex& v, int attrCount) {
   const std::int64_t X = Snap(v.x), Y = Snap(v.y);
-  const std::int64_t px = CeilDiv(X, 256) - 1, py = CeilDiv(Y, 256) - 1;
+  const std::int64_t px = CeilDiv256(X) - 1, py = CeilDiv256(Y) - 1;
   if (px < ds.clip.left || px >= ds.clip.right || py < ds.clip.top || py >= ds.clip.bottom) return;
   SetConstantPlanes(ds.stage, v, attrCount);
   ds.stage.BeginPrimitive();

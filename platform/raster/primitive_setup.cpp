@@ -30,6 +30,12 @@ bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t e
   };
   auto note = [&](std::size_t p, float lo, float hi) {
     PrimInfo& i = info[p];
+    if (bands == 1) {  // drawing at once: every primitive is in the one band
+      i.bandLo = i.bandHi = 0;
+      if (ranges[0].first > ranges[0].last) ranges[0].first = static_cast<std::uint32_t>(p);
+      ranges[0].last = static_cast<std::uint32_t>(p);
+      return;
+    }
     i.bandLo = band(lo - 1.0f);
     i.bandHi = band(hi + 1.0f);
     for (int b = i.bandLo; b <= i.bandHi; ++b) {

@@ -615,6 +615,18 @@ TEST(D3D11Raster, RectanglesOfTwoTrianglesCoverWhatTheTrianglesCover) {
     split.Draw({v[0], v[1], v[3], v[1], v[2], v[3]}, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
     ASSERT_EQ(merged.FPixels, split.FPixels) << x0 << "," << y0 << " - " << x1 << "," << y1;
   }
+  // Colour planes of either corner order, with steps that are exact in floats, so the
+  // rectangle gives what its two triangles give drawn apart.
+  const TestVertex a{4, 4, 0xFF000000u, 0, 0}, b{20, 4, 0xFF0000FFu, 0, 0}, c{20, 36, 0xFFFF00FFu, 0, 0},
+      d{4, 36, 0xFFFF0000u, 0, 0};
+  for (const auto& quad : {std::vector<TestVertex>{a, b, c, d}, std::vector<TestVertex>{a, d, c, b}}) {
+    merged.Fill(0);
+    split.Fill(0);
+    merged.Draw({quad[0], quad[1], quad[2], quad[2], quad[3], quad[0]}, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    split.Draw({quad[0], quad[1], quad[2]}, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    split.Draw({quad[2], quad[3], quad[0]}, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    EXPECT_EQ(merged.FPixels, split.FPixels) << (quad[1].x == b.x ? "across first" : "down first");
+  }
 }
 
 // Rectangles of one colour per row and images at their own size are blended a rectangle
