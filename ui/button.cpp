@@ -12,23 +12,23 @@ NUVEK_DEFINE_CLASS(TCustomAButton, TWControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAButton, TCustomAButton, [](auto& t) {
   using C = TAButton;
-  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
-  t.Property("Border", &C::GetBorder, &C::SetBorder);
-  t.Property("Caption", &C::GetCaption, &C::SetCaption);
-  t.Property("Color", &C::GetColor, &C::SetColor);
-  t.Property("ColorHover", &C::GetColorHover, &C::SetColorHover);
-  t.Property("ColorPressed", &C::GetColorPressed, &C::SetColorPressed);
-  t.Property("FocusRect", &C::GetFocusRect, &C::SetFocusRect);
-  t.Property("Font", &C::GetFont, &C::SetFont);
-  t.Property("Image", &C::GetImage, &C::SetImage);
-  t.Property("ImageHover", &C::GetImageHover, &C::SetImageHover);
-  t.Property("ImagePressed", &C::GetImagePressed, &C::SetImagePressed);
-  t.Property("ImageDisabled", &C::GetImageDisabled, &C::SetImageDisabled);
-  t.Property("Margin", &C::GetMargin, &C::SetMargin);
-  t.Property("Shadow", &C::GetShadow, &C::SetShadow);
-  t.Property("Transparent", &C::GetTransparent, &C::SetTransparent);
-  t.Property("TextHorzAlign", &C::GetTextHorzAlign, &C::SetTextHorzAlign);
-  t.Property("TextVertAlign", &C::GetTextVertAlign, &C::SetTextVertAlign);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::FBorder, &C::SetBorder);
+  t.Property("Caption", &C::FCaption, &C::SetCaption);
+  t.Property("Color", &C::FColor, &C::SetColor);
+  t.Property("ColorHover", &C::FColorHover, &C::SetColorHover);
+  t.Property("ColorPressed", &C::FColorPressed, &C::SetColorPressed);
+  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect);
+  t.Property("Font", &C::FFont, &C::SetFont);
+  t.Property("Image", &C::FImage, &C::SetImage);
+  t.Property("ImageHover", &C::FImageHover, &C::SetImageHover);
+  t.Property("ImagePressed", &C::FImagePressed, &C::SetImagePressed);
+  t.Property("ImageDisabled", &C::FImageDisabled, &C::SetImageDisabled);
+  t.Property("Margin", &C::FMargin, &C::SetMargin);
+  t.Property("Shadow", &C::FShadow, &C::SetShadow);
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
+  t.Property("TextHorzAlign", &C::FTextHorzAlign, &C::SetTextHorzAlign);
+  t.Property("TextVertAlign", &C::FTextVertAlign, &C::SetTextVertAlign);
 })
 
 namespace {

@@ -74,6 +74,8 @@ class TCustomAButton : public TWControl {
   void SetTextHorzAlign(TATextAlign Value) { FTextHorzAlign = Value; }
 
  private:
+  // The published class's table reads these members in place.
+  friend class TAButton;
   bool FAntialiased = true;
   // Style values are members: the getters hand out writable pointers, hence mutable.
   mutable TActiveBorder FBorder;

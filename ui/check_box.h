@@ -67,6 +67,9 @@ class TCustomACheckControl : public TWControl {
   void CopyInto(TCustomACheckControl& Dest) const;
 
  private:
+  // The published classes' tables read these members in place.
+  template <class C, class Table>
+  friend void PublishCheckControl(Table& t);
   bool FAntialiased = true;
   // Style values are members: the getters hand out writable pointers, hence mutable.
   mutable TBorder FBorder;
@@ -102,18 +105,18 @@ class TACheckBox : public TCustomACheckBox {
 // The published properties of both kinds, in stream order.
 template <class C, class Table>
 void PublishCheckControl(Table& t) {
-  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
-  t.Property("Border", &C::GetBorder, &C::SetBorder);
-  t.Property("Box", &C::GetBox, &C::SetBox);
-  t.Property("Caption", &C::GetCaption, &C::SetCaption);
-  t.Property("Checked", &C::GetChecked, &C::SetChecked);
-  t.Property("Color", &C::GetColor, &C::SetColor);
-  t.Property("FocusRect", &C::GetFocusRect, &C::SetFocusRect);
-  t.Property("Font", &C::GetFont, &C::SetFont);
-  t.Property("Image", &C::GetImage, &C::SetImage);
-  t.Property("Margin", &C::GetMargin, &C::SetMargin);
-  t.Property("ReadOnly", &C::GetReadOnly, &C::SetReadOnly);
-  t.Property("Transparent", &C::GetTransparent, &C::SetTransparent);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::FBorder, &C::SetBorder);
+  t.Property("Box", &C::FBox, &C::SetBox);
+  t.Property("Caption", &C::FCaption, &C::SetCaption);
+  t.Property("Checked", &C::FChecked, &C::SetChecked);
+  t.Property("Color", &C::FColor, &C::SetColor);
+  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect);
+  t.Property("Font", &C::FFont, &C::SetFont);
+  t.Property("Image", &C::FImage, &C::SetImage);
+  t.Property("Margin", &C::FMargin, &C::SetMargin);
+  t.Property("ReadOnly", &C::FReadOnly, &C::SetReadOnly);
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
 }
 
 TACheckBox* ACheckBox(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name);

@@ -14,19 +14,19 @@ NUVEK_DEFINE_CLASS(TCustomAEditBox, TWControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAEditBox, TCustomAEditBox, [](auto& t) {
   using C = TAEditBox;
-  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
-  t.Property("AutoSelect", &C::GetAutoSelect, &C::SetAutoSelect);
-  t.Property("Border", &C::GetBorder, &C::SetBorder);
-  t.Property("Color", &C::GetColor, &C::SetColor);
-  t.Property("FocusRect", &C::GetFocusRect, &C::SetFocusRect);
-  t.Property("Font", &C::GetFont, &C::SetFont);
-  t.Property("Image", &C::GetImage, &C::SetImage);
-  t.Property("Margin", &C::GetMargin, &C::SetMargin);
-  t.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength);
-  t.Property("ReadOnly", &C::GetReadOnly, &C::SetReadOnly);
-  t.Property("Text", &C::GetText, &C::SetText);
-  t.Property("TextHorzAlign", &C::GetTextHorzAlign, &C::SetTextHorzAlign);
-  t.Property("TextVertAlign", &C::GetTextVertAlign, &C::SetTextVertAlign);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("AutoSelect", &C::FAutoSelect, &C::SetAutoSelect);
+  t.Property("Border", &C::FBorder, &C::SetBorder);
+  t.Property("Color", &C::FColor, &C::SetColor);
+  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect);
+  t.Property("Font", &C::FFont, &C::SetFont);
+  t.Property("Image", &C::FImage, &C::SetImage);
+  t.Property("Margin", &C::FMargin, &C::SetMargin);
+  t.Property("MaxLength", &C::FMaxLength, &C::SetMaxLength);
+  t.Property("ReadOnly", &C::FReadOnly, &C::SetReadOnly);
+  t.Property("Text", &C::FText, &C::SetText);
+  t.Property("TextHorzAlign", &C::FTextHorzAlign, &C::SetTextHorzAlign);
+  t.Property("TextVertAlign", &C::FTextVertAlign, &C::SetTextVertAlign);
 })
 
 // ---------------------------------------------------------------------------------------

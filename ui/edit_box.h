@@ -118,6 +118,8 @@ class TCustomAEditBox : public TWControl {
   TNotifyEvent OnChange;
 
  private:
+  // The published class's table reads these members in place.
+  friend class TAEditBox;
   std::int32_t Length() const { return static_cast<std::int32_t>(FText.size()); }
   // Pulls positions beyond the text (left by an outside change) back to its end.
   void LimitSelection();

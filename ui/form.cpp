@@ -10,14 +10,14 @@ NUVEK_DEFINE_CLASS(TCustomAForm, TWControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAForm, TCustomAForm, [](auto& t) {
   using C = TAForm;
-  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
-  t.Property("Border", &C::GetBorder, &C::SetBorder);
-  t.Property("BoundToScreen", &C::GetBoundToScreen, &C::SetBoundToScreen);
-  t.Property("CanMove", &C::GetCanMove, &C::SetCanMove);
-  t.Property("Color", &C::GetColor, &C::SetColor);
-  t.Property("Image", &C::GetImage, &C::SetImage);
-  t.Property("Margin", &C::GetMargin, &C::SetMargin);
-  t.Property("Shadow", &C::GetShadow, &C::SetShadow);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::FBorder, &C::SetBorder);
+  t.Property("BoundToScreen", &C::FBoundToScreen, &C::SetBoundToScreen);
+  t.Property("CanMove", &C::FCanMove, &C::SetCanMove);
+  t.Property("Color", &C::FColor, &C::SetColor);
+  t.Property("Image", &C::FImage, &C::SetImage);
+  t.Property("Margin", &C::FMargin, &C::SetMargin);
+  t.Property("Shadow", &C::FShadow, &C::SetShadow);
 })
 
 namespace {

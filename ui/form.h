@@ -59,6 +59,8 @@ class TCustomAForm : public TWControl {
   void SetShadow(bool Value) { FShadow = Value; }
 
  private:
+  // The published class's table reads these members in place.
+  friend class TAForm;
   bool FAntialiased = true;
   // Style values are members: the getters hand out writable pointers, hence mutable.
   mutable TBorder FBorder;

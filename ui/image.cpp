@@ -12,11 +12,11 @@ NUVEK_DEFINE_CLASS(TCustomAImage, TAControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAImage, TCustomAImage, [](auto& t) {
   using C = TAImage;
-  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
-  t.Property("Border", &C::GetBorder, &C::SetBorder);
-  t.Property("CanMoveHandle", &C::GetCanMoveHandle, &C::SetCanMoveHandle);
-  t.Property("Color", &C::GetColor, &C::SetColor);
-  t.Property("Image", &C::GetImage, &C::SetImage);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::FBorder, &C::SetBorder);
+  t.Property("CanMoveHandle", &C::FCanMoveHandle, &C::SetCanMoveHandle);
+  t.Property("Color", &C::FColor, &C::SetColor);
+  t.Property("Image", &C::FImage, &C::SetImage);
 })
 
 THandleDrag TCustomAImage::FDrag;

@@ -39,6 +39,8 @@ class TCustomAImage : public TAControl {
   void SetImage(const TFormatedImage* Value) { AssignStyle(FImage, Value); }
 
  private:
+  // The published class's table reads these members in place.
+  friend class TAImage;
   static THandleDrag FDrag;
 
   bool FAntialiased = true;

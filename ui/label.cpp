@@ -11,28 +11,27 @@ namespace nuvek {
 
 NUVEK_DEFINE_CLASS(TCustomALabel, TAControl, nullptr)
 
-namespace {
-// Everything the label publishes but the alignment (which the memo leaves out).
+// Everything the label publishes but the alignment (which the memo leaves out). A friend
+// of the label's base, whose members the table reads in place.
 template <class C, class Table>
 void PublishLabelBody(Table& t) {
-  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
-  t.Property("Border", &C::GetBorder, &C::SetBorder);
-  t.Property("CanMoveHandle", &C::GetCanMoveHandle, &C::SetCanMoveHandle);
-  t.Property("Caption", &C::GetCaption, &C::SetCaption);
-  t.Property("Color", &C::GetColor, &C::SetColor);
-  t.Property("FocusControl", &C::GetFocusControl, &C::SetFocusControl);
-  t.Property("Font", &C::GetFont, &C::SetFont);
-  t.Property("Image", &C::GetImage, &C::SetImage);
-  t.Property("Margin", &C::GetMargin, &C::SetMargin);
-  t.Property("Transparent", &C::GetTransparent, &C::SetTransparent);
-  t.Property("WordWrap", &C::GetWordWrap, &C::SetWordWrap);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::FBorder, &C::SetBorder);
+  t.Property("CanMoveHandle", &C::FCanMoveHandle, &C::SetCanMoveHandle);
+  t.Property("Caption", &C::FCaption, &C::SetCaption);
+  t.Property("Color", &C::FColor, &C::SetColor);
+  t.Property("FocusControl", &C::FFocusControl, &C::SetFocusControl);
+  t.Property("Font", &C::FFont, &C::SetFont);
+  t.Property("Image", &C::FImage, &C::SetImage);
+  t.Property("Margin", &C::FMargin, &C::SetMargin);
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
+  t.Property("WordWrap", &C::FWordWrap, &C::SetWordWrap);
 }
-}  // namespace
 
 NUVEK_DEFINE_CLASS(TALabel, TCustomALabel, [](auto& t) {
   PublishLabelBody<TALabel>(t);
-  t.Property("TextHorzAlign", &TALabel::GetTextHorzAlign, &TALabel::SetTextHorzAlign);
-  t.Property("TextVertAlign", &TALabel::GetTextVertAlign, &TALabel::SetTextVertAlign);
+  t.Property("TextHorzAlign", &TALabel::FTextHorzAlign, &TALabel::SetTextHorzAlign);
+  t.Property("TextVertAlign", &TALabel::FTextVertAlign, &TALabel::SetTextVertAlign);
 })
 
 NUVEK_DEFINE_CLASS(TAMemo, TCustomALabel, [](auto& t) { PublishLabelBody<TAMemo>(t); })

@@ -62,6 +62,10 @@ class TCustomALabel : public TAControl {
   void SetTextVertAlign(TATextAlign Value) { FTextVertAlign = Value; }
 
  private:
+  // The published classes' tables read these members in place.
+  friend class TALabel;
+  template <class C, class Table>
+  friend void PublishLabelBody(Table& t);
   static THandleDrag FDrag;
 
   bool FAntialiased = true;

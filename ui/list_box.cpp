@@ -15,20 +15,20 @@ NUVEK_DEFINE_CLASS(TCustomAListBox, TWControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAListBox, TCustomAListBox, [](auto& t) {
   using C = TAListBox;
-  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
-  t.Property("Border", &C::GetBorder, &C::SetBorder);
-  t.Property("Color", &C::GetColor, &C::SetColor);
-  t.Property("DownButton", &C::GetDownButton, &C::SetDownButton);
-  t.Property("FocusRect", &C::GetFocusRect, &C::SetFocusRect);
-  t.Property("Font", &C::GetFont, &C::SetFont);
-  t.Property("Image", &C::GetImage, &C::SetImage);
-  t.Property("ItemIndex", &C::GetItemIndex, &C::SetItemIndex);
-  t.Property("LineHeight", &C::GetLineHeight, &C::SetLineHeight);
-  t.Property("Lines", &C::GetLines, &C::SetLines);
-  t.Property("Margin", &C::GetMargin, &C::SetMargin);
-  t.Property("ScrollButton", &C::GetScrollButton, &C::SetScrollButton);
-  t.Property("Transparent", &C::GetTransparent, &C::SetTransparent);
-  t.Property("UpButton", &C::GetUpButton, &C::SetUpButton);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::FBorder, &C::SetBorder);
+  t.Property("Color", &C::FColor, &C::SetColor);
+  t.Property("DownButton", &C::FDownButton, &C::SetDownButton);
+  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect);
+  t.Property("Font", &C::FFont, &C::SetFont);
+  t.Property("Image", &C::FImage, &C::SetImage);
+  t.Property("ItemIndex", &C::FIndex, &C::SetItemIndex);
+  t.Property("LineHeight", &C::FLineHeight, &C::SetLineHeight);
+  t.Property("Lines", &C::FStrings, &C::SetLines);
+  t.Property("Margin", &C::FMargin, &C::SetMargin);
+  t.Property("ScrollButton", &C::FScrollButton, &C::SetScrollButton);
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
+  t.Property("UpButton", &C::FUpButton, &C::SetUpButton);
 })
 
 namespace {

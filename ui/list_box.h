@@ -95,6 +95,8 @@ class TCustomAListBox : public TWControl {
   void SetUpButton(const TBtBox* Value) { AssignStyle(FUpButton, Value); }
 
  private:
+  // The published class's table reads these members in place.
+  friend class TAListBox;
   std::int64_t LineStep() const { return FLineHeight > 0 ? FLineHeight : 1; }
   std::int64_t Inset() const;  // 2 * Border.Size + 2 * Margin
   void ScrollTo(std::int64_t Value) ;

@@ -28,6 +28,8 @@ class TCustomAPaintBox : public TAControl {
   TNotifyEvent OnPaint;
 
  private:
+  // The published class's table reads these members in place.
+  friend class TAPaintBox;
   static THandleDrag FDrag;
 
   bool FAntialiased = true;

@@ -13,21 +13,21 @@ NUVEK_DEFINE_CLASS(TCustomAProgressBar, TAControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAProgressBar, TCustomAProgressBar, [](auto& t) {
   using C = TAProgressBar;
-  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
-  t.Property("Border", &C::GetBorder, &C::SetBorder);
-  t.Property("CanMoveHandle", &C::GetCanMoveHandle, &C::SetCanMoveHandle);
-  t.Property("Caption", &C::GetCaption, &C::SetCaption);
-  t.Property("Color", &C::GetColor, &C::SetColor);
-  t.Property("Display", &C::GetDisplay, &C::SetDisplay);
-  t.Property("Font", &C::GetFont, &C::SetFont);
-  t.Property("Image", &C::GetImage, &C::SetImage);
-  t.Property("ImagePosition", &C::GetImagePosition, &C::SetImagePosition);
-  t.Property("Margin", &C::GetMargin, &C::SetMargin);
-  t.Property("Max", &C::GetMax, &C::SetMax);
-  t.Property("Min", &C::GetMin, &C::SetMin);
-  t.Property("Position", &C::GetPosition, &C::SetPosition);
-  t.Property("ProgressColor", &C::GetProgressColor, &C::SetProgressColor);
-  t.Property("Transparent", &C::GetTransparent, &C::SetTransparent);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::FBorder, &C::SetBorder);
+  t.Property("CanMoveHandle", &C::FCanMoveHandle, &C::SetCanMoveHandle);
+  t.Property("Caption", &C::FCaption, &C::SetCaption);
+  t.Property("Color", &C::FColor, &C::SetColor);
+  t.Property("Display", &C::FDisplay, &C::SetDisplay);
+  t.Property("Font", &C::FFont, &C::SetFont);
+  t.Property("Image", &C::FImage, &C::SetImage);
+  t.Property("ImagePosition", &C::FImagePosition, &C::SetImagePosition);
+  t.Property("Margin", &C::FMargin, &C::SetMargin);
+  t.Property("Max", &C::FMax, &C::SetMax);
+  t.Property("Min", &C::FMin, &C::SetMin);
+  t.Property("Position", &C::FPosition, &C::SetPosition);
+  t.Property("ProgressColor", &C::FProgressColor, &C::SetProgressColor);
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
 })
 
 THandleDrag TCustomAProgressBar::FDrag;

@@ -69,6 +69,8 @@ class TCustomAProgressBar : public TAControl {
   void SetTransparent(bool Value) { FTransparent = Value; }
 
  private:
+  // The published class's table reads these members in place.
+  friend class TAProgressBar;
   static THandleDrag FDrag;
 
   bool FAntialiased = true;

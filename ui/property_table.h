@@ -29,7 +29,9 @@
 //     t.Property("Margin", &TAMyControl::GetMargin, &TAMyControl::SetMargin).Typed("Word");
 //   })
 //
-// Getters are const member functions or data members; setters are member functions,
+// Getters are const member functions or data members (members are read in place by the
+// stream writer, so a plain field is best published as itself, a style value held by
+// value too: t.Property("Border", &C::FBorder, &C::SetBorder)); setters are member functions,
 // data members, or omitted (read-only: never written to a stream, refused by the
 // reader). The kind and declared type name follow from the getter's type: bool,
 // integers, enumerations declared with NUVEK_ENUM, TEnumSet types named with NUVEK_SET,

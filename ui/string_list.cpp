@@ -5,7 +5,7 @@
 namespace nuvek {
 
 NUVEK_DEFINE_CLASS(TAStringList, TPersistent, [](auto& t) {
-  t.Property("Text", &TAStringList::GetText, &TAStringList::SetText);
+  t.Property("Text", &TAStringList::FText, &TAStringList::SetText);
 })
 
 namespace {

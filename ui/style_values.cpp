@@ -44,10 +44,10 @@ NUVEK_DEFINE_CLASS(TFormatedFont, TPersistent, [](auto& t) {
   t.Property("Size", &TFormatedFont::FSize, &TFormatedFont::FSize);
   t.Property("Style", &TFormatedFont::FStyle, &TFormatedFont::FStyle);
   t.Property("ParagraphLine", &TFormatedFont::FPLine, &TFormatedFont::FPLine);
-  t.Property("Color", &TFormatedFont::GetColor, &TFormatedFont::SetColor);
-  t.Property("ColorHover", &TFormatedFont::GetColorHover, &TFormatedFont::SetColorHover);
-  t.Property("ColorPressed", &TFormatedFont::GetColorPressed, &TFormatedFont::SetColorPressed);
-  t.Property("SelectionColor", &TFormatedFont::GetSelectionColor, &TFormatedFont::SetSelectionColor);
+  t.Property("Color", &TFormatedFont::FColor, &TFormatedFont::SetColor);
+  t.Property("ColorHover", &TFormatedFont::FColorHover, &TFormatedFont::SetColorHover);
+  t.Property("ColorPressed", &TFormatedFont::FColorPressed, &TFormatedFont::SetColorPressed);
+  t.Property("SelectionColor", &TFormatedFont::FSelectionColor, &TFormatedFont::SetSelectionColor);
 })
 
 NUVEK_DEFINE_CLASS(TFormatedImage, TPersistent, [](auto& t) {
@@ -61,25 +61,25 @@ NUVEK_DEFINE_CLASS(TFormatedImage, TPersistent, [](auto& t) {
 })
 
 NUVEK_DEFINE_CLASS(TBtBox, TPersistent, [](auto& t) {
-  t.Property("Border", &TBtBox::GetBorder, &TBtBox::SetBorder);
-  t.Property("Color", &TBtBox::GetColor, &TBtBox::SetColor);
-  t.Property("ColorHover", &TBtBox::GetColorHover, &TBtBox::SetColorHover);
-  t.Property("ColorPressed", &TBtBox::GetColorPressed, &TBtBox::SetColorPressed);
+  t.Property("Border", &TBtBox::FBorder, &TBtBox::SetBorder);
+  t.Property("Color", &TBtBox::FColor, &TBtBox::SetColor);
+  t.Property("ColorHover", &TBtBox::FColorHover, &TBtBox::SetColorHover);
+  t.Property("ColorPressed", &TBtBox::FColorPressed, &TBtBox::SetColorPressed);
   t.Property("Enabled", &TBtBox::FEnabled, &TBtBox::FEnabled);
-  t.Property("Image", &TBtBox::GetImage, &TBtBox::SetImage);
-  t.Property("ImageHover", &TBtBox::GetImageHover, &TBtBox::SetImageHover);
-  t.Property("ImagePressed", &TBtBox::GetImagePressed, &TBtBox::SetImagePressed);
+  t.Property("Image", &TBtBox::FImage, &TBtBox::SetImage);
+  t.Property("ImageHover", &TBtBox::FImageHover, &TBtBox::SetImageHover);
+  t.Property("ImagePressed", &TBtBox::FImagePressed, &TBtBox::SetImagePressed);
   t.Property("Height", &TBtBox::FHeight, &TBtBox::FHeight).Typed("TConstraintSize");
   t.Property("Visible", &TBtBox::FVisible, &TBtBox::FVisible);
   t.Property("Width", &TBtBox::FWidth, &TBtBox::FWidth).Typed("TConstraintSize");
 })
 
 NUVEK_DEFINE_CLASS(TCkBox, TPersistent, [](auto& t) {
-  t.Property("Border", &TCkBox::GetBorder, &TCkBox::SetBorder);
+  t.Property("Border", &TCkBox::FBorder, &TCkBox::SetBorder);
   t.Property("CheckedColor", &TCkBox::FCheckedColor, &TCkBox::FCheckedColor).EditAs(TEditorHint::Color);
-  t.Property("CheckedImage", &TCkBox::GetCheckedImage, &TCkBox::SetCheckedImage);
-  t.Property("Color", &TCkBox::GetColor, &TCkBox::SetColor);
-  t.Property("Image", &TCkBox::GetImage, &TCkBox::SetImage);
+  t.Property("CheckedImage", &TCkBox::FCheckedImage, &TCkBox::SetCheckedImage);
+  t.Property("Color", &TCkBox::FColor, &TCkBox::SetColor);
+  t.Property("Image", &TCkBox::FImage, &TCkBox::SetImage);
   t.Property("Size", &TCkBox::FSize, &TCkBox::FSize);
 })
 

@@ -13,18 +13,18 @@ NUVEK_DEFINE_CLASS(TCustomATrackBar, TWControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TATrackBar, TCustomATrackBar, [](auto& t) {
   using C = TATrackBar;
-  t.Property("Antialiased", &C::GetAntialiased, &C::SetAntialiased);
-  t.Property("Border", &C::GetBorder, &C::SetBorder);
-  t.Property("Button", &C::GetButton, &C::SetButton);
-  t.Property("Color", &C::GetColor, &C::SetColor);
-  t.Property("FocusRect", &C::GetFocusRect, &C::SetFocusRect);
-  t.Property("Image", &C::GetImage, &C::SetImage);
-  t.Property("Increment", &C::GetIncrement, &C::SetIncrement);
-  t.Property("Margin", &C::GetMargin, &C::SetMargin);
-  t.Property("Max", &C::GetMax, &C::SetMax);
-  t.Property("Min", &C::GetMin, &C::SetMin);
-  t.Property("Position", &C::GetPosition, &C::SetPosition);
-  t.Property("Transparent", &C::GetTransparent, &C::SetTransparent);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Border", &C::FBorder, &C::SetBorder);
+  t.Property("Button", &C::FButton, &C::SetButton);
+  t.Property("Color", &C::FColor, &C::SetColor);
+  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect);
+  t.Property("Image", &C::FImage, &C::SetImage);
+  t.Property("Increment", &C::FIncrement, &C::SetIncrement);
+  t.Property("Margin", &C::FMargin, &C::SetMargin);
+  t.Property("Max", &C::FMax, &C::SetMax);
+  t.Property("Min", &C::FMin, &C::SetMin);
+  t.Property("Position", &C::FPosition, &C::SetPosition);
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
 })
 
 TCustomATrackBar::TCustomATrackBar(TComponent* AOwner)

@@ -75,6 +75,8 @@ class TCustomATrackBar : public TWControl {
   void SetTransparent(bool Value) { FTransparent = Value; }
 
  private:
+  // The published class's table reads these members in place.
+  friend class TATrackBar;
   std::int64_t Inset() const;  // 2 * Border.Size + 2 * Margin
 
   bool FAntialiased = true;
