@@ -179,6 +179,10 @@ class TBinaryReader {
       : FBegin(Data.data()), FCur(Data.data()), FEnd(Data.data() + Data.size()) {}
 
   std::size_t Position() const { return static_cast<std::size_t>(FCur - FBegin); }
+  // The unread bytes, for callers that check Remaining() once for several reads and
+  // then step over what they read with Advance (at most Remaining() bytes).
+  const std::uint8_t* Cursor() const { return FCur; }
+  void Advance(std::size_t Count) { FCur += Count; }
   std::size_t Remaining() const { return static_cast<std::size_t>(FEnd - FCur); }
   bool AtEnd() const { return FCur >= FEnd; }
 

@@ -52,6 +52,23 @@ inline __attribute__((always_inline)) bool SameBytes(std::string_view A, std::st
   return true;
 }
 
+// The data of an integer whose tag was read, the caller having made sure all four data
+// bytes are there.
+inline std::int32_t IntegerDataAt(TBinaryReader& In, TValueType Tag) {
+  const std::uint8_t* at = In.Cursor();
+  if (Tag == vaInt8) {
+    In.Advance(1);
+    return static_cast<std::int8_t>(at[0]);
+  }
+  if (Tag == vaInt16) {
+    In.Advance(2);
+    return static_cast<std::int16_t>(at[0] | (at[1] << 8));
+  }
+  In.Advance(4);
+  return static_cast<std::int32_t>(std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16) |
+                                   (std::uint32_t{at[3]} << 24));
+}
+
 }  // namespace
 
 TReader::TReader(std::span<const std::uint8_t> Data) : FIn(Data) {}
@@ -127,7 +144,7 @@ void TReader::ReadData(TComponent* Instance) {
     sequence.TextsKnown = true;
   }
   ClearTexts(*Instance, sequence.Texts);
-  while (FIn.PeekByte() != 0) ReadProperty(Instance, sequence);
+  ReadProperties(Instance, sequence);
   FIn.ReadByte();
   TComponent* owner = Instance->GetChildOwner();
   TComponent* parent = Instance->GetChildParent();
@@ -159,8 +176,25 @@ void TReader::PropertyError(const TPersistent& Target, std::string_view Segment,
   throw EReadError(FormatMessage(SPropertyException, {InstanceName(Target), ".", Segment, Message}));
 }
 
-void TReader::ReadProperty(TPersistent* Instance, TPathSequence& Sequence) {
-  const std::string_view path = FIn.ReadShortString();
+// One loop for all of an instance's properties, the path matching inlined in it: a
+// document holds about fifty per control.
+void TReader::ReadProperties(TPersistent* Instance, TPathSequence& Sequence) {
+  while (FIn.PeekByte() != 0) ReadProperty(Instance, Sequence);
+}
+
+inline __attribute__((always_inline)) void TReader::ReadProperty(TPersistent* Instance, TPathSequence& Sequence) {
+  // With the path, its tag and the longest integer inside the input, they are read
+  // without a check per read.
+  const std::uint8_t* at = FIn.Cursor();
+  const std::size_t length = FIn.PeekByte();
+  const bool roomy = FIn.Remaining() >= length + 6;
+  std::string_view path;
+  if (roomy) {
+    path = std::string_view(reinterpret_cast<const char*>(at + 1), length);
+    FIn.Advance(length + 1);
+  } else {
+    path = FIn.ReadShortString();
+  }
   const std::vector<TResolvedPath>& known = Sequence.Paths;
   const std::size_t next = Sequence.Next;
   const std::size_t end = std::min(known.size(), next + 2);
@@ -183,7 +217,7 @@ void TReader::ReadProperty(TPersistent* Instance, TPathSequence& Sequence) {
       // Most values are integers and booleans: set here, the rest out of line.
       const TValueType tag = FIn.ReadValueType();
       if (prop.Kind == TPropertyKind::Integer && tag >= vaInt8 && tag <= vaInt32)
-        prop.SetOrd(*target, FIn.ReadIntegerData(tag));
+        prop.SetOrd(*target, roomy ? IntegerDataAt(FIn, tag) : FIn.ReadIntegerData(tag));
       else if (prop.Kind == TPropertyKind::Boolean && (tag == vaFalse || tag == vaTrue))
         prop.SetOrd(*target, tag == vaTrue);
       else

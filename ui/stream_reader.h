@@ -69,6 +69,7 @@ class TReader {
   };
   static void FindTexts(TPersistent& Object, TPropPath& Prefix, std::vector<TPropPath>& Out);
   static void ClearTexts(TPersistent& Instance, const std::vector<TPropPath>& Texts);
+  void ReadProperties(TPersistent* Instance, TPathSequence& Sequence);
   void ReadProperty(TPersistent* Instance, TPathSequence& Sequence);
   // A path not matched in sequence: looked up segment by segment, and remembered when
   // it extends the sequence.
