@@ -23,6 +23,9 @@ struct WideKernels {
   // Whole rectangles, so a row costs no call; the pixels done of every row.
   int (*blendRowsNormal)(const std::uint32_t* const*, std::uint32_t* const*, int, int);
   int (*blendRowsPremultiplied)(const std::uint32_t* const*, std::uint32_t* const*, int, int);
+  int (*blendRowsModulatedNormal)(const std::uint32_t*, const std::uint32_t* const*, std::uint32_t* const*, int, int);
+  int (*blendRowsModulatedPremultiplied)(const std::uint32_t*, const std::uint32_t* const*, std::uint32_t* const*, int,
+                                         int);
   int (*blendRowsConstantNormal)(const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int);
   int (*blendRowsConstantPremultiplied)(const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int);
   int (*fill)(std::uint32_t*, std::uint32_t, int);
@@ -39,6 +42,8 @@ constexpr WideKernels kNarrow = {
     [](std::uint32_t, std::uint32_t*, int) { return 0; },
     [](const std::uint32_t* const*, std::uint32_t* const*, int, int) { return 0; },
     [](const std::uint32_t* const*, std::uint32_t* const*, int, int) { return 0; },
+    [](const std::uint32_t*, const std::uint32_t* const*, std::uint32_t* const*, int, int) { return 0; },
+    [](const std::uint32_t*, const std::uint32_t* const*, std::uint32_t* const*, int, int) { return 0; },
     [](const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int) { return 0; },
     [](const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int) { return 0; },
     [](std::uint32_t*, std::uint32_t, int) { return 0; },
@@ -51,6 +56,8 @@ constexpr WideKernels kAvx2 = {&avx2::BlendNormal,
                                &avx2::BlendConstantPremultiplied,
                                &avx2::BlendRowsNormal,
                                &avx2::BlendRowsPremultiplied,
+                               &avx2::BlendRowsModulatedNormal,
+                               &avx2::BlendRowsModulatedPremultiplied,
                                &avx2::BlendRowsConstantNormal,
                                &avx2::BlendRowsConstantPremultiplied,
                                &avx2::Fill,
@@ -63,6 +70,8 @@ constexpr WideKernels kAvx512 = {&avx512::BlendNormal,
                                  &avx512::BlendConstantPremultiplied,
                                  &avx512::BlendRowsNormal,
                                  &avx512::BlendRowsPremultiplied,
+                               &avx512::BlendRowsModulatedNormal,
+                               &avx512::BlendRowsModulatedPremultiplied,
                                  &avx512::BlendRowsConstantNormal,
                                  &avx512::BlendRowsConstantPremultiplied,
                                  &avx512::Fill,
@@ -162,11 +171,21 @@ inline __m128i Blend4(__m128i s, __m128i d) {
   return _mm_or_si128(_mm_andnot_si128(kAlphaMask, colour), _mm_and_si128(kAlphaMask, alpha));
 }
 
-template <bool Premultiplied>
-void BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count) {
+inline __m128i Mul255x8(__m128i a, __m128i b) { return Div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128))); }
+
+inline __m128i Modulate4(__m128i p, __m128i c) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_packus_epi16(Mul255x8(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(c, zero)),
+                          Mul255x8(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(c, zero)));
+}
+
+// The texels at src over dst, times tint per channel when Tinted.
+template <bool Premultiplied, bool Tinted = false>
+void BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count, __m128i tint = _mm_setzero_si128()) {
   int i = 0;
   for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if constexpr (Tinted) s = Modulate4(s, tint);
     const __m128i alphas = _mm_and_si128(s, kAlphaMask);
     // A source that adds nothing leaves the target as it is: no alpha straight, nothing at
     // all premultiplied (where the colour is added whatever the alpha).
@@ -180,7 +199,8 @@ void BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Blend4<Premultiplied>(s, d));
   }
   for (; i < count; ++i) {
-    const __m128i s = _mm_cvtsi32_si128(static_cast<int>(src[i]));
+    __m128i s = _mm_cvtsi32_si128(static_cast<int>(src[i]));
+    if constexpr (Tinted) s = Modulate4(s, tint);
     const __m128i d = _mm_cvtsi32_si128(static_cast<int>(dst[i]));
     dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(Blend4<Premultiplied>(s, d)));
   }
@@ -477,24 +497,62 @@ void BlendRectConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
 
 }  // namespace
 
+namespace {
+
+// Source-over of rows, times a colour a row when Tinted: the widest kernel, then the
+// 128-bit code for what it left of each row.
+template <bool Premultiplied, bool Tinted, class Wide>
+void SourceOverRows(Wide wide, const std::uint32_t* colors, const std::uint32_t* const* src, std::uint32_t* const* dst,
+                    int count, int rows) {
+  const int done = wide();
+  if (done == count) return;
+  for (int r = 0; r < rows; ++r)
+    BlendLoop<Premultiplied, Tinted>(src[r] + done, dst[r] + done, count - done,
+                                     _mm_set1_epi32(Tinted ? static_cast<int>(colors[r]) : 0));
+}
+
+}  // namespace
+
 void BlendRows(const BlendSetup& setup, const std::uint32_t* const* src, std::uint32_t* const* dst, int count,
                int rows) {
   switch (setup.mode) {
-    case BlendSetup::Mode::Normal: {
-      const int done = Wide().blendRowsNormal(src, dst, count, rows);
-      if (done < count)
-        for (int r = 0; r < rows; ++r) BlendLoop<false>(src[r] + done, dst[r] + done, count - done);
+    case BlendSetup::Mode::Normal:
+      SourceOverRows<false, false>([&] { return Wide().blendRowsNormal(src, dst, count, rows); }, nullptr, src, dst,
+                                   count, rows);
       return;
-    }
-    case BlendSetup::Mode::NormalPremultiplied: {
-      const int done = Wide().blendRowsPremultiplied(src, dst, count, rows);
-      if (done < count)
-        for (int r = 0; r < rows; ++r) BlendLoop<true>(src[r] + done, dst[r] + done, count - done);
+    case BlendSetup::Mode::NormalPremultiplied:
+      SourceOverRows<true, false>([&] { return Wide().blendRowsPremultiplied(src, dst, count, rows); }, nullptr, src,
+                                  dst, count, rows);
       return;
-    }
     default:
       for (int r = 0; r < rows; ++r) BlendSpan(setup, src[r], dst[r], count);
       return;
+  }
+}
+
+void BlendRowsModulated(const BlendSetup& setup, const std::uint32_t* colors, const std::uint32_t* const* src,
+                        std::uint32_t* const* dst, int count, int rows) {
+  switch (setup.mode) {
+    case BlendSetup::Mode::Normal:
+      SourceOverRows<false, true>([&] { return Wide().blendRowsModulatedNormal(colors, src, dst, count, rows); },
+                                  colors, src, dst, count, rows);
+      return;
+    case BlendSetup::Mode::NormalPremultiplied:
+      SourceOverRows<true, true>([&] { return Wide().blendRowsModulatedPremultiplied(colors, src, dst, count, rows); },
+                                 colors, src, dst, count, rows);
+      return;
+    default: {
+      // The other blends read the modulated row from a copy, a piece at a time.
+      std::uint32_t piece[256];
+      for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < count; i += 256) {
+          const int n = std::min(256, count - i);
+          std::memcpy(piece, src[r] + i, sizeof(std::uint32_t) * std::size_t(n));
+          ModulateSpan(piece, colors[r], n);
+          BlendSpan(setup, piece, dst[r] + i, n);
+        }
+      return;
+    }
   }
 }
 
@@ -526,17 +584,6 @@ void BlendRowsConstant(const BlendSetup& setup, const std::uint32_t* colors, std
   }
 }
 
-namespace {
-
-inline __m128i Mul255x8(__m128i a, __m128i b) { return Div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128))); }
-
-inline __m128i Modulate4(__m128i p, __m128i c) {
-  const __m128i zero = _mm_setzero_si128();
-  return _mm_packus_epi16(Mul255x8(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(c, zero)),
-                          Mul255x8(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(c, zero)));
-}
-
-}  // namespace
 
 int BilinearRows(const std::uint32_t* top, const std::uint32_t* bottom, const int* columns, int inner, std::uint32_t wy,
                  std::uint32_t* out, int count) {

@@ -58,6 +58,10 @@ void BlendSpanConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
 // of colors[r] into the row r of a rectangle whose rows lie pitch pixels apart.
 void BlendRows(const BlendSetup& setup, const std::uint32_t* const* src, std::uint32_t* const* dst, int count,
                int rows);
+// BlendRows of the texels src[r] times colors[r] per channel, as ModulateSpan and then
+// BlendRows give it, without a modulated copy of the rows.
+void BlendRowsModulated(const BlendSetup& setup, const std::uint32_t* colors, const std::uint32_t* const* src,
+                        std::uint32_t* const* dst, int count, int rows);
 void BlendRowsConstant(const BlendSetup& setup, const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch,
                        int count, int rows);
 

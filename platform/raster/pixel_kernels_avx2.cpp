@@ -41,12 +41,23 @@ NUVEK_AVX2 inline __m256i Blend8(__m256i s, __m256i d) {
   return _mm256_or_si256(_mm256_andnot_si256(mask, colour), _mm256_and_si256(mask, _mm256_adds_epu8(s, d)));
 }
 
-template <bool Premultiplied>
-NUVEK_AVX2_INLINE int BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count) {
+NUVEK_AVX2_INLINE __m256i Modulate8(__m256i p, __m256i c) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i round = _mm256_set1_epi16(128);
+  const __m256i lo = Div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(c, zero)), round));
+  const __m256i hi = Div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(c, zero)), round));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// The texels at src over dst, times tint per channel when Tinted.
+template <bool Premultiplied, bool Tinted = false>
+NUVEK_AVX2_INLINE int BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count,
+                                __m256i tint = _mm256_setzero_si256()) {
   const __m256i mask = AlphaMask();
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if constexpr (Tinted) s = Modulate8(s, tint);
     // A source that adds nothing leaves the target as it is: no alpha straight, nothing at
     // all premultiplied (where the colour is added whatever the alpha).
     const __m256i contributes = Premultiplied ? s : _mm256_and_si256(s, mask);
@@ -95,13 +106,6 @@ NUVEK_AVX2_INLINE int FillLoop(std::uint32_t* dst, std::uint32_t value, int coun
   return i;
 }
 
-NUVEK_AVX2 inline __m256i Modulate8(__m256i p, __m256i c) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i round = _mm256_set1_epi16(128);
-  const __m256i lo = Div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(c, zero)), round));
-  const __m256i hi = Div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(c, zero)), round));
-  return _mm256_packus_epi16(lo, hi);
-}
 
 }  // namespace
 
@@ -148,6 +152,20 @@ NUVEK_AVX2 int BlendRowsLoop(const std::uint32_t* const* src, std::uint32_t* con
   return count & ~7;
 }
 
+template <bool Premultiplied>
+NUVEK_AVX2 int BlendRowsModulatedLoop(const std::uint32_t* colors, const std::uint32_t* const* src,
+                                      std::uint32_t* const* dst, int count, int rows) {
+  if (count < 8) return 0;
+  for (int r = 0; r < rows; ++r) {
+    if (r + kAhead < rows) {
+      Prefetch(src[r + kAhead], count);
+      Prefetch(dst[r + kAhead], count);
+    }
+    BlendLoop<Premultiplied, true>(src[r], dst[r], count, _mm256_set1_epi32(static_cast<int>(colors[r])));
+  }
+  return count & ~7;
+}
+
 // A straight source of no alpha leaves a row as it is and an opaque one covers it, as the
 // blend equation gives.
 template <bool Premultiplied>
@@ -174,6 +192,14 @@ int BlendRowsNormal(const std::uint32_t* const* src, std::uint32_t* const* dst, 
 }
 int BlendRowsPremultiplied(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
   return BlendRowsLoop<true>(src, dst, count, rows);
+}
+int BlendRowsModulatedNormal(const std::uint32_t* colors, const std::uint32_t* const* src, std::uint32_t* const* dst,
+                             int count, int rows) {
+  return BlendRowsModulatedLoop<false>(colors, src, dst, count, rows);
+}
+int BlendRowsModulatedPremultiplied(const std::uint32_t* colors, const std::uint32_t* const* src,
+                                    std::uint32_t* const* dst, int count, int rows) {
+  return BlendRowsModulatedLoop<true>(colors, src, dst, count, rows);
 }
 int BlendRowsConstantNormal(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count, int rows) {
   return BlendRowsConstantLoop<false>(colors, dst, pitch, count, rows);

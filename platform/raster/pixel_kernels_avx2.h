@@ -19,6 +19,10 @@ int BlendConstantNormal(std::uint32_t src, std::uint32_t* dst, int count);
 int BlendConstantPremultiplied(std::uint32_t src, std::uint32_t* dst, int count);
 int BlendRowsNormal(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows);
 int BlendRowsPremultiplied(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows);
+int BlendRowsModulatedNormal(const std::uint32_t* colors, const std::uint32_t* const* src, std::uint32_t* const* dst,
+                             int count, int rows);
+int BlendRowsModulatedPremultiplied(const std::uint32_t* colors, const std::uint32_t* const* src,
+                                    std::uint32_t* const* dst, int count, int rows);
 int BlendRowsConstantNormal(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count, int rows);
 int BlendRowsConstantPremultiplied(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count,
                                    int rows);

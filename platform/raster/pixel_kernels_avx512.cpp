@@ -59,11 +59,28 @@ NUVEK_AVX512_INLINE __m512i Blend16(const Lanes& k, __m512i s, __m512i d) {
   return _mm512_ternarylogic_epi32(AlphaMask(), _mm512_adds_epu8(s, d), colour, 0xCA);
 }
 
-// Blends the lanes of `lanes` at dst + i; sources that add nothing leave the target
-// untouched and opaque straight sources are stored as they are.
-template <bool Premultiplied>
-NUVEK_AVX512_INLINE void BlendGroup(const Lanes& k, const std::uint32_t* src, std::uint32_t* dst, __mmask16 lanes) {
-  const __m512i s = _mm512_maskz_loadu_epi32(lanes, src);
+// Texels times one colour per channel, round(t * c / 255); the colour's even and odd
+// bytes are split once.
+struct Tint {
+  __m512i even, odd;
+  NUVEK_AVX512_INLINE Tint(const Lanes& k, __m512i c)
+      : even(_mm512_and_si512(c, k.low)), odd(_mm512_srli_epi16(c, 8)) {}
+};
+
+NUVEK_AVX512_INLINE __m512i Modulate16(const Lanes& k, const Tint& c, __m512i p) {
+  const __m512i even = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(p, k.low), c.even), k.round);
+  const __m512i odd = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(p, 8), c.odd), k.round);
+  return Join(k, even, odd);
+}
+
+// Blends the lanes of `lanes` at dst + i from the texels at src, times the tint when there
+// is one; sources that add nothing leave the target untouched and opaque straight sources
+// are stored as they are.
+template <bool Premultiplied, bool Tinted = false>
+NUVEK_AVX512_INLINE void BlendGroup(const Lanes& k, const std::uint32_t* src, std::uint32_t* dst, __mmask16 lanes,
+                                    const Tint* tint = nullptr) {
+  __m512i s = _mm512_maskz_loadu_epi32(lanes, src);
+  if constexpr (Tinted) s = Modulate16(k, *tint, s);
   const __m512i mask = AlphaMask();
   const __mmask16 contributes = Premultiplied ? _mm512_test_epi32_mask(s, s) : _mm512_test_epi32_mask(s, mask);
   if (contributes == 0) return;
@@ -75,11 +92,12 @@ NUVEK_AVX512_INLINE void BlendGroup(const Lanes& k, const std::uint32_t* src, st
   _mm512_mask_storeu_epi32(dst, lanes, Blend16<Premultiplied>(k, s, d));
 }
 
-template <bool Premultiplied>
-NUVEK_AVX512_INLINE void BlendRow(const Lanes& k, const std::uint32_t* src, std::uint32_t* dst, int count) {
+template <bool Premultiplied, bool Tinted = false>
+NUVEK_AVX512_INLINE void BlendRow(const Lanes& k, const std::uint32_t* src, std::uint32_t* dst, int count,
+                                  const Tint* tint = nullptr) {
   int i = 0;
-  for (; i + 16 <= count; i += 16) BlendGroup<Premultiplied>(k, src + i, dst + i, 0xFFFF);
-  if (i < count) BlendGroup<Premultiplied>(k, src + i, dst + i, Tail(i, count));
+  for (; i + 16 <= count; i += 16) BlendGroup<Premultiplied, Tinted>(k, src + i, dst + i, 0xFFFF, tint);
+  if (i < count) BlendGroup<Premultiplied, Tinted>(k, src + i, dst + i, Tail(i, count), tint);
 }
 
 template <bool Premultiplied>
@@ -107,6 +125,21 @@ NUVEK_AVX512 int BlendRowsLoop(const std::uint32_t* const* src, std::uint32_t* c
       Prefetch(dst[r + kAhead], count);
     }
     BlendRow<Premultiplied>(k, src[r], dst[r], count);
+  }
+  return count;
+}
+
+template <bool Premultiplied>
+NUVEK_AVX512 int BlendRowsModulatedLoop(const std::uint32_t* colors, const std::uint32_t* const* src,
+                                        std::uint32_t* const* dst, int count, int rows) {
+  const Lanes k;
+  for (int r = 0; r < rows; ++r) {
+    if (r + kAhead < rows) {
+      Prefetch(src[r + kAhead], count);
+      Prefetch(dst[r + kAhead], count);
+    }
+    const Tint tint(k, _mm512_set1_epi32(static_cast<int>(colors[r])));
+    BlendRow<Premultiplied, true>(k, src[r], dst[r], count, &tint);
   }
   return count;
 }
@@ -178,14 +211,6 @@ NUVEK_AVX512 int BlendRowsConstantLoop(const std::uint32_t* colors, std::uint32_
   return count;
 }
 
-NUVEK_AVX512_INLINE __m512i Modulate16(__m512i p, __m512i c) {
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i round = _mm512_set1_epi16(128);
-  const __m512i lo = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(p, zero), _mm512_unpacklo_epi8(c, zero)), round), _mm512_set1_epi16(257));
-  const __m512i hi = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(p, zero), _mm512_unpackhi_epi8(c, zero)), round), _mm512_set1_epi16(257));
-  return _mm512_packus_epi16(lo, hi);
-}
-
 }  // namespace
 
 bool Supported() {
@@ -212,6 +237,14 @@ int BlendRowsNormal(const std::uint32_t* const* src, std::uint32_t* const* dst, 
 int BlendRowsPremultiplied(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
   return BlendRowsLoop<true>(src, dst, count, rows);
 }
+int BlendRowsModulatedNormal(const std::uint32_t* colors, const std::uint32_t* const* src, std::uint32_t* const* dst,
+                             int count, int rows) {
+  return BlendRowsModulatedLoop<false>(colors, src, dst, count, rows);
+}
+int BlendRowsModulatedPremultiplied(const std::uint32_t* colors, const std::uint32_t* const* src,
+                                    std::uint32_t* const* dst, int count, int rows) {
+  return BlendRowsModulatedLoop<true>(colors, src, dst, count, rows);
+}
 int BlendRowsConstantNormal(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count, int rows) {
   return BlendRowsConstantLoop<false>(colors, dst, pitch, count, rows);
 }
@@ -226,24 +259,26 @@ NUVEK_AVX512 int Fill(std::uint32_t* dst, std::uint32_t value, int count) {
 }
 
 NUVEK_AVX512 int Modulate(std::uint32_t* pixels, std::uint32_t color, int count) {
-  const __m512i c = _mm512_set1_epi32(static_cast<int>(color));
+  const Lanes k;
+  const Tint c(k, _mm512_set1_epi32(static_cast<int>(color)));
   int i = 0;
-  for (; i + 16 <= count; i += 16) _mm512_storeu_si512(pixels + i, Modulate16(_mm512_loadu_si512(pixels + i), c));
+  for (; i + 16 <= count; i += 16) _mm512_storeu_si512(pixels + i, Modulate16(k, c, _mm512_loadu_si512(pixels + i)));
   if (i < count) {
     const __mmask16 lanes = Tail(i, count);
-    _mm512_mask_storeu_epi32(pixels + i, lanes, Modulate16(_mm512_maskz_loadu_epi32(lanes, pixels + i), c));
+    _mm512_mask_storeu_epi32(pixels + i, lanes, Modulate16(k, c, _mm512_maskz_loadu_epi32(lanes, pixels + i)));
   }
   return count;
 }
 
 NUVEK_AVX512 int ModulateVarying(std::uint32_t* pixels, const std::uint32_t* colors, int count) {
+  const Lanes k;
   int i = 0;
   for (; i + 16 <= count; i += 16)
-    _mm512_storeu_si512(pixels + i, Modulate16(_mm512_loadu_si512(pixels + i), _mm512_loadu_si512(colors + i)));
+    _mm512_storeu_si512(pixels + i, Modulate16(k, Tint(k, _mm512_loadu_si512(colors + i)), _mm512_loadu_si512(pixels + i)));
   if (i < count) {
     const __mmask16 lanes = Tail(i, count);
-    _mm512_mask_storeu_epi32(pixels + i, lanes, Modulate16(_mm512_maskz_loadu_epi32(lanes, pixels + i),
-                                                           _mm512_maskz_loadu_epi32(lanes, colors + i)));
+    _mm512_mask_storeu_epi32(pixels + i, lanes, Modulate16(k, Tint(k, _mm512_maskz_loadu_epi32(lanes, colors + i)),
+                                                           _mm512_maskz_loadu_epi32(lanes, pixels + i)));
   }
   return count;
 }

@@ -42,9 +42,8 @@ void PixelStage::BeginPrimitive() {
   if (colorConstant) constColor = ColorAt(0.5f, 0.5f);
   if (ps->recognised == Recognised::Color) {
     rowPath = RowPath::SolidRows;
-  } else if (fastFetch && ps->recognised == Recognised::TextureModulate && OneTexelPerPixel() &&
-             (!colorConstant || constColor == 0xFFFFFFFFu)) {
-    rowPath = RowPath::WhiteImage;
+  } else if (fastFetch && ps->recognised == Recognised::TextureModulate && OneTexelPerPixel()) {
+    rowPath = RowPath::Image;
   }
 }
 
@@ -323,8 +322,8 @@ void PixelStage::ShadeRectangle(int y0, int y1, int x0, int x1) {
       SolidRectangle(y0, y1, x0, x1);
       return;
     }
-    if (rowPath == RowPath::WhiteImage) {
-      WhiteImageRectangle(y0, y1, x0, x1);
+    if (rowPath == RowPath::Image) {
+      ImageRectangle(y0, y1, x0, x1);
       return;
     }
   }
@@ -341,13 +340,24 @@ void PixelStage::SolidRectangle(int y0, int y1, int x0, int x1) {
   }
 }
 
-void PixelStage::WhiteImageRectangle(int y0, int y1, int x0, int x1) {
+void PixelStage::ImageRectangle(int y0, int y1, int x0, int x1) {
   const bool columnsRepeat = planes[ps->texCoordInput][0].dy == 0.0f;
   const int tx0 = columnsRepeat ? OneToOneColumn(y0, x0, x1) : -1;
   const std::uint32_t* src[kRowBatch];
   std::uint32_t* dst[kRowBatch];
+  std::uint32_t colors[kRowBatch];
   int rows = 0;
-  // All white over the same columns: the texel rows of a batch of rows at once.
+  bool white = true;
+  // White rows blend the texels themselves, others blend them times their colour.
+  auto blendRows = [&] {
+    if (white)
+      BlendRows(blend, src, dst, x1 - x0, rows);
+    else
+      BlendRowsModulated(blend, colors, src, dst, x1 - x0, rows);
+    rows = 0;
+    white = true;
+  };
+  // One colour over the same columns: the texel rows of a batch of rows at once.
   if (colorConstant && tx0 >= 0) {
     const TexLevel& level = textures[0].levels[0];
     int texelRows[kRowBatch];
@@ -355,35 +365,33 @@ void PixelStage::WhiteImageRectangle(int y0, int y1, int x0, int x1) {
       const int count = std::min(kRowBatch, y1 - y);
       TexelRows(planes[ps->texCoordInput][1], static_cast<float>(x0) + 0.5f, y, count, level.height, fetchLinear,
                 texelRows);
-      rows = 0;
       for (int r = 0; r < count; ++r) {
         if (texelRows[r] < 0) {
           Shade(y + r, x0, x1);
           continue;
         }
         src[rows] = reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(texelRows[r]) * level.pitch) + tx0;
+        colors[rows] = constColor;
         dst[rows++] = TargetRow(y + r, x0);
       }
-      BlendRows(blend, src, dst, x1 - x0, rows);
+      white = constColor == 0xFFFFFFFFu;
+      blendRows();
     }
     return;
   }
   for (int y = y0; y < y1; ++y) {
-    const std::uint32_t* texels = nullptr;
-    if (colorConstant || RowColor(x0, y) == 0xFFFFFFFFu)
-      texels = TexelsFrom(y, x0, columnsRepeat ? tx0 : OneToOneColumn(y, x0, x1));
+    const std::uint32_t* texels = TexelsFrom(y, x0, columnsRepeat ? tx0 : OneToOneColumn(y, x0, x1));
     if (!texels) {
       Shade(y, x0, x1);
       continue;
     }
     src[rows] = texels;
+    colors[rows] = RowColor(x0, y);
+    white = white && colors[rows] == 0xFFFFFFFFu;
     dst[rows] = TargetRow(y, x0);
-    if (++rows == kRowBatch) {
-      BlendRows(blend, src, dst, x1 - x0, rows);
-      rows = 0;
-    }
+    if (++rows == kRowBatch) blendRows();
   }
-  if (rows > 0) BlendRows(blend, src, dst, x1 - x0, rows);
+  if (rows > 0) blendRows();
 }
 
 void PixelStage::Shade(int y, int x0, int x1) {
@@ -401,7 +409,7 @@ void PixelStage::Shade(int y, int x0, int x1) {
       return;
     }
     // An image at its own size in white: blend straight from the texture.
-    if (rowPath == RowPath::WhiteImage && alphaRef == 0 && RowColor(x0, y) == 0xFFFFFFFFu) {
+    if (rowPath == RowPath::Image && alphaRef == 0 && RowColor(x0, y) == 0xFFFFFFFFu) {
       if (const std::uint32_t* texels = OneToOneTexels(y, x0, x1)) {
         BlendSpan(blend, texels, dst, x1 - x0);
         return;

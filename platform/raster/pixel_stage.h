@@ -71,7 +71,7 @@ struct PixelStage : PixelConfig {
   enum class RowPath {
     General,
     SolidRows,   // recognised colour program, colour constant along each row
-    WhiteImage,  // texel * colour with one texel per pixel along rows: white rows blend the texels
+    Image,       // texel * colour with one texel per pixel along rows, the colour constant along each
   };
   RowPath rowPath = RowPath::General;
   bool colorConstant = false;  // the colour is the same everywhere: constColor
@@ -163,7 +163,7 @@ struct PixelStage : PixelConfig {
   }
 
   void SolidRectangle(int y0, int y1, int x0, int x1);
-  void WhiteImageRectangle(int y0, int y1, int x0, int x1);
+  void ImageRectangle(int y0, int y1, int x0, int x1);
 
   void Shade(int y, int x0, int x1);
 

@@ -206,6 +206,13 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
   if (raster::SetKernelWidth(raster::KernelWidth::Avx2)) widths.push_back(raster::KernelWidth::Avx2);
   if (raster::SetKernelWidth(raster::KernelWidth::Avx512)) widths.push_back(raster::KernelWidth::Avx512);
   const raster::KernelWidth initial = widths.back();
+  // Texel times colour per channel.
+  auto modulated = [](std::uint32_t p, std::uint32_t c) {
+    return raster::Pack(raster::Mul255(raster::ChannelR(p), raster::ChannelR(c)),
+                        raster::Mul255(raster::ChannelG(p), raster::ChannelG(c)),
+                        raster::Mul255(raster::ChannelB(p), raster::ChannelB(c)),
+                        raster::Mul255(raster::ChannelA(p), raster::ChannelA(c)));
+  };
   std::mt19937 rng(7);
   std::vector<std::uint32_t> s(4099), t(4099);
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -238,13 +245,14 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
         raster::BlendSpanConstant(setup, colour, span.data(), static_cast<int>(span.size()));
         for (std::size_t i = 0; i < span.size(); ++i) ASSERT_EQ(span[i], raster::BlendPixel(rd, colour, t[i])) << i;
       }
-      // Rectangles at once: rows of sources and rows of one colour each (none, full and
-      // partial alpha), from a single pixel to past two vectors, the rows apart in memory;
-      // what lies beyond a row stays as it was.
+      // Rectangles at once: rows of sources, of sources times a colour a row (white among
+      // them) and of one colour each (none, full and partial alpha), from a single pixel to
+      // past two vectors, the rows apart in memory; what lies beyond a row stays as it was.
       for (int count : {1, 7, 8, 9, 16, 17, 33, 120}) {
         constexpr int kRows = 6, kPitch = 131;
         const std::uint32_t colours[kRows] = {s[1], 0x00402010u, 0xFF204080u, 0x80FF4020u, s[2], 0xFEFFFFFFu};
-        std::vector<std::uint32_t> solid(t.begin(), t.begin() + kRows * kPitch), textured = solid;
+        const std::uint32_t tints[kRows] = {0xFFFFFFFFu, 0x80FF4020u, s[3], 0xFFFFFF00u, 0x00FFFFFFu, 0xFE80C0FFu};
+        std::vector<std::uint32_t> solid(t.begin(), t.begin() + kRows * kPitch), textured = solid, tinted = solid;
         const std::uint32_t* from[kRows];
         std::uint32_t* to[kRows];
         for (int r = 0; r < kRows; ++r) {
@@ -253,6 +261,8 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
         }
         raster::BlendRowsConstant(setup, colours, solid.data(), kPitch, count, kRows);
         raster::BlendRows(setup, from, to, count, kRows);
+        for (int r = 0; r < kRows; ++r) to[r] = tinted.data() + r * kPitch;
+        raster::BlendRowsModulated(setup, tints, from, to, count, kRows);
         for (int r = 0; r < kRows; ++r)
           for (int i = 0; i < kPitch; ++i) {
             const std::uint32_t before = t[std::size_t(r) * kPitch + i];
@@ -260,6 +270,9 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
                 << count << " pixels, row " << r << ", pixel " << i;
             ASSERT_EQ(textured[std::size_t(r) * kPitch + i], i < count ? raster::BlendPixel(rd, from[r][i], before) : before)
                 << count << " pixels, row " << r << ", pixel " << i;
+            ASSERT_EQ(tinted[std::size_t(r) * kPitch + i],
+                      i < count ? raster::BlendPixel(rd, modulated(from[r][i], tints[r]), before) : before)
+                << count << " pixels, tinted row " << r << ", pixel " << i;
           }
       }
     }
@@ -290,13 +303,6 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
           ASSERT_EQ(span[i], raster::BlendPixel(rd, colour, targets[i])) << std::hex << colour << " over " << targets[i];
       }
     }
-    // Texel times colour per channel.
-    auto modulated = [](std::uint32_t p, std::uint32_t c) {
-      return raster::Pack(raster::Mul255(raster::ChannelR(p), raster::ChannelR(c)),
-                           raster::Mul255(raster::ChannelG(p), raster::ChannelG(c)),
-                           raster::Mul255(raster::ChannelB(p), raster::ChannelB(c)),
-                           raster::Mul255(raster::ChannelA(p), raster::ChannelA(c)));
-    };
     std::vector<std::uint32_t> one(s.begin(), s.begin() + 45), each = one;
     raster::ModulateSpan(one.data(), 0x80FF4020u, static_cast<int>(one.size()));
     raster::ModulateSpanVarying(each.data(), t.data(), static_cast<int>(each.size()));
@@ -672,7 +678,9 @@ TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
       image(46, 48, 16, 12, 8, -1.25f, 1, kWhite, kWhite),      // starting just above the top
       image(-6, 40, 20, 16, 4, 4, 1, kWhite, kWhite),           // clipped by the target
       image(3, 24, 16, 20, 2, 6, 1, kWhite, 0xFF80FFFFu),       // rows turning from white
-      image(50, 30, 16, 16, 0, 0, 1, 0xFFFFFF80u, 0xFFFFFF80u)  // not white at all
+      image(50, 30, 16, 16, 0, 0, 1, 0xFFFFFF80u, 0xFFFFFF80u),  // not white at all
+      image(1, 45, 37, 17, 3, 9, 1, 0x80FF8040u, 0x80FF8040u),    // one translucent colour
+      image(26, 44, 35, 19, 1, 5, 1, 0xC0FF8040u, 0x40FFFFFFu)     // a translucent gradient
   };
   D3D11_RENDER_TARGET_BLEND_DESC normal, premultiplied, copy;
   normal.BlendEnable = premultiplied.BlendEnable = 1;
