@@ -3,23 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/raster/draw_queue.h"
 #include "platform/raster/draw_record.h"
 #include "platform/raster/worker_pool.h"
 
 namespace nuvek::raster {
 
-namespace {
-
-// Work is cut into pieces of these sizes so a big draw spreads over the threads.
-constexpr std::size_t kVertexChunk = 2048;
-constexpr std::size_t kPrimChunk = 1024;
-
-}  // namespace
-
 // Rasterizes primitives [first, last] of a recorded draw into the rows of a band.
 void DrawPipeline::Execute(const DrawRecord& rec, int band, std::size_t first, std::size_t last,
                            std::vector<std::uint32_t>& scratch) const {
-  const int bandTop = band * FBandHeight, bandBottom = bandTop + FBandHeight;
+  // The last band takes every row below it, whatever the target's height.
+  const int bandTop = band * FBandHeight;
+  const int bandBottom = band + 1 == FBandCount ? rec.clip.bottom : bandTop + FBandHeight;
   DrawState ds;
   ds.clip = rec.clip;
   ds.clip.top = std::max(ds.clip.top, bandTop);
@@ -82,119 +77,12 @@ void DrawPipeline::SetWorkerThreads(int count) {
   count = std::clamp(count, 0, 64);
   if (count == WorkerThreads()) return;
   FPool = count > 0 ? std::make_unique<WorkerPool>(count) : nullptr;
+  FStream = count > 0 ? std::make_unique<QueueStream>() : nullptr;
   FScratch.resize(std::size_t(count) + 1);
+  // Records are read by the threads while the caller adds more: they never move.
+  FRecords.reserve(kMaxRecords + 1);
 }
 
 int DrawPipeline::WorkerThreads() const { return FPool ? FPool->Threads() : 0; }
-
-void DrawPipeline::Draw(const DrawCall& call) {
-  if (FRecordCount == FRecords.size()) FRecords.push_back(std::make_unique<DrawRecord>());
-  DrawRecord& rec = *FRecords[FRecordCount];
-  if (!Record(call, rec)) {
-    // Whatever the failed draw took at the end of the stores is free again.
-    if (FRecordCount == 0) FScreenCount = FScreenFloats = FSlotCount = FCopyBytes = FPrimCount = 0;
-    return;
-  }
-  ++FRecordCount;
-  // Without workers every draw is drawn at once (as is a draw that could not be queued);
-  // with them the queue is bounded so its memory stays small.
-  if (!FPool || !rec.vj.range || FRecordCount >= 1024 || FScreenCount >= (std::size_t(1) << 18)) Finish();
-}
-
-void DrawPipeline::RunVertexPieces(void* self, int group, int) {
-  auto& p = *static_cast<DrawPipeline*>(self);
-  const Group g = p.FVertexGroups[group];
-  for (std::uint32_t i = g.first; i < g.last; ++i) {
-    const Piece& v = p.FVertexPieces[i];
-    p.ShadeVertices(*p.FRecords[v.record], v.begin, v.end);
-  }
-}
-
-void DrawPipeline::RunSetUpPieces(void* self, int group, int) {
-  auto& p = *static_cast<DrawPipeline*>(self);
-  const Group g = p.FSetUpGroups[group];
-  for (std::uint32_t i = g.first; i < g.last; ++i) {
-    Piece& s = p.FSetUpPieces[i];
-    s.consumesNext =
-        p.SetUp(*p.FRecords[s.record], s.begin, s.end, false, p.FBandRanges.data() + std::size_t(i) * p.FBandCount);
-  }
-}
-
-// Consecutive pieces of about size items per job: a job of tiny draws would have the
-// threads write neighbouring bytes of the stores at once.
-void DrawPipeline::GroupPieces(const std::vector<Piece>& pieces, std::size_t size, std::vector<Group>& groups) {
-  groups.clear();
-  std::size_t items = 0;
-  std::uint32_t first = 0;
-  for (std::uint32_t i = 0; i < pieces.size(); ++i) {
-    items += pieces[i].end - pieces[i].begin;
-    if (items >= size || i + 1 == pieces.size()) {
-      groups.push_back({first, i + 1});
-      first = i + 1;
-      items = 0;
-    }
-  }
-}
-
-void DrawPipeline::RunBand(void* self, int band, int worker) {
-  auto& p = *static_cast<DrawPipeline*>(self);
-  for (std::size_t s = 0; s < p.FSetUpPieces.size(); ++s) {
-    const BandRange& r = p.FBandRanges[s * p.FBandCount + band];
-    if (r.first <= r.last) p.Execute(*p.FRecords[p.FSetUpPieces[s].record], band, r.first, r.last, p.FScratch[worker]);
-  }
-}
-
-void DrawPipeline::Finish() {
-  if (FRecordCount == 0) return;
-  int height = 0;
-  for (std::size_t r = 0; r < FRecordCount; ++r) height = std::max(height, FRecords[r]->clip.bottom);
-  // One band per thread: fewer, taller bands keep the per-band set-up of draws small.
-  FBandCount = FPool ? std::clamp(height / 16, 1, FPool->Threads() + 1) : 1;
-  FBandHeight = (height + FBandCount - 1) / FBandCount;
-  FVertexPieces.clear();
-  FSetUpPieces.clear();
-  for (std::size_t r = 0; r < FRecordCount; ++r) {
-    const DrawRecord& rec = *FRecords[r];
-    for (std::size_t k = 0; k < rec.vj.shaded; k += kVertexChunk)
-      FVertexPieces.push_back({std::uint32_t(r), k, std::min(rec.vj.shaded, k + kVertexChunk), false});
-    for (std::size_t p = 0; p < rec.primitives; p += kPrimChunk)
-      FSetUpPieces.push_back({std::uint32_t(r), p, std::min(rec.primitives, p + kPrimChunk), false});
-  }
-  if (FBandRanges.size() < FSetUpPieces.size() * FBandCount) FBandRanges.resize(FSetUpPieces.size() * FBandCount);
-  if (FPool) {
-    GroupPieces(FVertexPieces, kVertexChunk, FVertexGroups);
-    GroupPieces(FSetUpPieces, kPrimChunk, FSetUpGroups);
-    FPool->Run(static_cast<int>(FVertexGroups.size()), &DrawPipeline::RunVertexPieces, this);
-    FPool->Run(static_cast<int>(FSetUpGroups.size()), &DrawPipeline::RunSetUpPieces, this);
-  } else {
-    FVertexGroups.assign(1, Group{0, std::uint32_t(FVertexPieces.size())});
-    FSetUpGroups.assign(1, Group{0, std::uint32_t(FSetUpPieces.size())});
-    RunVertexPieces(this, 0, 0);
-    RunSetUpPieces(this, 0, 0);
-  }
-  // A rectangle across two set-up pieces of a draw: the later piece starts one primitive on.
-  for (std::size_t s = 0; s + 1 < FSetUpPieces.size(); ++s) {
-    Piece& next = FSetUpPieces[s + 1];
-    if (FSetUpPieces[s].consumesNext && next.record == FSetUpPieces[s].record)
-      next.consumesNext = SetUp(*FRecords[next.record], next.begin, next.end, true,
-                                FBandRanges.data() + (s + 1) * FBandCount);
-  }
-  if (FBandCount > 1) {
-    // Every worker's span memory is made ready here: a thread that joins the rounds only
-    // after a while (it stood down under load) would otherwise allocate in a warm frame.
-    int width = 0;
-    for (std::size_t r = 0; r < FRecordCount; ++r) width = std::max(width, FRecords[r]->pixel.target.width);
-    for (std::vector<std::uint32_t>& scratch : FScratch)
-      if (scratch.size() < std::size_t(width) * 2) scratch.resize(std::size_t(width) * 2);
-    FPool->Run(FBandCount, &DrawPipeline::RunBand, this, WorkerPool::Affinity::PerWorker);
-  }
-  else
-    RunBand(this, 0, 0);
-  for (IUnknown* object : FKept) object->Release();
-  FKept.clear();
-  FRecordCount = 0;
-  FTexturesUsed = 0;
-  FScreenCount = FScreenFloats = FSlotCount = FCopyBytes = FPrimCount = 0;
-}
 
 }  // namespace nuvek::raster

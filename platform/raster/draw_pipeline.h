@@ -5,12 +5,14 @@
 // own state into a DrawCall; the pipeline knows nothing of either API.
 //
 // With worker threads, Draw only records the draw: its state, its indices and a copy of
-// the vertex data it reads. Finish then runs the queue in three rounds on the workers and
-// the caller: the vertex stage in pieces, the primitive set-up (which also notes the
-// horizontal bands of the target each primitive may touch), and rasterization band by
-// band. Bands only split rows and each draws its primitives in order, so the pixels are
-// the same as drawing each draw at once.
+// the vertex data it reads. Every few draws the recorded ones are handed to the workers as
+// a batch while the caller goes on recording: the workers shade its vertices, set up its
+// primitives (noting the horizontal bands of the target each may touch) and then draw it
+// band by band. Each band draws the batches in order, one thread at a time, and bands only
+// split rows, so the pixels are the same as drawing each draw at once. Finish hands over
+// the rest and works with the threads until every band has drawn every batch.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -123,6 +125,7 @@ void SetFixedRowSampling(bool enabled);
 
 struct DrawRecord;
 struct PrimInfo;
+struct QueueStream;
 struct TextureState;
 class WorkerPool;
 
@@ -148,9 +151,6 @@ class DrawPipeline {
     std::size_t begin, end;
     bool consumesNext;  // set-up: its last primitive is drawn with the next piece's first
   };
-  struct Group {
-    std::uint32_t first, last;  // pieces [first, last) run as one job
-  };
   struct BandRange {
     std::uint32_t first, last;  // primitives of a set-up piece that may touch a band; first > last: none
   };
@@ -165,10 +165,24 @@ class DrawPipeline {
   void Execute(const DrawRecord& record, int band, std::size_t first, std::size_t last,
                std::vector<std::uint32_t>& scratch) const;
   void Keep(IUnknown* object);
-  static void GroupPieces(const std::vector<Piece>& pieces, std::size_t size, std::vector<Group>& groups);
-  static void RunVertexPieces(void* self, int group, int worker);
-  static void RunSetUpPieces(void* self, int group, int worker);
-  static void RunBand(void* self, int band, int worker);
+
+  // The queue's hand-over to the workers (draw_queue.cpp).
+  // Whether a draw of call with this many shaded vertices can join the queue without
+  // growing memory the workers read; when not, the next queue reserves more.
+  bool QueueHasRoom(const DrawCall& call, std::size_t shaded);
+  void AddPieces(std::uint32_t record);
+  // Hands the recorded draws not yet handed over to the workers in batches; all: the last
+  // few too, else only full batches.
+  void HandOver(bool all);
+  void StartStream();
+  void CloseBatch(std::size_t records);
+  // Works on the queue until it is drawn; returns how long it waited for other threads.
+  std::chrono::steady_clock::duration Work(int worker);
+  bool RunTask();
+  bool RunBands(int worker);
+  void DrawBatchBand(int batch, int band, int worker);
+  void BatchSetUp(int batch);
+  static void RunWorker(void* self, int job, int worker);
 
   // Scratch memory kept between draws so a warm frame allocates nothing.
   std::vector<std::uint32_t> FIndices;
@@ -186,10 +200,14 @@ class DrawPipeline {
   std::vector<IUnknown*> FKept;  // one reference each, released when the queue has run
   std::size_t FRecordCount = 0;
   std::vector<Piece> FVertexPieces, FSetUpPieces;
-  std::vector<Group> FVertexGroups, FSetUpGroups;
   std::vector<BandRange> FBandRanges;  // per set-up piece, per band
   std::vector<std::vector<std::uint32_t>> FScratch;  // per worker (and the caller) span memory
   std::unique_ptr<WorkerPool> FPool;
+  std::unique_ptr<QueueStream> FStream;  // the hand-over's shared state, with FPool
+  std::size_t FHandedRecords = 0;  // records already in batches
+  std::size_t FHandedVertexPieces = 0, FHandedSetUpPieces = 0;
+  enum class StreamMode { Off, Threads, Alone } FMode = StreamMode::Off;
+  bool FGrowQueue = false;  // a draw found no room: the next hand-over reserves more
   // The last blend description seen and its decoded set-up.
   BlendSetup FBlend;
   BlendDesc FBlendDesc{};

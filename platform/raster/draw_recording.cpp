@@ -155,16 +155,17 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   std::uint32_t minIndex, maxIndex;
   IndexBounds(FIndices.data(), count, minIndex, maxIndex);
   const bool range = std::uint64_t(maxIndex) - minIndex < std::uint64_t(count) * 2 + 64;
+  const std::size_t shaded = range ? std::size_t(maxIndex - minIndex) + 1 : count;
   // A draw whose indices are scattered over a buffer is not worth copying: it runs at once.
+  // One that needs more memory than the queue has runs after the queue.
   const bool queued = FPool && range;
-  if (FPool && !range && FRecordCount > 0) {
+  if (FPool && FRecordCount > 0 && (!range || !QueueHasRoom(call, shaded))) {
     // This record is the one after the queue: once the queue has run it is the first.
     const std::size_t at = FRecordCount;
     Finish();
     std::swap(FRecords[0], FRecords[at]);
   }
   const std::size_t vertexBase = FScreenCount;
-  const std::size_t shaded = range ? std::size_t(maxIndex - minIndex) + 1 : count;
   vj.range = range;
   vj.firstIndex = range ? minIndex : 0;
   vj.shaded = shaded;

@@ -118,7 +118,34 @@ void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
     return;
   }
   const auto start = std::chrono::steady_clock::now();
-  const bool affine = affinity == Affinity::PerWorker && count <= kMaxAffine;
+  Publish(count, job, context, affinity == Affinity::PerWorker && count <= kMaxAffine, active);
+  Work(0);
+  Wait(std::chrono::steady_clock::now() - start, {});
+}
+
+int WorkerPool::Start(int count, Job job, void* context) {
+  FStartedCount = 0;
+  const int active = ActiveThreads();
+  if (count <= 0 || active == 0) return 0;
+  FStartedCount = count;
+  Publish(count, job, context, false, active);
+  return count;
+}
+
+void WorkerPool::Join(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited) {
+  if (FStartedCount == 0) {
+    if (!FThreads.empty()) {
+      FPolicy.RoundAlone();
+      FActive.store(FPolicy.Active(), std::memory_order_relaxed);
+    }
+    return;
+  }
+  Work(0);
+  Wait(own, waited);
+  FStartedCount = 0;
+}
+
+void WorkerPool::Publish(int count, Job job, void* context, bool affine, int active) {
   FJob.store(job, std::memory_order_relaxed);
   FContext.store(context, std::memory_order_relaxed);
   ++FRound;
@@ -129,14 +156,15 @@ void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
                     std::memory_order_release);
   // Publishes the round.
   FNext.store(std::uint64_t(FRound) << 32 | (affine ? kNoCountedJobs : 0u), std::memory_order_release);
-  {
-    std::lock_guard<std::mutex> lock(FMutex);
-    if (FSleepers > 0)
-      for (int w = 1; w <= active; ++w)
-        if (FAsleep[std::size_t(w)]) FWake[std::size_t(w)]->notify_one();
-  }
-  Work(0);
-  const auto own = std::chrono::steady_clock::now();
+  std::lock_guard<std::mutex> lock(FMutex);
+  if (FSleepers > 0)
+    for (int w = 1; w <= active; ++w)
+      if (FAsleep[std::size_t(w)]) FWake[std::size_t(w)]->notify_one();
+}
+
+void WorkerPool::Wait(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited) {
+  const int count = CountOf(FRoundCount.load(std::memory_order_relaxed));
+  const auto start = std::chrono::steady_clock::now();
   // The last jobs are running on threads that are awake: wait for them.
   for (int spins = 0; FDone.load(std::memory_order_acquire) != count; ++spins) {
     if (spins < 4096)
@@ -144,7 +172,7 @@ void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
     else
       std::this_thread::yield();
   }
-  FPolicy.RoundDone(own - start, std::chrono::steady_clock::now() - own);
+  FPolicy.RoundDone(own, waited + (std::chrono::steady_clock::now() - start));
   FActive.store(FPolicy.Active(), std::memory_order_relaxed);
 }
 

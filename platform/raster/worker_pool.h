@@ -73,7 +73,18 @@ class WorkerPool {
   static constexpr int kMaxAffine = 72;
   void Run(int count, Job job, void* context, Affinity affinity = Affinity::Any);
 
+  // A round the caller does not wait for at once: Start publishes it to the active threads
+  // (none when there are none: the caller does the work itself) and returns how many jobs
+  // it published; the caller goes on with its own work, and Join runs the jobs no thread
+  // has claimed and waits for the rest. The caller tells Join how the round went for it:
+  // how long it worked at the end and how long it waited for the threads meanwhile.
+  int Start(int count, Job job, void* context);
+  void Join(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited);
+
  private:
+  void Publish(int count, Job job, void* context, bool affine, int active);
+  // Waits for the round's last jobs; the policy sees the caller's work and wait.
+  void Wait(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited);
   void Loop(int worker);
   // Claims and runs jobs of the newest round until it has none left; returns that round.
   std::uint32_t Work(int worker);
@@ -88,6 +99,7 @@ class WorkerPool {
   std::atomic<void*> FContext{nullptr};
   std::atomic<std::uint64_t> FRoundCount{0};  // round number high, kAffineBit and job count low
   std::uint32_t FRound = 0;  // the caller's count of rounds
+  int FStartedCount = 0;     // jobs of the round Start published, 0 when none
   std::mutex FMutex;
   // One per thread, so waking the active threads leaves the inactive ones asleep.
   std::vector<std::unique_ptr<std::condition_variable>> FWake;

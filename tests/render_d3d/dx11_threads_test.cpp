@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,59 @@ TEST(DX11Threads, BigAndScatteredDrawsMatchOneThread) {
   }
   EXPECT_GT(rig.CountPixels(0xFF102030u), 0);
   EXPECT_LT(rig.CountPixels(0xFF102030u), 200 * 150);
+  context->SetWorkerThreads(workers);
+}
+
+// Hundreds of small draws (each its own call: the blend alternates) handed to the workers
+// in batches while the canvas records, a big draw among them, and a texture update in the
+// middle that makes the context wait for the queue. Drawn after a tiny frame, so the queue
+// runs out of the room the tiny frame left it while the workers read it.
+void DrawManyDraws(DX11Rig& Rig, TDX11LockableTexture* Atlas, int Draws) {
+  TCustomCanvas& c = *Rig.Canvas;
+  c.BeginScene();
+  for (int i = 0; i < Draws; ++i) {
+    const float x = float((i * 29) % 170) + 0.5f * float(i % 2), y = float((i * 17) % 140) - 4.0f;
+    const TBlendingEffect blend = i % 2 ? TBlendingEffect::Normal : TBlendingEffect::Add;
+    if (i % 3 == 0) {
+      c.UseTexturePx(Atlas, Quad(float(i % 4) * 8, 0, 8, 8));
+      c.TexQuad(Quad(x, y, 8, 8), TColorRect(0xC0FFFFFFu - TIntColor(i)), blend);
+    } else {
+      c.FillRect(FloatRect(x, y, 30, 14), TColorRect(0x60FF8040u + TIntColor(i), 0x40408020, 0x902040FF, 0x30FFFFFF),
+                 blend);
+    }
+    if (i == Draws / 2) {
+      for (int k = 0; k < 1200; ++k)
+        c.FillRect(FloatRect(float(k % 199), float(k / 8), 1.5f, 1.25f), TColorRect(0x50FFFFFFu - TIntColor(k)),
+                   TBlendingEffect::Normal);
+      constexpr TIntColor kPatch = 0x80FF00FFu;
+      TPixelSurface patch;
+      patch.SetSize(2, 2);
+      for (int k = 0; k < 4; ++k) std::memcpy(patch.Bits() + 4 * k, &kPatch, 4);
+      Atlas->CopyFromSurfaceRect(Point2i(0, 0), &patch, IntRect(0, 0, 2, 2));
+    }
+  }
+  c.EndScene();
+}
+
+TEST(DX11Threads, BatchesHandedOverWhileRecordingMatchOneThread) {
+  DX11Rig rig(200, 150);
+  std::vector<TIntColor> texels(32 * 8);
+  for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = TIntColor((i * 53) % 256) << 24 | 0x0040C0FFu;
+  ID3D11DeviceContext* context = D3D11SharedContext();
+  const UINT workers = context->WorkerThreads();
+  std::vector<TIntColor> single;
+  for (UINT threads : {0u, 2u, 5u, 13u}) {
+    auto atlas = rig.MakeTexture(TPixelFormat::A8R8G8B8, 32, 8, texels.data());
+    context->SetWorkerThreads(threads);
+    rig.Fill(0xFF000000u);
+    DrawManyDraws(rig, atlas.get(), 3);
+    DrawManyDraws(rig, atlas.get(), 400);
+    rig.Sync();
+    if (threads == 0)
+      single = rig.Pixels;
+    else
+      ASSERT_EQ(rig.Pixels, single) << threads << " workers";
+  }
   context->SetWorkerThreads(workers);
 }
 

@@ -1,0 +1,100 @@
+#pragma once
+
+// The state the caller and the worker threads share while a queue of draws is handed over
+// in batches (see draw_queue.cpp). Internal to the software layer.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include <emmintrin.h>
+
+namespace nuvek::raster {
+
+// Work is cut into pieces of these sizes so a big draw spreads over the threads.
+constexpr std::size_t kVertexChunk = 2048;
+constexpr std::size_t kPrimChunk = 1024;
+// A batch closes at this many draws or primitives: small enough that the threads start
+// early and keep up with the caller, big enough that handing over stays cheap.
+constexpr std::size_t kBatchRecords = 8;
+constexpr std::size_t kBatchPrims = 512;
+constexpr std::size_t kMaxRecords = 1024;  // the queue runs when it holds this many
+constexpr std::size_t kMaxQueuedVertices = std::size_t(1) << 18;
+// Bands per thread, so a thread that finishes early takes another; at least this many rows.
+constexpr int kBandsPerThread = 3;
+constexpr int kMinBandRows = 12;
+constexpr int kMaxBands = 255;  // band numbers are kept in bytes
+// How long an idle thread watches for the queue to move on before it sleeps.
+constexpr auto kWatch = std::chrono::microseconds(300);
+
+enum class TaskKind : std::uint8_t { Batch, Vertices, SetUp };
+
+struct QueueTask {
+  TaskKind kind;
+  std::uint32_t batch;
+  std::uint32_t piece;  // Vertices, SetUp: the piece of the batch's big draw
+};
+
+struct alignas(64) QueueBatch {
+  std::uint32_t vertexFirst = 0, vertexLast = 0, setUpFirst = 0, setUpLast = 0;  // pieces
+  std::atomic<int> verticesLeft{0};  // vertex tasks not done
+  std::atomic<int> setUpLeft{0};     // set-up tasks not done
+  std::atomic<bool> done{false};     // set up
+};
+
+struct alignas(64) QueueBand {
+  std::atomic<int> next{0};  // batches this band has drawn
+  std::atomic<bool> busy{false};
+};
+
+struct QueueStream {
+  QueueBatch batches[kMaxRecords];
+  QueueBand bands[kMaxBands];
+  std::vector<QueueTask> tasks;
+  int batchCount = 0;  // the caller's
+  alignas(64) std::atomic<int> published{0};  // tasks the threads may take
+  alignas(64) std::atomic<int> claimed{0};
+  alignas(64) std::atomic<int> ready{0};  // batches set up, counted in order
+  std::atomic<int> total{-1};             // batches of the queue once the caller closed it
+  alignas(64) std::atomic<std::uint32_t> epoch{0};  // moves whenever the queue does
+  std::atomic<int> sleepers{0};
+
+  int threads = 0;  // workers taking part, besides the caller
+
+  // Wakes every sleeping thread, or with one, one thread only when all sleep: the caller
+  // handing over a batch pays for one wake at most, and the thread that sets the batch up
+  // wakes the others for its bands.
+  void Moved(bool one = false) {
+    epoch.fetch_add(1, std::memory_order_seq_cst);
+    const int asleep = sleepers.load(std::memory_order_seq_cst);
+    if (asleep == 0) return;
+    if (!one)
+      epoch.notify_all();
+    else if (asleep >= threads)
+      epoch.notify_one();
+  }
+  // Waits until the queue moves on from epoch seen; returns at once when it has.
+  void WaitPast(std::uint32_t seen) {
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (int spins = 1; epoch.load(std::memory_order_acquire) == seen; ++spins) {
+      _mm_pause();
+      if ((spins & 255) == 0 && std::chrono::steady_clock::now() > until) {
+        sleepers.fetch_add(1, std::memory_order_seq_cst);
+        epoch.wait(seen, std::memory_order_seq_cst);
+        sleepers.fetch_sub(1, std::memory_order_seq_cst);
+        return;
+      }
+    }
+  }
+  bool Drawn(int bandCount) const {
+    const int all = total.load(std::memory_order_acquire);
+    if (all < 0 || ready.load(std::memory_order_acquire) != all) return false;
+    for (int b = 0; b < bandCount; ++b)
+      if (bands[b].next.load(std::memory_order_acquire) != all) return false;
+    return true;
+  }
+};
+
+
+}  // namespace nuvek::raster
