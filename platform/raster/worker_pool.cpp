@@ -157,9 +157,18 @@ void WorkerPool::Publish(int count, Job job, void* context, bool affine, int act
   // Publishes the round.
   FNext.store(std::uint64_t(FRound) << 32 | (affine ? kNoCountedJobs : 0u), std::memory_order_release);
   std::lock_guard<std::mutex> lock(FMutex);
-  if (FSleepers > 0)
-    for (int w = 1; w <= active; ++w)
-      if (FAsleep[std::size_t(w)]) FWake[std::size_t(w)]->notify_one();
+  WakeSleepers(active);
+}
+
+// Each wake is a system call: the caller wakes two threads and each thread woken wakes
+// two more, so waking many costs the caller little.
+void WorkerPool::WakeSleepers(int active) {
+  for (int w = 1, woken = 0; w <= active && woken < 2 && FSleepers > 0; ++w)
+    if (FAsleep[std::size_t(w)] == 1) {
+      FAsleep[std::size_t(w)] = 2;
+      FWake[std::size_t(w)]->notify_one();
+      ++woken;
+    }
 }
 
 void WorkerPool::Wait(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited) {
@@ -196,11 +205,14 @@ void WorkerPool::Loop(int worker) {
     if (!started) {
       std::unique_lock<std::mutex> lock(FMutex);
       ++FSleepers;
-      FAsleep[std::size_t(worker)] = 1;
-      FWake[std::size_t(worker)]->wait(lock, [&] { return FStop || (fresh() && Active(worker)); });
+      while (!FStop && !(fresh() && Active(worker))) {
+        FAsleep[std::size_t(worker)] = 1;  // 2 once a thread has woken it
+        FWake[std::size_t(worker)]->wait(lock);
+      }
       FAsleep[std::size_t(worker)] = 0;
       --FSleepers;
       if (FStop) return;
+      WakeSleepers(ActiveThreads());
     }
     seen = Work(worker);
   }

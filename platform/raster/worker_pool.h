@@ -85,6 +85,7 @@ class WorkerPool {
   void Publish(int count, Job job, void* context, bool affine, int active);
   // Waits for the round's last jobs; the policy sees the caller's work and wait.
   void Wait(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited);
+  void WakeSleepers(int active);  // with FMutex held
   void Loop(int worker);
   // Claims and runs jobs of the newest round until it has none left; returns that round.
   std::uint32_t Work(int worker);
@@ -103,7 +104,7 @@ class WorkerPool {
   std::mutex FMutex;
   // One per thread, so waking the active threads leaves the inactive ones asleep.
   std::vector<std::unique_ptr<std::condition_variable>> FWake;
-  std::vector<char> FAsleep;  // per thread, guarded by FMutex
+  std::vector<char> FAsleep;  // per thread, guarded by FMutex: 1 asleep, 2 being woken
   int FSleepers = 0;  // guarded by FMutex
   ActiveThreadPolicy FPolicy;  // the caller's
   std::atomic<int> FActive{0};  // FPolicy.Active(), for the threads to read

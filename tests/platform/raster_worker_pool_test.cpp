@@ -43,6 +43,37 @@ TEST(D3D11WorkerPool, PerWorkerRoundsAmongCountedRunEveryJobOnce) {
   }
 }
 
+// Rounds after the threads have gone to sleep: each job waits until every job of the
+// round has started, which only happens when every thread woke for it (the caller wakes
+// two, and each thread woken wakes more). A thread left asleep shows as a job that gave up.
+struct Gathering {
+  std::atomic<int> started{0}, gaveUp{0};
+  int count = 0;
+};
+
+void Gather(void* context, int, int) {
+  auto& g = *static_cast<Gathering*>(context);
+  g.started.fetch_add(1);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (g.started.load() < g.count)
+    if (std::chrono::steady_clock::now() > until) {
+      g.gaveUp.fetch_add(1);
+      return;
+    }
+}
+
+TEST(D3D11WorkerPool, SleepingThreadsAllWakeForTheNextRound) {
+  WorkerPool pool(7);
+  for (int round = 0; round < 6; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // longer than threads watch
+    Gathering g;
+    g.count = pool.ActiveThreads() + 1;
+    pool.Run(g.count, &Gather, &g);
+    ASSERT_EQ(g.gaveUp.load(), 0) << "round " << round;
+    ASSERT_EQ(g.started.load(), g.count);
+  }
+}
+
 // Jobs that take 1 ms on the caller and 20 ms on a pool thread, as on a thread held off
 // its core by other work: the caller ends up waiting far longer than it worked, so the
 // pool stands its threads down until it runs alone. Every job still runs once throughout.
