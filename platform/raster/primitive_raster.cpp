@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <emmintrin.h>
 
@@ -19,6 +20,12 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
 // arithmetically, which is floor division).
 std::int64_t FloorDiv256(std::int64_t a) { return a >> 8; }
 std::int64_t CeilDiv256(std::int64_t a) { return -(-a >> 8); }
+
+// A stored vertex holds only its draw's inputs, and the vertices after it may be being
+// written by another thread: copies take only what is the vertex's own.
+inline void CopyVertex(Vertex& to, const Vertex& from, int attrCount) {
+  std::memcpy(&to, &from, sizeof(float) * std::size_t(4 + attrCount * 4));
+}
 
 // Vertex positions to the 1/256-pixel grid: round half away from zero, as llround does.
 // Exact for floats within the guard band (and well beyond): the sum with 0.5 never rounds.
@@ -214,8 +221,8 @@ void ClipAndRaster(DrawState& ds, const Vertex* const* tri, int attrCount, float
   }
   Vertex a[9], b[9];
   int n = 3;
-  for (int i = 0; i < 3; ++i) a[i] = *tri[i];
   const int floats = 4 + attrCount * 4;
+  for (int i = 0; i < 3; ++i) CopyVertex(a[i], *tri[i], attrCount);
   auto lerp = [&](const Vertex& p, const Vertex& q, float t) {
     Vertex r;
     const float* pf = &p.x;
@@ -281,7 +288,7 @@ void RasterLine(DrawState& ds, const Vertex& a, const Vertex& b, int attrCount, 
   if (t0 > t1) return;
   const int floats = attrCount * 4;
   auto cut = [&](double t) {
-    Vertex v = a;
+    Vertex v;
     const auto ft = static_cast<float>(t);
     v.x = static_cast<float>(a.x + ddx * t);
     v.y = static_cast<float>(a.y + ddy * t);
@@ -290,8 +297,15 @@ void RasterLine(DrawState& ds, const Vertex& a, const Vertex& b, int attrCount, 
     for (int k = 0; k < floats; ++k) v.attr[k] = a.attr[k] + (b.attr[k] - a.attr[k]) * ft;
     return v;
   };
-  const Vertex v0 = t0 > 0 ? cut(t0) : a;
-  const Vertex v1 = t1 < 1 ? cut(t1) : b;
+  Vertex v0, v1;
+  if (t0 > 0)
+    v0 = cut(t0);
+  else
+    CopyVertex(v0, a, attrCount);
+  if (t1 < 1)
+    v1 = cut(t1);
+  else
+    CopyVertex(v1, b, attrCount);
   const double x0 = std::llround(double(v0.x) * 256.0) / 256.0, y0 = std::llround(double(v0.y) * 256.0) / 256.0;
   const double x1 = std::llround(double(v1.x) * 256.0) / 256.0, y1 = std::llround(double(v1.y) * 256.0) / 256.0;
   const double dx = x1 - x0, dy = y1 - y0;
