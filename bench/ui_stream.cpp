@@ -1,7 +1,8 @@
 // Writing and reading a .ui document of 10,000 and of 100,000 controls: forms of 99
-// controls of every kind, 100 or 1,000 of them. Reports bytes/s and controls/s for each
-// direction; reading and writing must scale linearly, so the 100,000-control time stays
-// within about ten times the 10,000-control one of the same run.
+// controls of every kind, 100 or 1,000 of them, and for writing also one form holding
+// them all. Reports bytes/s and controls/s for each direction; reading and writing must
+// scale linearly, so the 100,000-control time stays within about ten times the
+// 10,000-control one of the same run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,7 +30,8 @@ constexpr int kPerForm = 99;
 
 double Controls(int Forms) { return static_cast<double>(Forms) * (kPerForm + 1); }
 
-std::unique_ptr<nuvek::TWRoot> BuildDocument(int Forms) {
+// Forms of PerForm controls, cycling through every kind.
+std::unique_ptr<nuvek::TWRoot> BuildDocument(int Forms, int PerForm = kPerForm) {
   using namespace nuvek;
   const std::vector<const TClassInfo*> kinds = {
       &TAButton::StaticClassInfo(),     &TALabel::StaticClassInfo(),     &TAEditBox::StaticClassInfo(),
@@ -40,7 +42,7 @@ std::unique_ptr<nuvek::TWRoot> BuildDocument(int Forms) {
   auto root = std::make_unique<TWRoot>(nullptr);
   for (int f = 0; f < Forms; ++f) {
     auto* form = new TAForm(root.get());
-    for (int i = 0; i < kPerForm; ++i) {
+    for (int i = 0; i < PerForm; ++i) {
       auto* c = static_cast<TAControl*>(kinds[static_cast<std::size_t>(i) % kinds.size()]->Create(form));
       c->SetBounds(i * 3, i * 2, 100 + i, 20 + i);
     }
@@ -55,19 +57,22 @@ std::vector<std::uint8_t> Save(nuvek::TWRoot& Root) {
 }
 
 // Into a memory stream that is reused, as a program saving repeatedly would.
-void BM_WriteDocument(benchmark::State& state) {
-  const int forms = static_cast<int>(state.range(0));
-  auto root = BuildDocument(forms);
+void WriteRepeatedly(benchmark::State& state, nuvek::TWRoot& Root, double Controls) {
   std::vector<std::uint8_t> data;
   for (auto _ : state) {
     data.clear();
-    nuvek::WriteComponent(data, *root);
+    nuvek::WriteComponent(data, Root);
     benchmark::DoNotOptimize(data.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
-  state.counters["controls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * Controls(forms),
-                                                    benchmark::Counter::kIsRate);
+  state.counters["controls/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * Controls, benchmark::Counter::kIsRate);
   state.counters["file_bytes"] = static_cast<double>(data.size());
+}
+
+void BM_WriteDocument(benchmark::State& state) {
+  const int forms = static_cast<int>(state.range(0));
+  WriteRepeatedly(state, *BuildDocument(forms), Controls(forms));
 }
 BENCHMARK(BM_WriteDocument)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -86,6 +91,14 @@ void BM_WriteDocumentFreshBuffer(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WriteDocumentFreshBuffer)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One form holding all the controls (10,000 or 100,000): what each control costs must
+// not grow with the number of its siblings.
+void BM_WriteFlatDocument(benchmark::State& state) {
+  const int controls = static_cast<int>(state.range(0));
+  WriteRepeatedly(state, *BuildDocument(1, controls), controls + 1);
+}
+BENCHMARK(BM_WriteFlatDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDocument(benchmark::State& state) {
   const int forms = static_cast<int>(state.range(0));

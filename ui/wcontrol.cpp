@@ -79,6 +79,7 @@ void TWControl::InsertControl(TAControl* AControl) {
     auto* w = static_cast<TWControl*>(AControl);
     Append(FWControls, w);
     Append(FTabList, w);
+    w->FTabIndex = FTabList->size() - 1;
   } else {
     Append(FControls, AControl);
   }
@@ -119,14 +120,16 @@ void TWControl::RemoveControl(TAControl* AControl) {
   if (!AControl || AControl->FParent != this) return;
   if (AControl->FKind == TKind::Windowed) {
     // Compared as plain controls: the child may already be past its windowed destructor.
-    auto erase = [&](std::unique_ptr<TWControlList>& list) {
-      if (!list) return;
+    auto erase = [&](std::unique_ptr<TWControlList>& list) -> std::size_t {
+      if (!list) return 0;
       auto it = std::find_if(list->begin(), list->end(),
                              [&](TWControl* w) { return static_cast<TAControl*>(w) == AControl; });
+      const auto at = static_cast<std::size_t>(it - list->begin());
       if (it != list->end()) list->erase(it);
       if (list->empty()) list.reset();
+      return at;
     };
-    erase(FTabList);
+    NumberTabs(erase(FTabList));
     erase(FWControls);
   } else {
     EraseItem(FControls, AControl);
@@ -311,8 +314,14 @@ TTabOrder TWControl::GetTabOrder() const {
   const TWControl* parent = GetParent();
   if (!parent || !parent->FTabList) return -1;
   const auto& list = *parent->FTabList;
+  if (FTabIndex < list.size() && list[FTabIndex] == this) return static_cast<TTabOrder>(FTabIndex);
   auto it = std::find(list.begin(), list.end(), this);
   return it == list.end() ? TTabOrder{-1} : static_cast<TTabOrder>(it - list.begin());
+}
+
+void TWControl::NumberTabs(std::size_t From) {
+  if (!FTabList) return;
+  for (std::size_t i = From; i < FTabList->size(); ++i) (*FTabList)[i]->FTabIndex = i;
 }
 
 void TWControl::SetTabOrder(TTabOrder Value) {
@@ -327,6 +336,7 @@ void TWControl::SetTabOrder(TTabOrder Value) {
   if (target == current) return;
   list.erase(list.begin() + current);
   list.insert(list.begin() + target, this);
+  GetParent()->NumberTabs(static_cast<std::size_t>(std::min(current, target)));
 }
 
 void TWControl::GetTabOrderList(TWControlList& List) const {
@@ -446,6 +456,7 @@ void TWControl::Loaded() {
     for (std::size_t i = 0; i < FTabList->size(); ++i) order.emplace_back(key((*FTabList)[i], i), (*FTabList)[i]);
     std::stable_sort(order.begin(), order.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
     for (std::size_t i = 0; i < order.size(); ++i) (*FTabList)[i] = order[i].second;
+    NumberTabs(0);
   }
   for (TWControl* w : *FTabList) w->FStoredTabOrder.reset();
 }

@@ -111,6 +111,8 @@ class TWControl : public TAControl {
   void CountNamesBelow(const TAControl& Control, int Sign);
   void CountName(std::u16string_view Name, int Sign);
   void KeepNamesBelow() const;
+  // Gives the windowed children from position From on their place in the tab list.
+  void NumberTabs(std::size_t From);
 
   // Kept only once asked for. A window that keeps them has every window below it keep
   // them too, so the windows above one that does not keep them do not either.
@@ -121,6 +123,9 @@ class TWControl : public TAControl {
   std::optional<TTabOrder> FStoredTabOrder;
   std::unique_ptr<TControlList> FControls;
   std::unique_ptr<TWControlList> FTabList;
+  // This control's place in its parent's tab list, kept with the list so a save that
+  // asks every child for its tab order does not search the list each time.
+  std::size_t FTabIndex = 0;
   bool FTabStop = false;
   std::unique_ptr<TWControlList> FWControls;
   mutable std::unique_ptr<THitIndex> FHitIndex;  // created by the first hit test
