@@ -22,10 +22,8 @@ struct DrawState {
 
 void RasterTriangle(DrawState& ds, const Vertex* const* v, int attrCount);
 // Two triangles (v0, v1, v2) and (v2, v3, v0) that make an axis-aligned rectangle with
-// planar attributes cover exactly the pixel centres in [left, right) x [top, bottom) under
-// the top-left rule, so they are drawn as one rectangle: half the spans, no diagonal.
-bool IsPlanarRectangle(const Vertex* const* a, const Vertex* const* b, int attrCount);
-// corners: the first triangle's three vertices, then the fourth corner.
+// planar attributes (as the set-up finds them) are drawn as one. corners: the first
+// triangle's three vertices, then the fourth corner.
 void RasterRectangle(DrawState& ds, const Vertex* const* corners, int attrCount);
 // Triangles reaching past the guard band [gx0, gx1] x [gy0, gy1] are cut to it first.
 void ClipAndRaster(DrawState& ds, const Vertex* const* tri, int attrCount, float gx0, float gy0, float gx1,

@@ -1,10 +1,44 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "platform/raster/draw_pipeline.h"
 #include "platform/raster/draw_record.h"
 
 namespace nuvek::raster {
+
+namespace {
+
+// Two triangles (v0, v1, v2) and (v2, v3, v0) that make an axis-aligned rectangle with
+// planar attributes cover exactly the pixel centres in [left, right) x [top, bottom) under
+// the top-left rule, so they are drawn as one rectangle: half the spans, no diagonal.
+bool IsPlanarRectangle(const Vertex* const* a, const Vertex* const* b, int attrCount) {
+  const Vertex& v0 = *a[0];
+  const Vertex& v1 = *a[1];
+  const Vertex& v2 = *a[2];
+  const Vertex& v3 = *b[1];
+  auto same = [&](const Vertex& p, const Vertex& q) {
+    if (&p == &q) return true;  // the same index
+    if (p.x != q.x || p.y != q.y || p.z != q.z || p.invW != q.invW) return false;
+    for (int i = 0; i < attrCount * 4; ++i)
+      if (p.attr[i] != q.attr[i]) return false;
+    return true;
+  };
+  if (!same(*b[0], v2) || !same(*b[2], v0)) return false;
+  const bool horizontalFirst = v0.y == v1.y && v1.x == v2.x && v2.y == v3.y && v3.x == v0.x;
+  const bool verticalFirst = v0.x == v1.x && v1.y == v2.y && v2.x == v3.x && v3.y == v0.y;
+  if (!horizontalFirst && !verticalFirst) return false;
+  if (v0.z != v1.z || v0.z != v2.z || v0.z != v3.z) return false;
+  for (int i = 0; i < attrCount * 4; i += 4) {
+    const __m128 sum02 = _mm_add_ps(_mm_loadu_ps(v0.attr + i), _mm_loadu_ps(v2.attr + i));
+    const __m128 sum13 = _mm_add_ps(_mm_loadu_ps(v1.attr + i), _mm_loadu_ps(v3.attr + i));
+    if (_mm_movemask_ps(_mm_cmpneq_ps(sum02, sum13)) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 // Set-up of primitives [begin, end) of a record: which are drawn, how, and which bands
 // they may touch (a pixel to spare on either side). The two triangles of a rectangle are
