@@ -93,18 +93,20 @@ void DrawPipeline::Draw(const DrawCall& call) {
 // the memory they write their own before any of them runs.
 void DrawPipeline::StartStream() {
   QueueStream& q = *FStream;
-  // A queue that ran out of room doubles what the next one reserves, so after a frame or
-  // two a whole frame fits.
+  // Each store reserves what the largest run of queues cut short by a lack of room needed
+  // together (a whole frame, once it has been drawn), and a queue after a cut doubles it,
+  // so a warm frame neither cuts its queue nor allocates.
+  const QueueDemand& d = q.demand;
   auto reserve = [&](auto& store, std::size_t least) {
     store.reserve(std::max(least, FGrowQueue ? store.capacity() * 2 : store.capacity()));
   };
-  reserve(FScreen, 0);
-  reserve(FFlags, 0);
-  reserve(FSlots, 0);
-  reserve(FPrims, 0);
-  reserve(FVertexCopy, 0);
-  reserve(FVertexPieces, kMaxRecords + 64);
-  reserve(FSetUpPieces, kMaxRecords + 64);
+  reserve(FScreen, d.floats);
+  reserve(FFlags, d.vertices);
+  reserve(FSlots, d.slots);
+  reserve(FPrims, d.prims);
+  reserve(FVertexCopy, d.copy);
+  reserve(FVertexPieces, std::max(d.vertexPieces, kMaxRecords + 64));
+  reserve(FSetUpPieces, std::max(d.setUpPieces, kMaxRecords + 64));
   FGrowQueue = false;
   const int threads = FPool->ActiveThreads();
   const PixelConfig& first = FRecords[0]->pixel;
@@ -326,6 +328,9 @@ void DrawPipeline::Finish() {
     const auto start = Clock::now();
     const Clock::duration waited = Work(0);
     FPool->Join(Clock::now() - start - waited, waited);
+    q.NoteDemand({FScreenFloats + sizeof(Vertex) / sizeof(float), FScreenCount, FSlotCount, FPrimCount, FCopyBytes,
+                  FVertexPieces.size(), FSetUpPieces.size()},
+                 FGrowQueue);
     for (int b = 0; b < FBandCount; ++b) q.bands[b].next.store(0, std::memory_order_relaxed);
     q.tasks.clear();
     for (int b = 0; b < q.batchCount; ++b) q.batches[b].done.store(false, std::memory_order_relaxed);

@@ -3,8 +3,10 @@
 // The state the caller and the worker threads share while a queue of draws is handed over
 // in batches (see draw_queue.cpp). Internal to the software layer.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +50,21 @@ struct alignas(64) QueueBand {
   std::atomic<bool> busy{false};
 };
 
+// What the queue's stores held, to reserve before the threads read them.
+struct QueueDemand {
+  std::size_t floats = 0, vertices = 0, slots = 0, prims = 0, copy = 0, vertexPieces = 0, setUpPieces = 0;
+
+  void Add(const QueueDemand& d) {
+    floats += d.floats, vertices += d.vertices, slots += d.slots, prims += d.prims, copy += d.copy;
+    vertexPieces += d.vertexPieces, setUpPieces += d.setUpPieces;
+  }
+  void Max(const QueueDemand& d) {
+    floats = std::max(floats, d.floats), vertices = std::max(vertices, d.vertices);
+    slots = std::max(slots, d.slots), prims = std::max(prims, d.prims), copy = std::max(copy, d.copy);
+    vertexPieces = std::max(vertexPieces, d.vertexPieces), setUpPieces = std::max(setUpPieces, d.setUpPieces);
+  }
+};
+
 struct QueueStream {
   QueueBatch batches[kMaxRecords];
   QueueBand bands[kMaxBands];
@@ -61,6 +78,14 @@ struct QueueStream {
   std::atomic<int> sleepers{0};
 
   int threads = 0;  // workers taking part, besides the caller
+  // The caller's: the most a run of queues needed, and the run so far (queues cut short).
+  QueueDemand demand, run;
+
+  void NoteDemand(const QueueDemand& used, bool cut) {
+    run.Add(used);
+    demand.Max(run);
+    if (!cut) run = {};
+  }
 
   // Wakes every sleeping thread, or with one, one thread only when all sleep: the caller
   // handing over a batch pays for one wake at most, and the thread that sets the batch up
