@@ -643,7 +643,7 @@ class ID3D11DeviceContext final : public IUnknown {
   void Flush();
 
   // Host extension: the number of worker threads (0 draws on the calling thread inside
-  // Draw). The default is one less than the processor count, at most 7, or the value of
+  // Draw). The default is one less than the processor count, at most 15, or the value of
   // the environment variable NUVEK_D3D11_THREADS.
   void SetWorkerThreads(UINT count);
   UINT WorkerThreads() const;

@@ -16,12 +16,12 @@ int DefaultWorkerThreads(const char* EnvironmentVariable) {
     if (end != value && *end == '\0' && n >= 0) return static_cast<int>(std::min(n, 64L));
   }
   const int processors = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(processors - 1, 0, 7);
+  return std::clamp(processors - 1, 0, 15);
 }
 
 namespace {
 
-constexpr auto kWatch = std::chrono::microseconds(1000);  // how long idle threads watch
+constexpr auto kWatch = std::chrono::microseconds(250);  // how long idle threads watch
 // A wait for the last jobs shorter than this is an uneven split, not a thread held off
 // its core: time slices under contention are longer.
 constexpr auto kLateWait = std::chrono::microseconds(500);

@@ -3,9 +3,11 @@
 // A small pool of threads that run numbered jobs together with the caller. Internal to the
 // software layer.
 //
-// A frame runs a few short rounds back to back, so threads keep watching for the next
-// round for a while (about a millisecond) before they sleep: waking sleeping threads costs
-// more than a round. A round ends when its jobs are done, whichever threads did them, so a
+// Rounds may come back to back, so threads keep watching for the next round for a while
+// (a quarter of a millisecond) before they sleep; waking sleeping threads costs a system
+// call each, so the caller wakes two and each thread woken wakes two more, and a round
+// started while the caller still has its own work (Start) hides the wait for them. A
+// round ends when its jobs are done, whichever threads did them, so a
 // thread that is asleep or descheduled before it claims a job never holds the caller up.
 // The counters the threads write sit on cache lines of their own.
 //
@@ -47,7 +49,8 @@ class ActiveThreadPolicy {
 };
 
 // Worker threads for a draw pipeline: the value of the environment variable when it holds
-// a count (at most 64), else one less than the processor count, at most 7.
+// a count (at most 64), else one less than the processor count, at most 15: threads that
+// find no work soon sleep, and under load they stand down (see the pool).
 int DefaultWorkerThreads(const char* EnvironmentVariable);
 
 class WorkerPool {
