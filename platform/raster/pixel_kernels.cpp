@@ -26,6 +26,9 @@ struct WideKernels {
   int (*blendRowsModulatedNormal)(const std::uint32_t*, const std::uint32_t* const*, std::uint32_t* const*, int, int);
   int (*blendRowsModulatedPremultiplied)(const std::uint32_t*, const std::uint32_t* const*, std::uint32_t* const*, int,
                                          int);
+  int (*blendRowsCoverageNormal)(const std::uint32_t*, const std::uint8_t* const*, std::uint32_t* const*, int, int);
+  int (*blendRowsCoveragePremultiplied)(const std::uint32_t*, const std::uint8_t* const*, std::uint32_t* const*, int,
+                                        int);
   int (*blendRowsConstantNormal)(const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int);
   int (*blendRowsConstantPremultiplied)(const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int);
   int (*fill)(std::uint32_t*, std::uint32_t, int);
@@ -44,6 +47,8 @@ constexpr WideKernels kNarrow = {
     [](const std::uint32_t* const*, std::uint32_t* const*, int, int) { return 0; },
     [](const std::uint32_t*, const std::uint32_t* const*, std::uint32_t* const*, int, int) { return 0; },
     [](const std::uint32_t*, const std::uint32_t* const*, std::uint32_t* const*, int, int) { return 0; },
+    [](const std::uint32_t*, const std::uint8_t* const*, std::uint32_t* const*, int, int) { return 0; },
+    [](const std::uint32_t*, const std::uint8_t* const*, std::uint32_t* const*, int, int) { return 0; },
     [](const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int) { return 0; },
     [](const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int) { return 0; },
     [](std::uint32_t*, std::uint32_t, int) { return 0; },
@@ -58,6 +63,8 @@ constexpr WideKernels kAvx2 = {&avx2::BlendNormal,
                                &avx2::BlendRowsPremultiplied,
                                &avx2::BlendRowsModulatedNormal,
                                &avx2::BlendRowsModulatedPremultiplied,
+                               &avx2::BlendRowsCoverageNormal,
+                               &avx2::BlendRowsCoveragePremultiplied,
                                &avx2::BlendRowsConstantNormal,
                                &avx2::BlendRowsConstantPremultiplied,
                                &avx2::Fill,
@@ -72,6 +79,8 @@ constexpr WideKernels kAvx512 = {&avx512::BlendNormal,
                                  &avx512::BlendRowsPremultiplied,
                                &avx512::BlendRowsModulatedNormal,
                                &avx512::BlendRowsModulatedPremultiplied,
+                               &avx512::BlendRowsCoverageNormal,
+                               &avx512::BlendRowsCoveragePremultiplied,
                                  &avx512::BlendRowsConstantNormal,
                                  &avx512::BlendRowsConstantPremultiplied,
                                  &avx512::Fill,
@@ -179,13 +188,13 @@ inline __m128i Modulate4(__m128i p, __m128i c) {
                           Mul255x8(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(c, zero)));
 }
 
-// The texels at src over dst, times tint per channel when Tinted.
-template <bool Premultiplied, bool Tinted = false>
-void BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count, __m128i tint = _mm_setzero_si128()) {
+// Source-over of the sources four(i) (pixels i .. i + 3) and one(i) (pixel i, for the
+// tail) into dst.
+template <bool Premultiplied, class Four, class One>
+void SourceOverLoop(Four four, One one, std::uint32_t* dst, int count) {
   int i = 0;
   for (; i + 4 <= count; i += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    if constexpr (Tinted) s = Modulate4(s, tint);
+    const __m128i s = four(i);
     const __m128i alphas = _mm_and_si128(s, kAlphaMask);
     // A source that adds nothing leaves the target as it is: no alpha straight, nothing at
     // all premultiplied (where the colour is added whatever the alpha).
@@ -199,11 +208,41 @@ void BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count, __m128i 
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Blend4<Premultiplied>(s, d));
   }
   for (; i < count; ++i) {
-    __m128i s = _mm_cvtsi32_si128(static_cast<int>(src[i]));
-    if constexpr (Tinted) s = Modulate4(s, tint);
     const __m128i d = _mm_cvtsi32_si128(static_cast<int>(dst[i]));
-    dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(Blend4<Premultiplied>(s, d)));
+    dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(Blend4<Premultiplied>(one(i), d)));
   }
+}
+
+// The texels at src over dst, times tint per channel when Tinted.
+template <bool Premultiplied, bool Tinted = false>
+void BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count, __m128i tint = _mm_setzero_si128()) {
+  auto tinted = [&](__m128i s) { return Tinted ? Modulate4(s, tint) : s; };
+  SourceOverLoop<Premultiplied>(
+      [&](int i) { return tinted(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))); },
+      [&](int i) { return tinted(_mm_cvtsi32_si128(static_cast<int>(src[i]))); }, dst, count);
+}
+
+// One colour whose alpha is times each byte of coverage over dst: (c & 0xFFFFFF) |
+// round(coverage * alpha / 255) << 24, in 16-bit lanes where the upper lane of each pixel
+// stays 128 and rounds to zero.
+template <bool Premultiplied>
+void CoverageLoop(std::uint32_t colour, const std::uint8_t* coverage, std::uint32_t* dst, int count) {
+  const __m128i rgb = _mm_set1_epi32(static_cast<int>(colour & 0x00FFFFFFu));
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(colour >> 24));
+  auto source = [&](__m128i bytes) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(wide, alpha), _mm_set1_epi16(128));
+    const __m128i a = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_or_si128(rgb, _mm_slli_epi32(a, 24));
+  };
+  SourceOverLoop<Premultiplied>(
+      [&](int i) {
+        int four;
+        std::memcpy(&four, coverage + i, 4);
+        return source(_mm_cvtsi32_si128(four));
+      },
+      [&](int i) { return source(_mm_cvtsi32_si128(coverage[i])); }, dst, count);
 }
 
 // One source colour over four pixels: its share s * a + 128 (or 128 premultiplied, where
@@ -554,6 +593,32 @@ void BlendRowsModulated(const BlendSetup& setup, const std::uint32_t* colors, co
       return;
     }
   }
+}
+
+void BlendRowsCoverage(const BlendSetup& setup, const std::uint32_t* colors, const std::uint8_t* const* coverage,
+                       std::uint32_t* const* dst, int count, int rows) {
+  const bool normal = setup.mode == BlendSetup::Mode::Normal;
+  if (normal || setup.mode == BlendSetup::Mode::NormalPremultiplied) {
+    const int done = normal ? Wide().blendRowsCoverageNormal(colors, coverage, dst, count, rows)
+                            : Wide().blendRowsCoveragePremultiplied(colors, coverage, dst, count, rows);
+    if (done < count)
+      for (int r = 0; r < rows; ++r) {
+        if (normal)
+          CoverageLoop<false>(colors[r], coverage[r] + done, dst[r] + done, count - done);
+        else
+          CoverageLoop<true>(colors[r], coverage[r] + done, dst[r] + done, count - done);
+      }
+    return;
+  }
+  // The other blends read the sources from a copy, a piece at a time.
+  std::uint32_t piece[256];
+  for (int r = 0; r < rows; ++r)
+    for (int i = 0; i < count; i += 256) {
+      const int n = std::min(256, count - i);
+      const std::uint32_t rgb = colors[r] & 0x00FFFFFFu, alpha = ChannelA(colors[r]);
+      for (int k = 0; k < n; ++k) piece[k] = rgb | Mul255(coverage[r][i + k], alpha) << 24;
+      BlendSpan(setup, piece, dst[r] + i, n);
+    }
 }
 
 void BlendRowsConstant(const BlendSetup& setup, const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch,

@@ -62,6 +62,10 @@ void BlendRows(const BlendSetup& setup, const std::uint32_t* const* src, std::ui
 // BlendRows give it, without a modulated copy of the rows.
 void BlendRowsModulated(const BlendSetup& setup, const std::uint32_t* colors, const std::uint32_t* const* src,
                         std::uint32_t* const* dst, int count, int rows);
+// BlendRows of the sources colors[r] with their alpha times each byte of coverage[r]
+// (Mul255), as an alpha-only texture under a colour gives them.
+void BlendRowsCoverage(const BlendSetup& setup, const std::uint32_t* colors, const std::uint8_t* const* coverage,
+                       std::uint32_t* const* dst, int count, int rows);
 void BlendRowsConstant(const BlendSetup& setup, const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch,
                        int count, int rows);
 

@@ -49,25 +49,31 @@ NUVEK_AVX2_INLINE __m256i Modulate8(__m256i p, __m256i c) {
   return _mm256_packus_epi16(lo, hi);
 }
 
+// Blends eight sources s into dst; sources that add nothing leave the target as it is
+// (no alpha straight, nothing at all premultiplied, where the colour is added whatever the
+// alpha) and opaque straight ones are stored as they are.
+template <bool Premultiplied>
+NUVEK_AVX2_INLINE void BlendSource(__m256i s, std::uint32_t* dst) {
+  const __m256i mask = AlphaMask();
+  const __m256i contributes = Premultiplied ? s : _mm256_and_si256(s, mask);
+  if (_mm256_testz_si256(contributes, contributes)) return;
+  __m256i* p = reinterpret_cast<__m256i*>(dst);
+  if (!Premultiplied && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, mask), mask)) == -1) {
+    _mm256_storeu_si256(p, s);
+    return;
+  }
+  _mm256_storeu_si256(p, Blend8<Premultiplied>(s, _mm256_loadu_si256(p)));
+}
+
 // The texels at src over dst, times tint per channel when Tinted.
 template <bool Premultiplied, bool Tinted = false>
 NUVEK_AVX2_INLINE int BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count,
                                 __m256i tint = _mm256_setzero_si256()) {
-  const __m256i mask = AlphaMask();
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     if constexpr (Tinted) s = Modulate8(s, tint);
-    // A source that adds nothing leaves the target as it is: no alpha straight, nothing at
-    // all premultiplied (where the colour is added whatever the alpha).
-    const __m256i contributes = Premultiplied ? s : _mm256_and_si256(s, mask);
-    if (_mm256_testz_si256(contributes, contributes)) continue;
-    if (!Premultiplied && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, mask), mask)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);  // opaque: colour = source, alpha = 255
-      continue;
-    }
-    __m256i* p = reinterpret_cast<__m256i*>(dst + i);
-    _mm256_storeu_si256(p, Blend8<Premultiplied>(s, _mm256_loadu_si256(p)));
+    BlendSource<Premultiplied>(s, dst + i);
   }
   return i;
 }
@@ -134,9 +140,9 @@ namespace {
 // of a row are asked for a few rows before it is blended.
 constexpr int kAhead = 4;
 
-inline void Prefetch(const std::uint32_t* row, int count) {
-  _mm_prefetch(reinterpret_cast<const char*>(row), _MM_HINT_T0);
-  _mm_prefetch(reinterpret_cast<const char*>(row + count) - 1, _MM_HINT_T0);
+inline void Prefetch(const void* row, std::size_t bytes) {
+  _mm_prefetch(static_cast<const char*>(row), _MM_HINT_T0);
+  _mm_prefetch(static_cast<const char*>(row) + bytes - 1, _MM_HINT_T0);
 }
 
 template <bool Premultiplied>
@@ -144,8 +150,8 @@ NUVEK_AVX2 int BlendRowsLoop(const std::uint32_t* const* src, std::uint32_t* con
   if (count < 8) return 0;  // all for the 128-bit code
   for (int r = 0; r < rows; ++r) {
     if (r + kAhead < rows) {
-      Prefetch(src[r + kAhead], count);
-      Prefetch(dst[r + kAhead], count);
+      Prefetch(src[r + kAhead], 4 * std::size_t(count));
+      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
     }
     BlendLoop<Premultiplied>(src[r], dst[r], count);
   }
@@ -158,10 +164,35 @@ NUVEK_AVX2 int BlendRowsModulatedLoop(const std::uint32_t* colors, const std::ui
   if (count < 8) return 0;
   for (int r = 0; r < rows; ++r) {
     if (r + kAhead < rows) {
-      Prefetch(src[r + kAhead], count);
-      Prefetch(dst[r + kAhead], count);
+      Prefetch(src[r + kAhead], 4 * std::size_t(count));
+      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
     }
     BlendLoop<Premultiplied, true>(src[r], dst[r], count, _mm256_set1_epi32(static_cast<int>(colors[r])));
+  }
+  return count & ~7;
+}
+
+// Sources of one colour whose alpha is each pixel's coverage times the colour's, eight
+// coverage bytes at a time; in 16-bit lanes, where the upper lane of each pixel stays 128
+// and rounds to zero.
+template <bool Premultiplied>
+NUVEK_AVX2 int BlendRowsCoverageLoop(const std::uint32_t* colors, const std::uint8_t* const* coverage,
+                                     std::uint32_t* const* dst, int count, int rows) {
+  if (count < 8) return 0;
+  const __m256i round = _mm256_set1_epi16(128);
+  for (int r = 0; r < rows; ++r) {
+    if (r + kAhead < rows) {
+      Prefetch(coverage[r + kAhead], std::size_t(count));
+      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
+    }
+    const __m256i rgb = _mm256_set1_epi32(static_cast<int>(colors[r] & 0x00FFFFFFu));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(colors[r] >> 24));
+    for (int i = 0; i + 8 <= count; i += 8) {
+      const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage[r] + i));
+      const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi32(bytes), alpha), round);
+      const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+      BlendSource<Premultiplied>(_mm256_or_si256(rgb, _mm256_slli_epi32(a, 24)), dst[r] + i);
+    }
   }
   return count & ~7;
 }
@@ -174,7 +205,7 @@ NUVEK_AVX2 int BlendRowsConstantLoop(const std::uint32_t* colors, std::uint32_t*
   if (count < 8) return 0;
   for (int r = 0; r < rows; ++r, dst += pitch) {
     const std::uint32_t colour = colors[r];
-    if (r + kAhead < rows) Prefetch(dst + kAhead * pitch, count);
+    if (r + kAhead < rows) Prefetch(dst + kAhead * pitch, 4 * std::size_t(count));
     if (!Premultiplied && colour >> 24 == 0) continue;
     if (!Premultiplied && colour >> 24 == 255) {
       FillLoop(dst, colour, count);
@@ -200,6 +231,14 @@ int BlendRowsModulatedNormal(const std::uint32_t* colors, const std::uint32_t* c
 int BlendRowsModulatedPremultiplied(const std::uint32_t* colors, const std::uint32_t* const* src,
                                     std::uint32_t* const* dst, int count, int rows) {
   return BlendRowsModulatedLoop<true>(colors, src, dst, count, rows);
+}
+int BlendRowsCoverageNormal(const std::uint32_t* colors, const std::uint8_t* const* coverage, std::uint32_t* const* dst,
+                            int count, int rows) {
+  return BlendRowsCoverageLoop<false>(colors, coverage, dst, count, rows);
+}
+int BlendRowsCoveragePremultiplied(const std::uint32_t* colors, const std::uint8_t* const* coverage,
+                                   std::uint32_t* const* dst, int count, int rows) {
+  return BlendRowsCoverageLoop<true>(colors, coverage, dst, count, rows);
 }
 int BlendRowsConstantNormal(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count, int rows) {
   return BlendRowsConstantLoop<false>(colors, dst, pitch, count, rows);

@@ -23,6 +23,10 @@ int BlendRowsModulatedNormal(const std::uint32_t* colors, const std::uint32_t* c
                              int count, int rows);
 int BlendRowsModulatedPremultiplied(const std::uint32_t* colors, const std::uint32_t* const* src,
                                     std::uint32_t* const* dst, int count, int rows);
+int BlendRowsCoverageNormal(const std::uint32_t* colors, const std::uint8_t* const* coverage, std::uint32_t* const* dst,
+                            int count, int rows);
+int BlendRowsCoveragePremultiplied(const std::uint32_t* colors, const std::uint8_t* const* coverage,
+                                   std::uint32_t* const* dst, int count, int rows);
 int BlendRowsConstantNormal(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count, int rows);
 int BlendRowsConstantPremultiplied(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count,
                                    int rows);

@@ -73,14 +73,10 @@ NUVEK_AVX512_INLINE __m512i Modulate16(const Lanes& k, const Tint& c, __m512i p)
   return Join(k, even, odd);
 }
 
-// Blends the lanes of `lanes` at dst + i from the texels at src, times the tint when there
-// is one; sources that add nothing leave the target untouched and opaque straight sources
-// are stored as they are.
-template <bool Premultiplied, bool Tinted = false>
-NUVEK_AVX512_INLINE void BlendGroup(const Lanes& k, const std::uint32_t* src, std::uint32_t* dst, __mmask16 lanes,
-                                    const Tint* tint = nullptr) {
-  __m512i s = _mm512_maskz_loadu_epi32(lanes, src);
-  if constexpr (Tinted) s = Modulate16(k, *tint, s);
+// Blends the sources s of `lanes` into dst; sources that add nothing leave the target
+// untouched and opaque straight sources are stored as they are.
+template <bool Premultiplied>
+NUVEK_AVX512_INLINE void BlendSource(const Lanes& k, __m512i s, std::uint32_t* dst, __mmask16 lanes) {
   const __m512i mask = AlphaMask();
   const __mmask16 contributes = Premultiplied ? _mm512_test_epi32_mask(s, s) : _mm512_test_epi32_mask(s, mask);
   if (contributes == 0) return;
@@ -90,6 +86,15 @@ NUVEK_AVX512_INLINE void BlendGroup(const Lanes& k, const std::uint32_t* src, st
   }
   const __m512i d = _mm512_maskz_loadu_epi32(lanes, dst);
   _mm512_mask_storeu_epi32(dst, lanes, Blend16<Premultiplied>(k, s, d));
+}
+
+// The texels at src of `lanes` over dst, times the tint when there is one.
+template <bool Premultiplied, bool Tinted = false>
+NUVEK_AVX512_INLINE void BlendGroup(const Lanes& k, const std::uint32_t* src, std::uint32_t* dst, __mmask16 lanes,
+                                    const Tint* tint = nullptr) {
+  __m512i s = _mm512_maskz_loadu_epi32(lanes, src);
+  if constexpr (Tinted) s = Modulate16(k, *tint, s);
+  BlendSource<Premultiplied>(k, s, dst, lanes);
 }
 
 template <bool Premultiplied, bool Tinted = false>
@@ -111,9 +116,9 @@ NUVEK_AVX512 int BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int cou
 // of a row are asked for a few rows before it is blended.
 constexpr int kAhead = 4;
 
-NUVEK_AVX512_INLINE void Prefetch(const std::uint32_t* row, int count) {
-  _mm_prefetch(reinterpret_cast<const char*>(row), _MM_HINT_T0);
-  _mm_prefetch(reinterpret_cast<const char*>(row + count) - 1, _MM_HINT_T0);
+NUVEK_AVX512_INLINE void Prefetch(const void* row, std::size_t bytes) {
+  _mm_prefetch(static_cast<const char*>(row), _MM_HINT_T0);
+  _mm_prefetch(static_cast<const char*>(row) + bytes - 1, _MM_HINT_T0);
 }
 
 template <bool Premultiplied>
@@ -121,8 +126,8 @@ NUVEK_AVX512 int BlendRowsLoop(const std::uint32_t* const* src, std::uint32_t* c
   const Lanes k;
   for (int r = 0; r < rows; ++r) {
     if (r + kAhead < rows) {
-      Prefetch(src[r + kAhead], count);
-      Prefetch(dst[r + kAhead], count);
+      Prefetch(src[r + kAhead], 4 * std::size_t(count));
+      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
     }
     BlendRow<Premultiplied>(k, src[r], dst[r], count);
   }
@@ -135,11 +140,53 @@ NUVEK_AVX512 int BlendRowsModulatedLoop(const std::uint32_t* colors, const std::
   const Lanes k;
   for (int r = 0; r < rows; ++r) {
     if (r + kAhead < rows) {
-      Prefetch(src[r + kAhead], count);
-      Prefetch(dst[r + kAhead], count);
+      Prefetch(src[r + kAhead], 4 * std::size_t(count));
+      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
     }
     const Tint tint(k, _mm512_set1_epi32(static_cast<int>(colors[r])));
     BlendRow<Premultiplied, true>(k, src[r], dst[r], count, &tint);
+  }
+  return count;
+}
+
+// Sources of one colour whose alpha is each pixel's coverage times the colour's:
+// (c & 0xFFFFFF) | round(coverage * alpha / 255) << 24, from sixteen coverage bytes.
+struct Coverage {
+  __m512i rgb, alpha;
+  NUVEK_AVX512_INLINE explicit Coverage(std::uint32_t c)
+      : rgb(_mm512_set1_epi32(static_cast<int>(c & 0x00FFFFFFu))), alpha(_mm512_set1_epi32(static_cast<int>(c >> 24))) {}
+};
+
+NUVEK_AVX512_INLINE __m512i CoveredSource(const Lanes& k, const Coverage& c, __m128i bytes) {
+  // In 16-bit lanes; the upper lane of each pixel stays 128 and rounds to zero. (The
+  // zero-masked forms of the widening and the shift say the same without the compiler's
+  // false warnings about undefined lanes.)
+  const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_maskz_cvtepu8_epi32(0xFFFF, bytes), c.alpha), k.round);
+  const __m512i alpha = _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+  return _mm512_or_si512(c.rgb, _mm512_maskz_slli_epi32(0xFFFF, alpha, 24));
+}
+
+template <bool Premultiplied>
+NUVEK_AVX512 int BlendRowsCoverageLoop(const std::uint32_t* colors, const std::uint8_t* const* coverage,
+                                       std::uint32_t* const* dst, int count, int rows) {
+  const Lanes k;
+  for (int r = 0; r < rows; ++r) {
+    if (r + kAhead < rows) {
+      Prefetch(coverage[r + kAhead], std::size_t(count));
+      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
+    }
+    const Coverage c(colors[r]);
+    const std::uint8_t* from = coverage[r];
+    std::uint32_t* to = dst[r];
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+      BlendSource<Premultiplied>(k, CoveredSource(k, c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i))),
+                                 to + i, 0xFFFF);
+    if (i < count) {
+      const __mmask16 lanes = Tail(i, count);
+      const __m128i bytes = _mm512_maskz_extracti32x4_epi32(0xF, _mm512_maskz_loadu_epi8(lanes, from + i), 0);
+      BlendSource<Premultiplied>(k, CoveredSource(k, c, bytes), to + i, lanes);
+    }
   }
   return count;
 }
@@ -200,7 +247,7 @@ NUVEK_AVX512 int BlendRowsConstantLoop(const std::uint32_t* colors, std::uint32_
   const Lanes k;
   for (int r = 0; r < rows; ++r, dst += pitch) {
     const std::uint32_t colour = colors[r];
-    if (r + kAhead < rows) Prefetch(dst + kAhead * pitch, count);
+    if (r + kAhead < rows) Prefetch(dst + kAhead * pitch, 4 * std::size_t(count));
     if (!Premultiplied && colour >> 24 == 0) continue;
     if (!Premultiplied && colour >> 24 == 255) {
       FillRow(dst, _mm512_set1_epi32(static_cast<int>(colour)), count);
@@ -244,6 +291,14 @@ int BlendRowsModulatedNormal(const std::uint32_t* colors, const std::uint32_t* c
 int BlendRowsModulatedPremultiplied(const std::uint32_t* colors, const std::uint32_t* const* src,
                                     std::uint32_t* const* dst, int count, int rows) {
   return BlendRowsModulatedLoop<true>(colors, src, dst, count, rows);
+}
+int BlendRowsCoverageNormal(const std::uint32_t* colors, const std::uint8_t* const* coverage, std::uint32_t* const* dst,
+                            int count, int rows) {
+  return BlendRowsCoverageLoop<false>(colors, coverage, dst, count, rows);
+}
+int BlendRowsCoveragePremultiplied(const std::uint32_t* colors, const std::uint8_t* const* coverage,
+                                   std::uint32_t* const* dst, int count, int rows) {
+  return BlendRowsCoverageLoop<true>(colors, coverage, dst, count, rows);
 }
 int BlendRowsConstantNormal(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count, int rows) {
   return BlendRowsConstantLoop<false>(colors, dst, pitch, count, rows);

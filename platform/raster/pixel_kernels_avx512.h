@@ -19,7 +19,7 @@ int BlendPremultiplied(const std::uint32_t* src, std::uint32_t* dst, int count);
 int BlendConstantNormal(std::uint32_t src, std::uint32_t* dst, int count);
 int BlendConstantPremultiplied(std::uint32_t src, std::uint32_t* dst, int count);
 // The rows of a rectangle: src[r] over dst[r] (Modulated: src[r] times colors[r] per
-// channel), and colors[r] over the row r of a rectangle whose rows lie pitch pixels apart,
+// channel; Coverage: colors[r] with its alpha times each byte of coverage[r]), and colors[r] over the row r of a rectangle whose rows lie pitch pixels apart,
 // count pixels each.
 int BlendRowsNormal(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows);
 int BlendRowsPremultiplied(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows);
@@ -27,6 +27,10 @@ int BlendRowsModulatedNormal(const std::uint32_t* colors, const std::uint32_t* c
                              int count, int rows);
 int BlendRowsModulatedPremultiplied(const std::uint32_t* colors, const std::uint32_t* const* src,
                                     std::uint32_t* const* dst, int count, int rows);
+int BlendRowsCoverageNormal(const std::uint32_t* colors, const std::uint8_t* const* coverage, std::uint32_t* const* dst,
+                            int count, int rows);
+int BlendRowsCoveragePremultiplied(const std::uint32_t* colors, const std::uint8_t* const* coverage,
+                                   std::uint32_t* const* dst, int count, int rows);
 int BlendRowsConstantNormal(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count, int rows);
 int BlendRowsConstantPremultiplied(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count,
                                    int rows);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include <emmintrin.h>
 
@@ -44,6 +45,8 @@ void PixelStage::BeginPrimitive() {
     rowPath = RowPath::SolidRows;
   } else if (fastFetch && ps->recognised == Recognised::TextureModulate && OneTexelPerPixel()) {
     rowPath = RowPath::Image;
+  } else if (fastFetch && ps->recognised == Recognised::TextureAlpha && OneTexelPerPixel(Format::A8_UNORM)) {
+    rowPath = RowPath::AlphaImage;
   }
 }
 
@@ -57,22 +60,24 @@ void PixelStage::BeginFastFetch() {
   fetchLinear = s.Filter == SampleFilter::MIN_MAG_LINEAR_MIP_POINT || s.Filter == SampleFilter::MIN_MAG_MIP_LINEAR;
 }
 
-const std::uint32_t* PixelStage::OneToOneTexels(int y, int x0, int x1) const {
+template <class Texel>
+const Texel* PixelStage::OneToOneTexels(int y, int x0, int x1) const {
   // With u constant down the rows, the columns of a span repeat on every row of it.
   if (planes[ps->texCoordInput][0].dy != 0.0f || x0 != texelSpanX0 || x1 != texelSpanX1) {
     texelSpanX0 = x0;
     texelSpanX1 = x1;
     texelSpanTx0 = OneToOneColumn(y, x0, x1);
   }
-  return TexelsFrom(y, x0, texelSpanTx0);
+  return TexelsFrom<Texel>(y, x0, texelSpanTx0);
 }
 
-const std::uint32_t* PixelStage::TexelsFrom(int y, int x0, int tx0) const {
+template <class Texel>
+const Texel* PixelStage::TexelsFrom(int y, int x0, int tx0) const {
   if (tx0 < 0) return nullptr;
   const TexLevel& level = textures[0].levels[0];
   const int ty = TexelRow(planes[ps->texCoordInput][1], static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f,
                           level.height, fetchLinear);
-  return ty < 0 ? nullptr : reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(ty) * level.pitch) + tx0;
+  return ty < 0 ? nullptr : reinterpret_cast<const Texel*>(level.bits + std::size_t(ty) * level.pitch) + tx0;
 }
 
 int PixelStage::OneToOneColumn(int y, int x0, int x1) const {
@@ -170,6 +175,12 @@ void PixelStage::FetchRow(int y, int x0, int x1, std::uint32_t* out) const {
   const float uRow = uv[0].a0 + uv[0].dy * py, vRow = uv[1].a0 + uv[1].dy * py;
   const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
   if (CopyRowOneToOne(y, x0, x1, out)) return;
+  if (OneTexelPerPixel(Format::A8_UNORM)) {
+    if (const std::uint8_t* alphas = OneToOneTexels<std::uint8_t>(y, x0, x1)) {
+      for (int i = 0; i < x1 - x0; ++i) out[i] = std::uint32_t(alphas[i]) << 24;
+      return;
+    }
+  }
   // Texels that lie inside a B8G8R8A8 texture are read straight from its memory: every
   // address mode leaves such coordinates as they are.
   const bool direct = t.format == Format::B8G8R8A8_UNORM;
@@ -323,7 +334,11 @@ void PixelStage::ShadeRectangle(int y0, int y1, int x0, int x1) {
       return;
     }
     if (rowPath == RowPath::Image) {
-      ImageRectangle(y0, y1, x0, x1);
+      ImageRectangle<std::uint32_t>(y0, y1, x0, x1);
+      return;
+    }
+    if (rowPath == RowPath::AlphaImage) {
+      ImageRectangle<std::uint8_t>(y0, y1, x0, x1);
       return;
     }
   }
@@ -340,17 +355,21 @@ void PixelStage::SolidRectangle(int y0, int y1, int x0, int x1) {
   }
 }
 
+template <class Texel>
 void PixelStage::ImageRectangle(int y0, int y1, int x0, int x1) {
   const bool columnsRepeat = planes[ps->texCoordInput][0].dy == 0.0f;
   const int tx0 = columnsRepeat ? OneToOneColumn(y0, x0, x1) : -1;
-  const std::uint32_t* src[kRowBatch];
+  const Texel* src[kRowBatch];
   std::uint32_t* dst[kRowBatch];
   std::uint32_t colors[kRowBatch];
   int rows = 0;
   bool white = true;
-  // White rows blend the texels themselves, others blend them times their colour.
+  // White rows blend the texels themselves, others blend them times their colour;
+  // alpha-only texels weigh the colour's alpha.
   auto blendRows = [&] {
-    if (white)
+    if constexpr (std::is_same_v<Texel, std::uint8_t>)
+      BlendRowsCoverage(blend, colors, src, dst, x1 - x0, rows);
+    else if (white)
       BlendRows(blend, src, dst, x1 - x0, rows);
     else
       BlendRowsModulated(blend, colors, src, dst, x1 - x0, rows);
@@ -370,7 +389,7 @@ void PixelStage::ImageRectangle(int y0, int y1, int x0, int x1) {
           Shade(y + r, x0, x1);
           continue;
         }
-        src[rows] = reinterpret_cast<const std::uint32_t*>(level.bits + std::size_t(texelRows[r]) * level.pitch) + tx0;
+        src[rows] = reinterpret_cast<const Texel*>(level.bits + std::size_t(texelRows[r]) * level.pitch) + tx0;
         colors[rows] = constColor;
         dst[rows++] = TargetRow(y + r, x0);
       }
@@ -380,7 +399,7 @@ void PixelStage::ImageRectangle(int y0, int y1, int x0, int x1) {
     return;
   }
   for (int y = y0; y < y1; ++y) {
-    const std::uint32_t* texels = TexelsFrom(y, x0, columnsRepeat ? tx0 : OneToOneColumn(y, x0, x1));
+    const Texel* texels = TexelsFrom<Texel>(y, x0, columnsRepeat ? tx0 : OneToOneColumn(y, x0, x1));
     if (!texels) {
       Shade(y, x0, x1);
       continue;

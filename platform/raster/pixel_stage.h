@@ -72,6 +72,7 @@ struct PixelStage : PixelConfig {
     General,
     SolidRows,   // recognised colour program, colour constant along each row
     Image,       // texel * colour with one texel per pixel along rows, the colour constant along each
+    AlphaImage,  // the same with an alpha-only texture: the colour with its alpha times the texel's
   };
   RowPath rowPath = RowPath::General;
   bool colorConstant = false;  // the colour is the same everywhere: constColor
@@ -82,12 +83,11 @@ struct PixelStage : PixelConfig {
   void BeginPrimitive();
   void BeginFastFetch();
 
-  // Texture coordinates step one texel per pixel along rows of a B8G8R8A8 texture.
-  bool OneTexelPerPixel() const {
+  // Texture coordinates step one texel per pixel along rows of a texture of this format.
+  bool OneTexelPerPixel(Format format = Format::B8G8R8A8_UNORM) const {
     const Plane* uv = planes[ps->texCoordInput];
     const TextureBinding& t = textures[0];
-    return t.format == Format::B8G8R8A8_UNORM && uv[1].dx == 0.0f &&
-           uv[0].dx * static_cast<float>(t.levels[0].width) == 1.0f;
+    return t.format == format && uv[1].dx == 0.0f && uv[0].dx * static_cast<float>(t.levels[0].width) == 1.0f;
   }
 
   std::uint32_t RowColor(int x0, int y) const {
@@ -125,12 +125,14 @@ struct PixelStage : PixelConfig {
   }
 
   // OneToOneRow once OneTexelPerPixel holds: v does not change along the row, so both ends
-  // share the texel row.
-  const std::uint32_t* OneToOneTexels(int y, int x0, int x1) const;
+  // share the texel row. Texel is the texture's texel (std::uint8_t for alpha-only ones).
+  template <class Texel = std::uint32_t>
+  const Texel* OneToOneTexels(int y, int x0, int x1) const;
 
   // The texels from column tx0 of the texel row that row y samples at x0, or null when tx0
   // is negative or the row samples between texel rows or outside the texture.
-  const std::uint32_t* TexelsFrom(int y, int x0, int tx0) const;
+  template <class Texel = std::uint32_t>
+  const Texel* TexelsFrom(int y, int x0, int tx0) const;
 
   // The first of the consecutive texel centres of one texel row that x0..x1 of row y
   // sample, or -1 when the span samples anything else.
@@ -163,6 +165,7 @@ struct PixelStage : PixelConfig {
   }
 
   void SolidRectangle(int y0, int y1, int x0, int x1);
+  template <class Texel>
   void ImageRectangle(int y0, int y1, int x0, int x1);
 
   void Shade(int y, int x0, int x1);

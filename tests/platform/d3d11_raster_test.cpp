@@ -252,7 +252,8 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
         constexpr int kRows = 6, kPitch = 131;
         const std::uint32_t colours[kRows] = {s[1], 0x00402010u, 0xFF204080u, 0x80FF4020u, s[2], 0xFEFFFFFFu};
         const std::uint32_t tints[kRows] = {0xFFFFFFFFu, 0x80FF4020u, s[3], 0xFFFFFF00u, 0x00FFFFFFu, 0xFE80C0FFu};
-        std::vector<std::uint32_t> solid(t.begin(), t.begin() + kRows * kPitch), textured = solid, tinted = solid;
+        std::vector<std::uint32_t> solid(t.begin(), t.begin() + kRows * kPitch), textured = solid, tinted = solid,
+                                   covered = solid;
         const std::uint32_t* from[kRows];
         std::uint32_t* to[kRows];
         for (int r = 0; r < kRows; ++r) {
@@ -263,6 +264,13 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
         raster::BlendRows(setup, from, to, count, kRows);
         for (int r = 0; r < kRows; ++r) to[r] = tinted.data() + r * kPitch;
         raster::BlendRowsModulated(setup, tints, from, to, count, kRows);
+        // Alpha-only texels: the bytes of the sources, runs of 0 and 255 among them.
+        const std::uint8_t* coverage[kRows];
+        for (int r = 0; r < kRows; ++r) {
+          coverage[r] = reinterpret_cast<const std::uint8_t*>(from[r]) + r;
+          to[r] = covered.data() + r * kPitch;
+        }
+        raster::BlendRowsCoverage(setup, tints, coverage, to, count, kRows);
         for (int r = 0; r < kRows; ++r)
           for (int i = 0; i < kPitch; ++i) {
             const std::uint32_t before = t[std::size_t(r) * kPitch + i];
@@ -273,6 +281,9 @@ TEST(D3D11Blend, VectorLoopsMatchThePerPixelEquation) {
             ASSERT_EQ(tinted[std::size_t(r) * kPitch + i],
                       i < count ? raster::BlendPixel(rd, modulated(from[r][i], tints[r]), before) : before)
                 << count << " pixels, tinted row " << r << ", pixel " << i;
+            const std::uint32_t source = (tints[r] & 0x00FFFFFFu) | raster::Mul255(coverage[r][i], tints[r] >> 24) << 24;
+            ASSERT_EQ(covered[std::size_t(r) * kPitch + i], i < count ? raster::BlendPixel(rd, source, before) : before)
+                << count << " pixels, covered row " << r << ", pixel " << i;
           }
       }
     }
@@ -635,11 +646,11 @@ TEST(D3D11Raster, RectanglesOfTwoTrianglesCoverWhatTheTrianglesCover) {
   }
 }
 
-// Rectangles of one colour per row and images at their own size are blended a rectangle
-// at a time; they must give the bits of drawing them row by row, with every vector width
-// and blend the canvas uses: gradients, one-pixel borders, edges between pixel centres,
-// clipping, images shifted off texel centres or scaled, wrapped past the texture's edge,
-// under rows that are not all white.
+// Rectangles of one colour per row and images at their own size (colour and alpha-only
+// texels) are blended a rectangle at a time; they must give the bits of drawing them row by
+// row, with every vector width and blend the canvas uses: gradients, one-pixel borders,
+// edges between pixel centres, clipping, images shifted off texel centres or scaled,
+// wrapped past the texture's edge, under rows that are not all white.
 TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
   constexpr int kTexW = 32, kTexH = 32;
   std::mt19937 random(11);
@@ -649,6 +660,8 @@ TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
     texels[i] = alpha << 24 | (random() & 0xFFFFFF);
   }
   for (std::uint32_t& p : background) p = random();
+  std::vector<std::uint8_t> alphas(texels.size());
+  for (std::size_t i = 0; i < texels.size(); ++i) alphas[i] = std::uint8_t(raster::ChannelA(texels[i]) ^ (i % 7 == 3 ? 0x5A : 0));
   // Corners top-left, top-right, bottom-right, bottom-left, in the canvas's index order.
   auto quad = [](float l, float t, float r, float b, std::uint32_t top, std::uint32_t bottom, float u0, float v0,
                  float u1, float v1) {
@@ -709,6 +722,10 @@ TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
           sd.AddressU = sd.AddressV = sd.AddressW = D3D11_TEXTURE_ADDRESS_WRAP;
           rig.BindTexture(texels.data(), kTexW, kTexH, sd);
           rig.Use(kModulatePS, sizeof kModulatePS);
+          for (const std::vector<TestVertex>& q : images) rig.Draw(q, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+          // The same images from an alpha-only texture: their colour under its alphas.
+          rig.BindTexture(alphas.data(), kTexW, kTexH, sd, DXGI_FORMAT_A8_UNORM);
+          rig.Use(kAlphaPS, sizeof kAlphaPS);
           for (const std::vector<TestVertex>& q : images) rig.Draw(q, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
           if (!rectangles) {
             rowByRow = rig.FPixels;

@@ -53,13 +53,13 @@ void Rig::SetBlend(const D3D11_RENDER_TARGET_BLEND_DESC& rt) {
   FContext->OMSetBlendState(FBlend.Get(), nullptr, 0xffffffff);
 }
 
-void Rig::BindTexture(const std::uint32_t* texels, int w, int h, const D3D11_SAMPLER_DESC& sampler) {
+void Rig::BindTexture(const void* texels, int w, int h, const D3D11_SAMPLER_DESC& sampler, DXGI_FORMAT format) {
   D3D11_TEXTURE2D_DESC desc;
   desc.Width = w;
   desc.Height = h;
-  desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+  desc.Format = format;
   desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
-  D3D11_SUBRESOURCE_DATA init{texels, UINT(w * 4), 0};
+  D3D11_SUBRESOURCE_DATA init{texels, UINT(w * (format == DXGI_FORMAT_A8_UNORM ? 1 : 4)), 0};
   FTexture = nullptr;
   FTextureView = nullptr;
   FSampler = nullptr;

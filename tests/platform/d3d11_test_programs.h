@@ -37,6 +37,14 @@ inline constexpr std::uint32_t kModulatePS[] = {
     Op(Opcode::Sample), Temp(0), In(2), TexSampler(0, 0),
     Op(Opcode::Mul), Out(0), Temp(0), In(1)};
 
+// rgb = colour.rgb, a = texel.a * colour.a: an alpha-only texture under a colour.
+inline constexpr std::uint32_t kAlphaPS[] = {
+    kMagic, kVersion, kPixel, 3, 1, Sig(Semantic::SvPosition), Sig(Semantic::Color), Sig(Semantic::TexCoord),
+    Sig(Semantic::SvTarget),
+    Op(Opcode::Sample), Temp(0), In(2), TexSampler(0, 0),
+    Op(Opcode::Mov), Out(0, kMaskX | kMaskY | kMaskZ), In(1),
+    Op(Opcode::Mul), Out(0, kMaskW), Temp(0, Swizzle(3, 3, 3, 3)), In(1, Swizzle(3, 3, 3, 3))};
+
 // A device with a B8G8R8A8 render target over a vector, pass-through vertex shader and
 // the layout above; draws clip-space vertices converted from pixels.
 class Rig {
@@ -44,8 +52,9 @@ class Rig {
   Rig(int w, int h);
   void Use(const std::uint32_t* ps, std::size_t bytes);
   void SetBlend(const D3D11_RENDER_TARGET_BLEND_DESC& rt);
-  // A B8G8R8A8 texture of w x h texels (rows packed) and a sampler, bound to slot 0.
-  void BindTexture(const std::uint32_t* texels, int w, int h, const D3D11_SAMPLER_DESC& sampler);
+  // A texture of w x h texels (rows packed; B8G8R8A8 or A8) and a sampler, bound to slot 0.
+  void BindTexture(const void* texels, int w, int h, const D3D11_SAMPLER_DESC& sampler,
+                   DXGI_FORMAT format = DXGI_FORMAT_B8G8R8A8_UNORM);
   void Draw(const std::vector<TestVertex>& pixelVertices, D3D11_PRIMITIVE_TOPOLOGY topology);
   std::uint32_t Pixel(int x, int y) const { return FPixels[std::size_t(y) * FWidth + x]; }
   void Fill(std::uint32_t v) { std::fill(FPixels.begin(), FPixels.end(), v); }
