@@ -89,7 +89,8 @@ class TComponent : public TPersistent {
   virtual bool HasParent() const;
   virtual void ReadState(TReader& Reader);
   virtual void DefineProperties(TFiler& Filer);
-  // Called once after a stream read finished; clears the loading mark.
+  // Called once after a stream read has read the component and everything below it;
+  // clears the loading mark.
   virtual void Loaded();
   virtual void ValidateContainer(TComponent* Container);
 

@@ -83,8 +83,6 @@ std::unique_ptr<TComponent> TReader::ReadRootComponent() {
   std::unique_ptr<TComponent> root(cls.Create(nullptr));
   FRoot = root.get();
   ReadInstance(*root, FIn.ReadShortString());
-  for (TComponent* c : FLoaded) c->Loaded();
-  FLoaded.clear();
   FRoot = nullptr;
   return root;
 }
@@ -108,9 +106,11 @@ void TReader::ReadInstance(TComponent& Instance, std::string_view Name) {
   Instance.SetName(Utf8ToUtf16(Name));
   Instance.SetComponentStateFlag(csLoading, true);
   Instance.SetComponentStateFlag(csReading, true);
-  FLoaded.push_back(&Instance);
   Instance.ReadState(*this);
   Instance.SetComponentStateFlag(csReading, false);
+  // Now, while the instance is still in the cache, rather than in a pass over the whole
+  // tree at the end: what Loaded does needs only the instance and its children.
+  Instance.Loaded();
 }
 
 void TReader::FindTexts(TPersistent& Object, TPropPath& Prefix, std::vector<TPropPath>& Out) {

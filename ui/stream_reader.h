@@ -37,8 +37,8 @@ class TReader {
   // The value of Prop whose tag was read.
   void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, TValueType Tag);
   void ReadChild(TComponent* Parent, TComponent* Owner);
-  // A record's name, properties and children; the instance is loaded at the end of the
-  // whole read.
+  // A record's name, properties and children; the instance is loaded (Loaded) once
+  // its children are.
   void ReadInstance(TComponent& Instance, std::string_view Name);
 
   // Controls of one class list mostly the same paths in the same order, so the paths
@@ -86,7 +86,6 @@ class TReader {
   std::vector<std::pair<const void*, std::unique_ptr<TPathSequence>>> FSequences;  // by class
   std::vector<std::pair<std::string_view, const TClassInfo*>> FClasses;  // by name as stored
   TComponent* FRoot = nullptr;
-  std::vector<TComponent*> FLoaded;
   int FDepth = 0;
 };
 
