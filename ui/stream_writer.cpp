@@ -117,8 +117,11 @@ std::int64_t Ordinal(const TWriteOp& Op, const char* Base) {
   else return Op.Prop->GetOrd(OwnerOf(Op, Base));
 }
 
+// A path too long for the op's block is copied from the op's extra as it stands.
+template <bool Long>
 std::uint8_t* PutPath(const TWriteOp& Op, std::uint8_t* At) {
-  std::memcpy(At, Op.Path, kBlock);
+  if constexpr (Long) std::memcpy(At, Op.Extra->Path.data(), Op.PathSize);
+  else std::memcpy(At, Op.Path, kBlock);
   return At + Op.PathSize;
 }
 
@@ -135,37 +138,37 @@ std::uint8_t* PutInteger(std::uint8_t* At, std::int32_t V) {
   return At + (small ? 2 : medium ? 3 : 5);
 }
 
-template <TFieldType F>
+template <TFieldType F, bool Long>
 std::uint8_t* PutIntegerProp(const TWriteOp& Op, const char* Base, std::uint8_t* At) {
   const std::int64_t v = Ordinal<F>(Op, Base);
   if (Op.HasDefault && Op.Default == v) return At;
-  return PutInteger(PutPath(Op, At), static_cast<std::int32_t>(v));
+  return PutInteger(PutPath<Long>(Op, At), static_cast<std::int32_t>(v));
 }
 
-template <TFieldType F>
+template <TFieldType F, bool Long>
 std::uint8_t* PutBooleanProp(const TWriteOp& Op, const char* Base, std::uint8_t* At) {
   const bool v = Ordinal<F>(Op, Base) != 0;
-  At = PutPath(Op, At);
+  At = PutPath<Long>(Op, At);
   *At = v ? vaTrue : vaFalse;
   return At + 1;
 }
 
-template <TFieldType F>
+template <TFieldType F, bool Long>
 std::uint8_t* PutEnumerationProp(const TWriteOp& Op, const char* Base, std::uint8_t* At) {
   const std::int64_t v = Ordinal<F>(Op, Base);
   const std::vector<TBlock>& values = Op.Extra->Values;
   if (v < 0 || v >= static_cast<std::int64_t>(values.size())) return At;
   const TBlock& value = values[static_cast<std::size_t>(v)];
-  At = PutPath(Op, At);
+  At = PutPath<Long>(Op, At);
   std::memcpy(At, value.Bytes, kBlock);
   return At + value.Size;
 }
 
-template <TFieldType F>
+template <TFieldType F, bool Long>
 std::uint8_t* PutSetProp(const TWriteOp& Op, const char* Base, std::uint8_t* At) {
   const auto bits = static_cast<std::uint64_t>(Ordinal<F>(Op, Base));
   const std::vector<TBlock>& members = Op.Extra->Values;
-  At = PutPath(Op, At);
+  At = PutPath<Long>(Op, At);
   *At++ = vaSet;
   for (std::size_t i = 0; i < members.size(); ++i)
     if (bits & (std::uint64_t{1} << i)) {
@@ -203,7 +206,7 @@ void WriteObjectProp(TWriteOp& Op, const char* Base, TWriter& Out) {
   WriteProps(Out, *inner, *extra.InnerPlan);
 }
 
-// Any ordinal property through the writer, for paths or values too long for a block.
+// Any ordinal property through the writer, for values too long for a block.
 template <TFieldType F>
 void WriteOrdinalProp(TWriteOp& Op, const char* Base, TWriter& Out) {
   const TPropInfo* p = Op.Prop;
@@ -236,26 +239,28 @@ void WriteOrdinalProp(TWriteOp& Op, const char* Base, TWriter& Out) {
   }
 }
 
-// The functions of an ordinal property, by how its value is stored.
+// The functions of an ordinal property, by how its value is stored and whether its path
+// fits a block.
 struct TOrdinalFns {
   TPutFn Integer, Boolean, Enumeration, Set;
   TWriteFn Any;
 };
-template <TFieldType F>
-constexpr TOrdinalFns kOrdinalFns{&PutIntegerProp<F>, &PutBooleanProp<F>, &PutEnumerationProp<F>, &PutSetProp<F>,
-                                  &WriteOrdinalProp<F>};
+template <TFieldType F, bool Long>
+constexpr TOrdinalFns kOrdinalFns{&PutIntegerProp<F, Long>, &PutBooleanProp<F, Long>, &PutEnumerationProp<F, Long>,
+                                  &PutSetProp<F, Long>, &WriteOrdinalProp<F>};
 
+template <bool Long>
 const TOrdinalFns& OrdinalFnsFor(TFieldType F) {
   switch (F) {
-    case TFieldType::Int8: return kOrdinalFns<TFieldType::Int8>;
-    case TFieldType::UInt8: return kOrdinalFns<TFieldType::UInt8>;
-    case TFieldType::Int16: return kOrdinalFns<TFieldType::Int16>;
-    case TFieldType::UInt16: return kOrdinalFns<TFieldType::UInt16>;
-    case TFieldType::Int32: return kOrdinalFns<TFieldType::Int32>;
-    case TFieldType::UInt32: return kOrdinalFns<TFieldType::UInt32>;
-    case TFieldType::Int64: return kOrdinalFns<TFieldType::Int64>;
-    case TFieldType::UInt64: return kOrdinalFns<TFieldType::UInt64>;
-    default: return kOrdinalFns<TFieldType::None>;
+    case TFieldType::Int8: return kOrdinalFns<TFieldType::Int8, Long>;
+    case TFieldType::UInt8: return kOrdinalFns<TFieldType::UInt8, Long>;
+    case TFieldType::Int16: return kOrdinalFns<TFieldType::Int16, Long>;
+    case TFieldType::UInt16: return kOrdinalFns<TFieldType::UInt16, Long>;
+    case TFieldType::Int32: return kOrdinalFns<TFieldType::Int32, Long>;
+    case TFieldType::UInt32: return kOrdinalFns<TFieldType::UInt32, Long>;
+    case TFieldType::Int64: return kOrdinalFns<TFieldType::Int64, Long>;
+    case TFieldType::UInt64: return kOrdinalFns<TFieldType::UInt64, Long>;
+    default: return kOrdinalFns<TFieldType::None, Long>;
   }
 }
 
@@ -305,10 +310,11 @@ void AddOps(TWritePlan& Plan, const TClassInfo& Class, const std::string& Prefix
       op.Write = field == TFieldType::String ? &WriteStringProp<TFieldType::String> : &WriteStringProp<TFieldType::None>;
       continue;
     }
-    const TOrdinalFns& fns = OrdinalFnsFor(field);
     TBlock path;
-    bool fits = ToBlock(extra.Path, path);
+    const bool longPath = !ToBlock(extra.Path, path);
     std::memcpy(op.Path, path.Bytes, kBlock);
+    const TOrdinalFns& fns = longPath ? OrdinalFnsFor<true>(field) : OrdinalFnsFor<false>(field);
+    bool fits = true;  // every value fits a block
     std::size_t most = op.PathSize;  // the most the op writes
     switch (p->Kind) {
       case TPropertyKind::Integer:
