@@ -111,7 +111,7 @@ void DrawPipeline::StartStream() {
   const int threads = FPool->ActiveThreads();
   const PixelConfig& first = FRecords[0]->pixel;
   const int height = first.target.height;
-  FBandCount = threads == 0 ? 1 : std::clamp(height / kMinBandRows, 1, std::min(kMaxBands, kBandsPerThread * (threads + 1)));
+  FBandCount = threads == 0 ? 1 : std::clamp(height / kMinBandRows, 1, std::min(kMaxBands, threads + 1));
   FBandHeight = std::max(1, (height + FBandCount - 1) / FBandCount);
   if (FBandRanges.size() < FSetUpPieces.capacity() * FBandCount) FBandRanges.resize(FSetUpPieces.capacity() * FBandCount);
   const std::size_t width = std::size_t(first.target.width) * 2;

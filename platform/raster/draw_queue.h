@@ -23,9 +23,10 @@ constexpr std::size_t kBatchRecords = 8;
 constexpr std::size_t kBatchPrims = 512;
 constexpr std::size_t kMaxRecords = 1024;  // the queue runs when it holds this many
 constexpr std::size_t kMaxQueuedVertices = std::size_t(1) << 18;
-// Bands per thread, so a thread that finishes early takes another; at least this many rows.
-constexpr int kBandsPerThread = 3;
-constexpr int kMinBandRows = 12;
+// One band per thread: a draw across two bands is set up in each, and more bands cost more
+// than they gain in balance (the queue spreads a band's work over the frame); at least this
+// many rows.
+constexpr int kMinBandRows = 16;
 constexpr int kMaxBands = 255;  // band numbers are kept in bytes
 // How long an idle thread watches for the queue to move on before it sleeps.
 constexpr auto kWatch = std::chrono::microseconds(300);
