@@ -40,6 +40,7 @@ void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const fl
   const double x0 = xs[0], y0 = ys[0];
   const double e1x = xs[1] - x0, e1y = ys[1] - y0, e2x = xs[2] - x0, e2y = ys[2] - y0;
   const double det = e1x * e2y - e2x * e1y;
+  const __m128d divisor = _mm_set1_pd(det);
   auto plane = [&](float a0, float a1, float a2) {
     Plane p;
     if (a0 == a1 && a0 == a2) {  // constant: both gradients are zero
@@ -47,7 +48,9 @@ void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const fl
       return p;
     }
     const double d1 = double(a1) - a0, d2 = double(a2) - a0;
-    const double dx = (d1 * e2y - d2 * e1y) / det, dy = (d2 * e1x - d1 * e2x) / det;
+    // Both quotients in one division of two lanes: the bits of dividing each.
+    const __m128d q = _mm_div_pd(_mm_set_pd(d2 * e1x - d1 * e2x, d1 * e2y - d2 * e1y), divisor);
+    const double dx = _mm_cvtsd_f64(q), dy = _mm_cvtsd_f64(_mm_unpackhi_pd(q, q));
     p.dx = static_cast<float>(dx);
     p.dy = static_cast<float>(dy);
     p.a0 = (dx == 0 && dy == 0) ? a0 : static_cast<float>(a0 - dx * x0 - dy * y0);
