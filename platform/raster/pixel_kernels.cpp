@@ -13,29 +13,6 @@ namespace nuvek::raster {
 
 namespace {
 
-// The wide kernels of one vector width; each returns how many pixels it did, and the
-// 128-bit code finishes the rest.
-struct WideKernels {
-  int (*blendNormal)(const std::uint32_t*, std::uint32_t*, int);
-  int (*blendPremultiplied)(const std::uint32_t*, std::uint32_t*, int);
-  int (*blendConstantNormal)(std::uint32_t, std::uint32_t*, int);
-  int (*blendConstantPremultiplied)(std::uint32_t, std::uint32_t*, int);
-  // Whole rectangles, so a row costs no call; the pixels done of every row.
-  int (*blendRowsNormal)(const std::uint32_t* const*, std::uint32_t* const*, int, int);
-  int (*blendRowsPremultiplied)(const std::uint32_t* const*, std::uint32_t* const*, int, int);
-  int (*blendRowsModulatedNormal)(const std::uint32_t*, const std::uint32_t* const*, std::uint32_t* const*, int, int);
-  int (*blendRowsModulatedPremultiplied)(const std::uint32_t*, const std::uint32_t* const*, std::uint32_t* const*, int,
-                                         int);
-  int (*blendRowsCoverageNormal)(const std::uint32_t*, const std::uint8_t* const*, std::uint32_t* const*, int, int);
-  int (*blendRowsCoveragePremultiplied)(const std::uint32_t*, const std::uint8_t* const*, std::uint32_t* const*, int,
-                                        int);
-  int (*blendRowsConstantNormal)(const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int);
-  int (*blendRowsConstantPremultiplied)(const std::uint32_t*, std::uint32_t*, std::ptrdiff_t, int, int);
-  int (*fill)(std::uint32_t*, std::uint32_t, int);
-  int (*modulate)(std::uint32_t*, std::uint32_t, int);
-  int (*modulateVarying)(std::uint32_t*, const std::uint32_t*, int);
-  int (*bilinearRows)(const std::uint32_t*, const std::uint32_t*, const int*, int, std::uint32_t, std::uint32_t*, int);
-};
 
 // The 128-bit code does everything.
 constexpr WideKernels kNarrow = {
@@ -55,43 +32,11 @@ constexpr WideKernels kNarrow = {
     [](std::uint32_t*, std::uint32_t, int) { return 0; },
     [](std::uint32_t*, const std::uint32_t*, int) { return 0; },
     [](const std::uint32_t*, const std::uint32_t*, const int*, int, std::uint32_t, std::uint32_t*, int) { return 0; }};
-constexpr WideKernels kAvx2 = {&avx2::BlendNormal,
-                               &avx2::BlendPremultiplied,
-                               &avx2::BlendConstantNormal,
-                               &avx2::BlendConstantPremultiplied,
-                               &avx2::BlendRowsNormal,
-                               &avx2::BlendRowsPremultiplied,
-                               &avx2::BlendRowsModulatedNormal,
-                               &avx2::BlendRowsModulatedPremultiplied,
-                               &avx2::BlendRowsCoverageNormal,
-                               &avx2::BlendRowsCoveragePremultiplied,
-                               &avx2::BlendRowsConstantNormal,
-                               &avx2::BlendRowsConstantPremultiplied,
-                               &avx2::Fill,
-                               &avx2::Modulate,
-                               &avx2::ModulateVarying,
-                               &avx2::BilinearRows};
-constexpr WideKernels kAvx512 = {&avx512::BlendNormal,
-                                 &avx512::BlendPremultiplied,
-                                 &avx512::BlendConstantNormal,
-                                 &avx512::BlendConstantPremultiplied,
-                                 &avx512::BlendRowsNormal,
-                                 &avx512::BlendRowsPremultiplied,
-                               &avx512::BlendRowsModulatedNormal,
-                               &avx512::BlendRowsModulatedPremultiplied,
-                               &avx512::BlendRowsCoverageNormal,
-                               &avx512::BlendRowsCoveragePremultiplied,
-                                 &avx512::BlendRowsConstantNormal,
-                                 &avx512::BlendRowsConstantPremultiplied,
-                                 &avx512::Fill,
-                                 &avx512::Modulate,
-                                 &avx512::ModulateVarying,
-                                 &avx2::BilinearRows};  // gathering texel pairs gains nothing from wider vectors
 
 const WideKernels& KernelsOf(KernelWidth width) {
   switch (width) {
-    case KernelWidth::Avx512: return kAvx512;
-    case KernelWidth::Avx2: return kAvx2;
+    case KernelWidth::Avx512: return avx512::Kernels();
+    case KernelWidth::Avx2: return avx2::Kernels();
     case KernelWidth::Sse2: break;
   }
   return kNarrow;

@@ -123,17 +123,6 @@ bool Supported() {
   return supported;
 }
 
-NUVEK_AVX2 int BlendNormal(const std::uint32_t* src, std::uint32_t* dst, int count) { return BlendLoop<false>(src, dst, count); }
-NUVEK_AVX2 int BlendPremultiplied(const std::uint32_t* src, std::uint32_t* dst, int count) {
-  return BlendLoop<true>(src, dst, count);
-}
-NUVEK_AVX2 int BlendConstantNormal(std::uint32_t src, std::uint32_t* dst, int count) {
-  return BlendConstantLoop<false>(src, dst, count);
-}
-NUVEK_AVX2 int BlendConstantPremultiplied(std::uint32_t src, std::uint32_t* dst, int count) {
-  return BlendConstantLoop<true>(src, dst, count);
-}
-
 namespace {
 
 // Rows lie apart in memory, so the hardware does not fetch the next ones ahead: both ends
@@ -218,34 +207,16 @@ NUVEK_AVX2 int BlendRowsConstantLoop(const std::uint32_t* colors, std::uint32_t*
 
 }  // namespace
 
-int BlendRowsNormal(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
-  return BlendRowsLoop<false>(src, dst, count, rows);
+namespace {
+
+// The 3-argument forms the table holds.
+template <bool Premultiplied>
+NUVEK_AVX2 int Blend(const std::uint32_t* src, std::uint32_t* dst, int count) {
+  return BlendLoop<Premultiplied>(src, dst, count);
 }
-int BlendRowsPremultiplied(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
-  return BlendRowsLoop<true>(src, dst, count, rows);
-}
-int BlendRowsModulatedNormal(const std::uint32_t* colors, const std::uint32_t* const* src, std::uint32_t* const* dst,
-                             int count, int rows) {
-  return BlendRowsModulatedLoop<false>(colors, src, dst, count, rows);
-}
-int BlendRowsModulatedPremultiplied(const std::uint32_t* colors, const std::uint32_t* const* src,
-                                    std::uint32_t* const* dst, int count, int rows) {
-  return BlendRowsModulatedLoop<true>(colors, src, dst, count, rows);
-}
-int BlendRowsCoverageNormal(const std::uint32_t* colors, const std::uint8_t* const* coverage, std::uint32_t* const* dst,
-                            int count, int rows) {
-  return BlendRowsCoverageLoop<false>(colors, coverage, dst, count, rows);
-}
-int BlendRowsCoveragePremultiplied(const std::uint32_t* colors, const std::uint8_t* const* coverage,
-                                   std::uint32_t* const* dst, int count, int rows) {
-  return BlendRowsCoverageLoop<true>(colors, coverage, dst, count, rows);
-}
-int BlendRowsConstantNormal(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count, int rows) {
-  return BlendRowsConstantLoop<false>(colors, dst, pitch, count, rows);
-}
-int BlendRowsConstantPremultiplied(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count,
-                                   int rows) {
-  return BlendRowsConstantLoop<true>(colors, dst, pitch, count, rows);
+template <bool Premultiplied>
+NUVEK_AVX2 int BlendConstant(std::uint32_t src, std::uint32_t* dst, int count) {
+  return BlendConstantLoop<Premultiplied>(src, dst, count);
 }
 
 NUVEK_AVX2 int Fill(std::uint32_t* dst, std::uint32_t value, int count) { return FillLoop(dst, value, count); }
@@ -269,7 +240,6 @@ NUVEK_AVX2 int ModulateVarying(std::uint32_t* pixels, const std::uint32_t* color
   return i;
 }
 
-namespace {
 
 // The texel pairs from columns a and b of a row, each texel's channels interleaved with its
 // right neighbour's as 16-bit lanes: pair a in the low half, pair b in the high one.
@@ -314,6 +284,11 @@ NUVEK_AVX2 int BilinearRows(const std::uint32_t* top, const std::uint32_t* botto
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(bytes, order));
   }
   return i;
+}
+
+const WideKernels& Kernels() {
+  static constexpr WideKernels kernels = NUVEK_WIDE_KERNELS(BilinearRows);
+  return kernels;
 }
 
 }  // namespace nuvek::raster::avx2

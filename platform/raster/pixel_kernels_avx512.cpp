@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include "platform/raster/pixel_kernels_avx2.h"
+
 // As in the AVX2 file, every function carries its target itself, so nothing of a shared
 // header is compiled for AVX-512 by accident.
 #define NUVEK_AVX512 __attribute__((target("avx512f,avx512bw")))
@@ -106,7 +108,7 @@ NUVEK_AVX512_INLINE void BlendRow(const Lanes& k, const std::uint32_t* src, std:
 }
 
 template <bool Premultiplied>
-NUVEK_AVX512 int BlendLoop(const std::uint32_t* src, std::uint32_t* dst, int count) {
+NUVEK_AVX512 int Blend(const std::uint32_t* src, std::uint32_t* dst, int count) {
   const Lanes k;
   BlendRow<Premultiplied>(k, src, dst, count);
   return count;
@@ -227,7 +229,7 @@ NUVEK_AVX512_INLINE void BlendConstantRow(const Lanes& k, const ConstantSource& 
 }
 
 template <bool Premultiplied>
-NUVEK_AVX512 int BlendConstantLoop(std::uint32_t src, std::uint32_t* dst, int count) {
+NUVEK_AVX512 int BlendConstant(std::uint32_t src, std::uint32_t* dst, int count) {
   const Lanes k;
   BlendConstantRow<Premultiplied>(k, ConstantSource(k, src, Premultiplied), dst, count);
   return count;
@@ -268,45 +270,7 @@ bool Supported() {
   return supported;
 }
 
-int BlendNormal(const std::uint32_t* src, std::uint32_t* dst, int count) { return BlendLoop<false>(src, dst, count); }
-int BlendPremultiplied(const std::uint32_t* src, std::uint32_t* dst, int count) {
-  return BlendLoop<true>(src, dst, count);
-}
-int BlendConstantNormal(std::uint32_t src, std::uint32_t* dst, int count) {
-  return BlendConstantLoop<false>(src, dst, count);
-}
-int BlendConstantPremultiplied(std::uint32_t src, std::uint32_t* dst, int count) {
-  return BlendConstantLoop<true>(src, dst, count);
-}
-int BlendRowsNormal(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
-  return BlendRowsLoop<false>(src, dst, count, rows);
-}
-int BlendRowsPremultiplied(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
-  return BlendRowsLoop<true>(src, dst, count, rows);
-}
-int BlendRowsModulatedNormal(const std::uint32_t* colors, const std::uint32_t* const* src, std::uint32_t* const* dst,
-                             int count, int rows) {
-  return BlendRowsModulatedLoop<false>(colors, src, dst, count, rows);
-}
-int BlendRowsModulatedPremultiplied(const std::uint32_t* colors, const std::uint32_t* const* src,
-                                    std::uint32_t* const* dst, int count, int rows) {
-  return BlendRowsModulatedLoop<true>(colors, src, dst, count, rows);
-}
-int BlendRowsCoverageNormal(const std::uint32_t* colors, const std::uint8_t* const* coverage, std::uint32_t* const* dst,
-                            int count, int rows) {
-  return BlendRowsCoverageLoop<false>(colors, coverage, dst, count, rows);
-}
-int BlendRowsCoveragePremultiplied(const std::uint32_t* colors, const std::uint8_t* const* coverage,
-                                   std::uint32_t* const* dst, int count, int rows) {
-  return BlendRowsCoverageLoop<true>(colors, coverage, dst, count, rows);
-}
-int BlendRowsConstantNormal(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count, int rows) {
-  return BlendRowsConstantLoop<false>(colors, dst, pitch, count, rows);
-}
-int BlendRowsConstantPremultiplied(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count,
-                                   int rows) {
-  return BlendRowsConstantLoop<true>(colors, dst, pitch, count, rows);
-}
+namespace {
 
 NUVEK_AVX512 int Fill(std::uint32_t* dst, std::uint32_t value, int count) {
   FillRow(dst, _mm512_set1_epi32(static_cast<int>(value)), count);
@@ -336,6 +300,13 @@ NUVEK_AVX512 int ModulateVarying(std::uint32_t* pixels, const std::uint32_t* col
                                                            _mm512_maskz_loadu_epi32(lanes, pixels + i)));
   }
   return count;
+}
+
+}  // namespace
+
+const WideKernels& Kernels() {
+  static constexpr WideKernels kernels = NUVEK_WIDE_KERNELS(avx2::BilinearRows);
+  return kernels;
 }
 
 }  // namespace nuvek::raster::avx512
