@@ -120,12 +120,14 @@ void TWControl::RemoveControl(TAControl* AControl) {
   if (!AControl || AControl->FParent != this) return;
   if (AControl->FKind == TKind::Windowed) {
     // Compared as plain controls: the child may already be past its windowed destructor.
+    // Searched from the end, where a window being destroyed takes its children from.
     auto erase = [&](std::unique_ptr<TWControlList>& list) -> std::size_t {
       if (!list) return 0;
-      auto it = std::find_if(list->begin(), list->end(),
+      auto it = std::find_if(list->rbegin(), list->rend(),
                              [&](TWControl* w) { return static_cast<TAControl*>(w) == AControl; });
-      const auto at = static_cast<std::size_t>(it - list->begin());
-      if (it != list->end()) list->erase(it);
+      if (it == list->rend()) return list->size();
+      const auto at = static_cast<std::size_t>(list->rend() - it) - 1;
+      list->erase(list->begin() + static_cast<std::ptrdiff_t>(at));
       if (list->empty()) list.reset();
       return at;
     };

@@ -195,6 +195,21 @@ TEST_F(Tree, TabOrderMovesWithinTheParentList) {
   orphan.SetTabOrder(3);
   EXPECT_EQ(orphan.GetTabOrder(), -1);
   EXPECT_EQ(form->GetWControls()->front(), a);  // z-order untouched
+
+  // The places after a child that leaves close up: [c, b, a, d] less b, then less c.
+  auto* d = Windowed(form, u"D");
+  delete b;
+  EXPECT_EQ(c->GetTabOrder(), 0);
+  EXPECT_EQ(a->GetTabOrder(), 1);
+  EXPECT_EQ(d->GetTabOrder(), 2);
+  auto* other = Windowed(root, u"Other");
+  other->InsertControl(c);
+  EXPECT_EQ(c->GetTabOrder(), 0);
+  EXPECT_EQ(a->GetTabOrder(), 0);
+  EXPECT_EQ(d->GetTabOrder(), 1);
+  d->SetTabOrder(0);
+  EXPECT_EQ(d->GetTabOrder(), 0);
+  EXPECT_EQ(a->GetTabOrder(), 1);
 }
 
 TEST_F(Tree, MouseUpOutsideDoesNotClick) {
