@@ -66,32 +66,38 @@ namespace {
 // A proxy's own pictures and labels as new ones are, and nothing else beneath them.
 void ResetParts(QGraphicsItem* AItem) {
   const QList<QGraphicsItem*> items = AItem->childItems();
-  for (QGraphicsItem* item : items) {
-    if (dynamic_cast<TOneSelection*>(item)) {
+  // Last first: an item leaving the end of its parent's list moves no other.
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    QGraphicsItem* item = *it;
+    if (item->type() == TOneSelection::Type) {
       // A nested proxy's frame: that proxy goes as well. Hidden first, or leaving a
       // hidden parent would show everything in it once more.
       item->setVisible(false);
       item->setParentItem(nullptr);
       continue;
     }
-    auto* part = dynamic_cast<TDockItem*>(item);
-    if (!part) {
+    if (item->type() != TDockItem::Type) {
       delete item;
       continue;
     }
+    auto* part = static_cast<TDockItem*>(item);
     part->setVisible(true);
-    if (auto* picture = dynamic_cast<TStretchImage*>(part)) picture->ClearBitmap();
+    part->ClearContent();
     ResetParts(part);
   }
 }
 
 }  // namespace
 
-bool TEditorControl::Recycle(const TPropertyList& ANewRows) {
+void TEditorControl::Unlink() {
   FChilds.clear();
   FParent = nullptr;
   FNode = nullptr;
   FNuvekControl = nullptr;
+}
+
+bool TEditorControl::Recycle(const TPropertyList& ANewRows) {
+  Unlink();
   FID = 0;
   FOnClick = nullptr;
   FOnDragged = nullptr;
@@ -110,13 +116,13 @@ bool TEditorControl::Recycle(const TPropertyList& ANewRows) {
   if (ANewRows.Count() != FPropertyList.Count()) FPropertyList = ANewRows;
   TOneSelection* frame = Frame();
   if (!frame) return false;
-  // Off the surface, then hidden until it is used again: a hidden frame's parts are not
-  // gone through at every change of parent.
-  DetachFrame();
+  // Hidden, then off the surface and out of its parent's frame: a hidden frame's parts
+  // are not gone through at every change of parent.
   frame->setVisible(false);
+  DetachFrame();
   frame->ForgetPointer();
-  frame->setEnabled(true);
-  frame->setZValue(0);
+  if (!frame->isEnabled()) frame->setEnabled(true);
+  if (frame->zValue() != 0) frame->setZValue(0);
   frame->SetTag(0);
   // Its bounds stay: filling it again moves and sizes it, and its parts are laid out
   // for a size alone.

@@ -94,10 +94,13 @@ class TEditorControl : public QObject {
   // callbacks are forgotten; it is unselected, unlocked and shown; its pictures are emptied and shown, items others put into its frame (a game
   // look's picture) deleted, nested frames let go. Its rows keep their values until
   // AssignFrom sets every one of them again (ANewRows, the rows of a new proxy of the
-  // kind, replace rows of another shape). The whole document goes at once, so no other
-  // proxy's child list is touched. False for a proxy whose frame the surface destroyed:
-  // it cannot be used again.
+  // kind, replace rows of another shape). Nothing is asked of the parent, children, node
+  // or runtime control it had, which may be gone: the document went as a whole. False
+  // for a proxy whose frame the surface destroyed: it cannot be used again.
   bool Recycle(const TPropertyList& ANewRows);
+  // Forgets parent, children, node and runtime control without asking anything of them,
+  // so the proxy can be freed after any of them.
+  void Unlink();
   // Back from the pool: the frame goes under AOwner as a new proxy's does.
   void Reuse(QGraphicsItem* AOwner);
 

@@ -92,10 +92,17 @@ void TEditorManager::DestroyProxies(bool AKeep) {
   FShownForm = nullptr;
   FSelection.clear();
   if (AKeep) {
-    // Forms first: a shown form leaves the scene with everything in it in one step.
+    std::array<std::size_t, ectUnknown + 1> counts{};
+    for (const auto& [id, proxy] : FEditorControlMap) ++counts[proxy->ControlType()];
+    for (std::size_t kind = 0; kind < counts.size(); ++kind) FPool[kind].reserve(counts[kind]);
+    // Each proxy is taken out of the document only when it is used again, right before it
+    // is filled (TEditorControl::Recycle): touched twice in a row, it is in the cache the
+    // second time. Until then only the shown form leaves the surface.
     for (auto& [id, proxy] : FEditorControlMap) {
       const TEditorControlType kind = proxy->ControlType();
-      if (FNewRows[kind] && proxy->Recycle(*FNewRows[kind])) FPool[kind].push_back(std::move(proxy));
+      if (!FNewRows[kind]) continue;
+      if (!proxy->Parent()) proxy->SetOnSurface(false);
+      FPool[kind].push_back(std::move(proxy));
     }
   }
   // Children carry higher IDs than their parents: destroy them first.
@@ -103,14 +110,27 @@ void TEditorManager::DestroyProxies(bool AKeep) {
 }
 
 void TEditorManager::ClearPool() {
+  // What was not used again still points at the replaced document and at other proxies
+  // of the pool: all let go first, then all freed.
+  for (auto& pool : FPool)
+    for (auto& proxy : pool) proxy->Unlink();
   for (auto& pool : FPool) pool.clear();
+  FNodePool.clear();
+}
+
+QTreeWidgetItem* TEditorManager::MakeNode() {
+  if (FNodePool.empty()) return new QTreeWidgetItem();
+  QTreeWidgetItem* node = FNodePool.back().release();
+  FNodePool.pop_back();
+  return node;
 }
 
 std::unique_ptr<TEditorControl> TEditorManager::MakeProxy(const TControlKind& AKind, QGraphicsItem* AOwner) {
   auto& pool = FPool[AKind.Kind];
-  if (!pool.empty()) {
+  while (!pool.empty()) {
     std::unique_ptr<TEditorControl> proxy = std::move(pool.back());
     pool.pop_back();
+    if (!proxy->Recycle(*FNewRows[AKind.Kind])) continue;  // its frame is gone
     proxy->Reuse(AOwner);
     return proxy;
   }
@@ -160,6 +180,17 @@ void TEditorManager::ResetDocument(bool AKeepProxies) {
   FRevision = FSavedRevision = ++FLastRevision;
   if (FHistory) FHistory->Clear();
   FControlID = kNoControlID;
+  if (FStructure && AKeepProxies) {
+    // The nodes leave the tree in one removal and come apart; they carry nothing but
+    // their text and tag, which the next document's give them again.
+    QList<QTreeWidgetItem*> pending = FStructure->invisibleRootItem()->takeChildren();
+    FNodePool.reserve(FNodePool.size() + FEditorControlMap.size());
+    while (!pending.isEmpty()) {
+      QTreeWidgetItem* node = pending.takeLast();
+      pending.append(node->takeChildren());
+      FNodePool.emplace_back(node);
+    }
+  }
   if (FStructure) FStructure->clear();
   if (FInspector) FInspector->clear();
   DestroyProxies(AKeepProxies);
@@ -217,13 +248,28 @@ void TEditorManager::LoadFromUIFile(const std::string& FileName) {
 void TEditorManager::BuildChildren(QTreeWidgetItem* ANode, TEditorControl* AParent, TAControl* ARuntime) {
   auto* container = dynamic_cast<TWControl*>(ARuntime);
   if (!container) return;
-  for (int i = 0; i < container->ControlCount(); ++i) BuildProxy(ANode, -1, AParent, container->GetControl(i));
+  if (!FBatch) {
+    for (int i = 0; i < container->ControlCount(); ++i) BuildProxy(ANode, -1, AParent, container->GetControl(i));
+    return;
+  }
+  // Opening a file: the nodes join their parent's all at once (also when building one
+  // fails), which grows its child list once instead of once per node.
+  struct TAddNodes {
+    QTreeWidgetItem* Parent;
+    QList<QTreeWidgetItem*> Nodes;
+    ~TAddNodes() { Parent->addChildren(Nodes); }
+  } nodes{ANode, {}};
+  nodes.Nodes.reserve(container->ControlCount());
+  for (int i = 0; i < container->ControlCount(); ++i)
+    BuildProxy(ANode, -1, AParent, container->GetControl(i), std::nullopt, &nodes.Nodes);
 }
 
 TEditorControl* TEditorManager::BuildProxy(QTreeWidgetItem* AParentNode, int ANodeIndex, TEditorControl* AParent,
-                                           TAControl* ARuntime, std::optional<bool> AShow) {
+                                           TAControl* ARuntime, std::optional<bool> AShow,
+                                           QList<QTreeWidgetItem*>* ANodes) {
   const int id = NextControlID();
-  auto* node = new QTreeWidgetItem();
+  QTreeWidgetItem* node = MakeNode();
+  if (ANodes) ANodes->push_back(node);
   // Opening a file, a node joins the tree with its subtree built (or when building it
   // fails): the tree's model then announces one insertion per form, not one per control.
   struct TAttach {
@@ -235,8 +281,8 @@ TEditorControl* TEditorManager::BuildProxy(QTreeWidgetItem* AParentNode, int ANo
     ~TAttach() {
       if (Armed) Self->AttachNode(Parent, Index, Node);
     }
-  } attachLast{this, AParentNode, ANodeIndex, node, FBatch};
-  if (!FBatch) AttachNode(AParentNode, ANodeIndex, node);
+  } attachLast{this, AParentNode, ANodeIndex, node, FBatch && !ANodes};
+  if (!FBatch && !ANodes) AttachNode(AParentNode, ANodeIndex, node);
   node->setText(0, ToQString(ARuntime->GetName()));
   node->setData(0, TagRole, id);
   MakeCurrent(node);

@@ -248,9 +248,11 @@ class TEditorManager : public TAControlManager {
   std::unique_ptr<TEditorControl> MakeProxy(const TControlKind& AKind, QGraphicsItem* AOwner);
   // The proxy of one runtime control and those of everything beneath it, with a node
   // under AParentNode (the tree's top level when null) at ANodeIndex (-1: last).
-  // AShow, when given, shows or hides the proxy before its children are built.
+  // AShow, when given, shows or hides the proxy before its children are built. With
+  // ANodes the node is appended there instead, for the caller to put under AParentNode.
   TEditorControl* BuildProxy(QTreeWidgetItem* AParentNode, int ANodeIndex, TEditorControl* AParent,
-                             TAControl* ARuntime, std::optional<bool> AShow = std::nullopt);
+                             TAControl* ARuntime, std::optional<bool> AShow = std::nullopt,
+                             QList<QTreeWidgetItem*>* ANodes = nullptr);
   // Puts ANode under AParentNode (the tree's top level when null) at ANodeIndex (-1: last).
   void AttachNode(QTreeWidgetItem* AParentNode, int ANodeIndex, QTreeWidgetItem* ANode);
   // Frame drags: the selected controls follow a moved one and end as one undo step.
@@ -274,8 +276,10 @@ class TEditorManager : public TAControlManager {
   void DestroyProxies(bool AKeep = false);
   // Everything but the pool: the document as Reset leaves it.
   void ResetDocument(bool AKeepProxies);
-  // Frees the proxies an open did not use again.
+  // Frees the proxies and nodes an open did not use again.
   void ClearPool();
+  // A node without text, data or children: one of the pool's, else a new one.
+  QTreeWidgetItem* MakeNode();
   // The door's cases: each says whether it changed anything.
   bool ApplyEdit(TDocumentEdit& AEdit);
   bool ApplyProperty(TDocumentEdit& AEdit);
@@ -297,6 +301,9 @@ class TEditorManager : public TAControlManager {
   // While a file is opened: the replaced document's proxies by kind, taken out of it
   // (TEditorControl::Recycle); freeing and making them anew cost a third of an open.
   std::array<std::vector<std::unique_ptr<TEditorControl>>, ectUnknown + 1> FPool;
+  // While a file is opened: the replaced document's structure-tree nodes, out of the
+  // tree and apart, to be used again.
+  std::vector<std::unique_ptr<QTreeWidgetItem>> FNodePool;
   // The rows of a new proxy of each kind made so far, which a recycled one takes.
   std::array<std::optional<TPropertyList>, ectUnknown + 1> FNewRows;
   QHash<QString, QStringList> FDataStore;

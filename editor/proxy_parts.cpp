@@ -50,10 +50,10 @@ void TDockItem::SetGeometry(const QRectF& ARect) {
 void TDockItem::Relayout() {
   QGraphicsItem* parent = parentItem();
   if (!parent) return;
-  if (auto* dock = dynamic_cast<TDockItem*>(parent))
-    LayoutDockChildren(parent, dock->Size());
-  else if (auto* frame = dynamic_cast<TOneSelection*>(parent))
-    LayoutDockChildren(parent, frame->Size());
+  if (parent->type() == TDockItem::Type)
+    LayoutDockChildren(parent, static_cast<TDockItem*>(parent)->Size());
+  else if (parent->type() == TOneSelection::Type)
+    LayoutDockChildren(parent, static_cast<TOneSelection*>(parent)->Size());
   else
     LayoutDockChildren(parent, parent->boundingRect().size());
 }
@@ -64,7 +64,7 @@ void LayoutDockChildren(QGraphicsItem* AParent, const QSizeF& ASize) {
   const QList<QGraphicsItem*> children = AParent->childItems();
   docked.reserve(children.size());
   for (QGraphicsItem* child : children)
-    if (auto* item = dynamic_cast<TDockItem*>(child)) docked.push_back(item);
+    if (child->type() == TDockItem::Type) docked.push_back(static_cast<TDockItem*>(child));
 
   auto place = [](TDockItem* item, QRectF r) {
     const QMarginsF m = item->Margins();
@@ -121,6 +121,7 @@ void TStretchImage::SetBitmap(const QImage& ABitmap, const QSize& APictureSize, 
 }
 
 void TStretchImage::ClearBitmap() {
+  if (FBitmap.isNull() && !FPictureSize.isValid() && FOffset.isNull()) return;
   FBitmap = QImage();
   FPictureSize = QSize();
   FOffset = QPoint();

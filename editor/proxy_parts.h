@@ -39,7 +39,12 @@ class TDockItem : public QGraphicsItem {
   QSizeF DockSize() const { return FDockSize; }
   void SetGeometry(const QRectF& ARect);
 
+  // Every picture and label has this type (told from other items without a cast).
+  enum { Type = UserType + 2 };
+  int type() const override { return Type; }
   QRectF boundingRect() const override { return QRectF(QPointF(0, 0), FSize); }
+  // Drops what it shows that a new item would not: the bitmap of a picture.
+  virtual void ClearContent() {}
 
  private:
   void Relayout();
@@ -67,6 +72,7 @@ class TStretchImage : public TDockItem {
   void SetBitmap(const QImage& ABitmap, const QSize& APictureSize, const QPoint& AOffset);
   // No bitmap, as a new one starts.
   void ClearBitmap();
+  void ClearContent() override { ClearBitmap(); }
   // The size of the whole picture the bitmap belongs to.
   QSize PictureSize() const { return FPictureSize; }
   bool Stretch() const { return FStretch; }

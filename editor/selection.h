@@ -141,6 +141,9 @@ class TOneSelection : public QGraphicsObject {
   void ForgetPointer();
 
   // --- QGraphicsItem ---------------------------------------------------------------------
+  // Frames are told from other items by type, which costs less than a cast.
+  enum { Type = UserType + 1 };
+  int type() const override { return Type; }
   QRectF boundingRect() const override { return UpdateRect(); }
   QPainterPath shape() const override;
   bool contains(const QPointF& P) const override { return PointInObjectLocal(P); }
