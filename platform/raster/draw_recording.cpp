@@ -65,6 +65,14 @@ void IndexBounds(const std::uint32_t* indices, std::uint32_t count, std::uint32_
 // The levels of a binding that sampling may read: those it has, and level 0 always.
 int LevelsRead(const TextureBinding& t) { return std::clamp(t.levelCount, 1, kMaxLevels); }
 
+// Levels compared by their fields: the padding of a level is nothing that was set.
+bool SameLevels(const TexLevel* a, const TexLevel* b, int count) {
+  for (int l = 0; l < count; ++l)
+    if (a[l].bits != b[l].bits || a[l].width != b[l].width || a[l].height != b[l].height || a[l].pitch != b[l].pitch)
+      return false;
+  return true;
+}
+
 // The call binds what the state holds in every slot sampling reads.
 bool SameTextures(const TextureState& state, const DrawCall& call, int slots) {
   if (state.slotCount != slots) return false;
@@ -73,8 +81,7 @@ bool SameTextures(const TextureState& state, const DrawCall& call, int slots) {
     const TextureBinding& b = call.textures[s];
     if (a.valid != b.valid) return false;
     if (b.valid && (a.format != b.format || a.bytes != b.bytes || a.unorm8 != b.unorm8 ||
-                    a.levelCount != b.levelCount ||
-                    std::memcmp(a.levels, b.levels, sizeof(TexLevel) * std::size_t(LevelsRead(b))) != 0))
+                    a.levelCount != b.levelCount || !SameLevels(a.levels, b.levels, LevelsRead(b))))
       return false;
     if (std::memcmp(&state.samplers[s].desc, &call.samplers[s], sizeof(SamplerDesc)) != 0) return false;
   }
