@@ -28,8 +28,10 @@ constexpr std::size_t kMaxQueuedVertices = std::size_t(1) << 18;
 // many rows.
 constexpr int kMinBandRows = 16;
 constexpr int kMaxBands = 255;  // band numbers are kept in bytes
-// How long an idle thread watches for the queue to move on before it sleeps.
-constexpr auto kWatch = std::chrono::microseconds(300);
+// How long an idle thread watches for the queue to move on before it sleeps: longer than
+// the caller takes to make a long run of quads into one draw, since a thread woken at the
+// end of the queue comes late for it. It only watches while a queue is being recorded.
+constexpr auto kWatch = std::chrono::microseconds(1000);
 
 enum class TaskKind : std::uint8_t { Batch, Vertices, SetUp };
 
