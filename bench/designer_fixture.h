@@ -2,13 +2,17 @@
 
 // What the designer benchmarks share: an editor manager over a scene, structure tree and
 // inspector of its own, set up as the main window sets up its own, on the sample
-// workspace; the documents they open; and the process's resident memory.
+// workspace; the documents they open; the process's resident memory; and their main.
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -78,6 +82,16 @@ inline const std::string& BenchDocument(int AControls) {
   }
   m.Save(file);
   return made[AControls] = file;
+}
+
+// The benchmarks of the program on an offscreen display unless another one is asked for.
+inline int RunDesignerBenchmarks(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace nuvek

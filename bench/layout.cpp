@@ -3,6 +3,7 @@
 // against the same move with snapping off; and a zoom change of the design view with a
 // 2,000-control document open, against a repaint of the view at the same zoom.
 
+#include "bench/designer_fixture.h"
 #include "editor/design_scene.h"
 #include "editor/design_view.h"
 #include "editor/drag_guides.h"
@@ -126,11 +127,4 @@ BENCHMARK(BM_ZoomChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return nuvek::RunDesignerBenchmarks(argc, argv); }

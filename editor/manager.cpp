@@ -92,9 +92,6 @@ void TEditorManager::DestroyProxies(bool AKeep) {
   FShownForm = nullptr;
   FSelection.clear();
   if (AKeep) {
-    std::array<std::size_t, ectUnknown + 1> counts{};
-    for (const auto& [id, proxy] : FEditorControlMap) ++counts[proxy->ControlType()];
-    for (std::size_t kind = 0; kind < counts.size(); ++kind) FPool[kind].reserve(counts[kind]);
     // Each proxy is taken out of the document only when it is used again, right before it
     // is filled (TEditorControl::Recycle): touched twice in a row, it is in the cache the
     // second time. Until then only the shown form leaves the surface.
@@ -106,7 +103,8 @@ void TEditorManager::DestroyProxies(bool AKeep) {
     }
   }
   // Children carry higher IDs than their parents: destroy them first.
-  while (!FEditorControlMap.empty()) FEditorControlMap.erase(std::prev(FEditorControlMap.end()));
+  for (auto it = FEditorControlMap.rbegin(); it != FEditorControlMap.rend(); ++it) it->second.reset();
+  FEditorControlMap.clear();
 }
 
 void TEditorManager::ClearPool() {

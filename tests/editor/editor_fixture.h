@@ -19,18 +19,25 @@
 
 namespace nuvek {
 
+// An 800 x 600 surface in AScene, an inspector of two columns and a manager over them and
+// ATree, on the test inputs' atlas.json.
+inline std::unique_ptr<TEditorManager> MakeTestDesigner(QGraphicsScene& AScene, QGraphicsRectItem*& ASurface,
+                                                         QTreeWidget& ATree, QTreeWidget& AInspector) {
+  ASurface = new QGraphicsRectItem(0, 0, 800, 600);
+  ASurface->setPen(Qt::NoPen);
+  AScene.addItem(ASurface);
+  AInspector.setColumnCount(2);
+  auto manager = std::make_unique<TEditorManager>(nullptr, nullptr, nullptr, NUVEK_TEST_INPUTS "/atlas.json");
+  manager->SetContainer(ASurface);
+  manager->SetStructure(&ATree);
+  manager->SetInspector(&AInspector);
+  return manager;
+}
+
 class EditorFixture : public ::testing::Test {
  protected:
   EditorFixture() {
-    surface = new QGraphicsRectItem(0, 0, 800, 600);
-    surface->setPen(Qt::NoPen);
-    scene.addItem(surface);
-    inspector.setColumnCount(2);
-    manager = std::make_unique<TEditorManager>(nullptr, nullptr, nullptr,
-                                               NUVEK_TEST_INPUTS "/atlas.json");
-    manager->SetContainer(surface);
-    manager->SetStructure(&tree);
-    manager->SetInspector(&inspector);
+    manager = MakeTestDesigner(scene, surface, tree, inspector);
     QDir(work.path()).mkpath("data/ui/sub");
     WritePicture("data/ui/editor.png", 96, 96, Qt::red);
     WritePicture("data/ui/sub/editor_form.png", 80, 60, Qt::blue);

@@ -83,14 +83,7 @@ QString Describe(const TEditorControl& AControl) {
 // A second designer of its own over the same working folder.
 struct TFreshDesigner {
   explicit TFreshDesigner(const std::string& AWorkDir) {
-    surface = new QGraphicsRectItem(0, 0, 800, 600);
-    surface->setPen(Qt::NoPen);
-    scene.addItem(surface);
-    inspector.setColumnCount(2);
-    manager = std::make_unique<TEditorManager>(nullptr, nullptr, nullptr, NUVEK_TEST_INPUTS "/atlas.json");
-    manager->SetContainer(surface);
-    manager->SetStructure(&tree);
-    manager->SetInspector(&inspector);
+    manager = MakeTestDesigner(scene, surface, tree, inspector);
     manager->SetWorkDir(AWorkDir);
   }
   ~TFreshDesigner() { manager.reset(); }
