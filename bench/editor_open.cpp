@@ -10,8 +10,9 @@
 //   first draw of the surface and the resident memory with the document open and shown
 //   ("rss_MB"; run it alone for the figure of one open document).
 // - BM_ReopenSameDesigner: ten opens of the document into one designer; the tenth
-//   against the first ("tenth_over_first", median) and against the second, the first
-//   that also destroys a document ("tenth_over_second").
+//   against the first ("tenth_over_first", median; "tenth_over_first_cpu" by the GUI
+//   thread's processor time) and against the second, the first that also destroys a
+//   document ("tenth_over_second").
 // - BM_EditThroughDoor: one property change through the manager's door, revision
 //   bookkeeping included, with the document open.
 // - BM_ReadDocument: the library's own read of the same file.
@@ -204,33 +205,44 @@ BENCHMARK(BM_OpenAgainstQUiLoader)->Arg(2000)->Arg(20000)->UseManualTime()->Unit
 
 void BM_ReopenSameDesigner(benchmark::State& state) {
   const std::string& file = Document(int(state.range(0)));
-  std::vector<double> firsts, seconds, tenths, ratios;
+  std::vector<double> firsts, seconds, tenths, ratios, ratiosCpu;
   for (auto _ : state) {
     TDesigner designer;
     ProcessEvents();
-    double first = 0, second = 0, tenth = 0;
+    double first = 0, second = 0, tenth = 0, firstCpu = 0, tenthCpu = 0;
     for (int open = 1; open <= 10; ++open) {
       QElapsedTimer timer;
       timer.start();
+      const double cpu = ThreadMilliseconds();
       designer.manager->Load(file);
       ProcessEvents();
-      if (open == 1) first = Milliseconds(timer);
-      if (open == 2) second = Milliseconds(timer);
-      if (open == 10) tenth = Milliseconds(timer);
+      const double ms = Milliseconds(timer), msCpu = ThreadMilliseconds() - cpu;
+      if (open == 1) {
+        first = ms;
+        firstCpu = msCpu;
+      }
+      if (open == 2) second = ms;
+      if (open == 10) {
+        tenth = ms;
+        tenthCpu = msCpu;
+      }
     }
     firsts.push_back(first);
     seconds.push_back(second);
     tenths.push_back(tenth);
     ratios.push_back(tenth / first);
+    ratiosCpu.push_back(tenthCpu / firstCpu);
   }
   state.counters["first_ms"] = Median(firsts);
   state.counters["tenth_ms"] = Median(tenths);
   state.counters["tenth_over_first"] = Median(ratios);
+  state.counters["tenth_over_first_cpu"] = Median(ratiosCpu);
   // From the second open on each one also destroys the document before: no growth
   // shows as a tenth open as fast as the second.
   state.counters["tenth_over_second"] = Median(tenths) / Median(seconds);
 }
-BENCHMARK(BM_ReopenSameDesigner)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Nine designers: on a busy machine the median of fewer is still at the mercy of a stall.
+BENCHMARK(BM_ReopenSameDesigner)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 void BM_EditThroughDoor(benchmark::State& state) {
   const std::string& file = Document(int(state.range(0)));
