@@ -350,7 +350,10 @@ void PixelStage::SolidRectangle(int y0, int y1, int x0, int x1) {
   std::uint32_t colors[kRowBatch];
   for (int y = y0; y < y1; y += kRowBatch) {
     const int rows = std::min(kRowBatch, y1 - y);
-    for (int r = 0; r < rows; ++r) colors[r] = RowColor(x0, y + r);
+    if (colorConstant)
+      std::fill(colors, colors + rows, constColor);
+    else
+      PackedColorsDown(planes[ps->colorInput], static_cast<float>(x0) + 0.5f, y, rows, colors);
     BlendRowsConstant(blend, colors, TargetRow(y, x0), pitch, x1 - x0, rows);
   }
 }
@@ -379,6 +382,12 @@ void PixelStage::ImageRectangle(int y0, int y1, int x0, int x1) {
   // One colour over the same columns: the texel rows of a batch of rows at once.
   if (colorConstant && tx0 >= 0) {
     const TexLevel& level = textures[0].levels[0];
+    // Locals, so the loop below does not read them again after every call it makes.
+    const std::uint8_t* const texels = level.bits + std::size_t(tx0) * sizeof(Texel);
+    const std::size_t texelPitch = level.pitch;
+    std::uint8_t* const targetBits = target.bits + std::size_t(x0) * sizeof(std::uint32_t);
+    const std::size_t targetPitch = target.pitch;
+    const std::uint32_t colour = constColor;
     int texelRows[kRowBatch];
     for (int y = y0; y < y1; y += kRowBatch) {
       const int count = std::min(kRowBatch, y1 - y);
@@ -389,9 +398,9 @@ void PixelStage::ImageRectangle(int y0, int y1, int x0, int x1) {
           Shade(y + r, x0, x1);
           continue;
         }
-        src[rows] = reinterpret_cast<const Texel*>(level.bits + std::size_t(texelRows[r]) * level.pitch) + tx0;
-        colors[rows] = constColor;
-        dst[rows++] = TargetRow(y + r, x0);
+        src[rows] = reinterpret_cast<const Texel*>(texels + std::size_t(texelRows[r]) * texelPitch);
+        colors[rows] = colour;
+        dst[rows++] = reinterpret_cast<std::uint32_t*>(targetBits + std::size_t(y + r) * targetPitch);
       }
       white = constColor == 0xFFFFFFFFu;
       blendRows();

@@ -47,9 +47,10 @@ inline void TexelRows(const Plane& v, float px, int y0, int count, int height, b
   const __m128 a0 = _mm_set1_ps(v.a0), dy = _mm_set1_ps(v.dy), dxpx = _mm_set1_ps(v.dx * px);
   const __m128 h = _mm_set1_ps(static_cast<float>(height)), half = _mm_set1_ps(0.5f);
   const __m128 low = _mm_set1_ps(-1.0e9f), high = _mm_set1_ps(1.0e9f);
-  for (; i + 4 <= count; i += 4) {
+  __m128i ys = _mm_setr_epi32(y0, y0 + 1, y0 + 2, y0 + 3);
+  for (; i + 4 <= count; i += 4, ys = _mm_add_epi32(ys, _mm_set1_epi32(4))) {
     const int y = y0 + i;
-    const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3)), half);
+    const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(ys), half);
     __m128 t = _mm_mul_ps(_mm_add_ps(_mm_add_ps(a0, _mm_mul_ps(dy, py)), dxpx), h);
     if (linear) t = _mm_sub_ps(_mm_mul_ps(t, _mm_set1_ps(256.0f)), _mm_set1_ps(128.0f));
     // Values SafeFloor clamps (and NaN) go the scalar way.
@@ -89,6 +90,20 @@ inline std::uint32_t PackedColorAt(const Plane* rgba, float px, float py) {
   const __m128 v = _mm_add_ps(_mm_add_ps(a0, _mm_mul_ps(dy, _mm_set1_ps(py))), _mm_mul_ps(dx, _mm_set1_ps(px)));
   const __m128i c = Unorm8x4(v);
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(c, c), _mm_setzero_si128())));
+}
+
+// PackedColorAt at px of rows y0 .. y0 + count - 1 (their centres at y + 0.5), the planes
+// gathered once for all of them.
+inline void PackedColorsDown(const Plane* rgba, float px, int y0, int count, std::uint32_t* out) {
+  const __m128 a0 = _mm_setr_ps(rgba[2].a0, rgba[1].a0, rgba[0].a0, rgba[3].a0);
+  const __m128 dy = _mm_setr_ps(rgba[2].dy, rgba[1].dy, rgba[0].dy, rgba[3].dy);
+  const __m128 dxpx =
+      _mm_mul_ps(_mm_setr_ps(rgba[2].dx, rgba[1].dx, rgba[0].dx, rgba[3].dx), _mm_set1_ps(px));
+  for (int i = 0; i < count; ++i) {
+    const float py = static_cast<float>(y0 + i) + 0.5f;
+    const __m128i c = Unorm8x4(_mm_add_ps(_mm_add_ps(a0, _mm_mul_ps(dy, _mm_set1_ps(py))), dxpx));
+    out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(c, c), _mm_setzero_si128())));
+  }
 }
 
 }  // namespace nuvek::raster
