@@ -175,6 +175,10 @@ class DrawPipeline {
   // few too, else only full batches.
   void HandOver(bool all);
   void StartStream();
+  void RunQueue();
+  // Draws queue for the threads unless all of them stood down: then each is drawn at once,
+  // as without threads, which keeps the data it reads in the cache.
+  bool Queueing() const { return FPool && !FImmediate; }
   void CloseBatch(std::size_t records);
   // Works on the queue until it is drawn; returns how long it waited for other threads.
   std::chrono::steady_clock::duration Work(int worker);
@@ -208,6 +212,8 @@ class DrawPipeline {
   std::size_t FHandedVertexPieces = 0, FHandedSetUpPieces = 0;
   enum class StreamMode { Off, Threads, Alone } FMode = StreamMode::Off;
   bool FGrowQueue = false;  // a draw found no room: the next hand-over reserves more
+  bool FImmediate = false;  // the pool's threads all stood down when this queue began
+  std::size_t FImmediateDraws = 0;
   // The last blend description seen and its decoded set-up.
   BlendSetup FBlend;
   BlendDesc FBlendDesc{};

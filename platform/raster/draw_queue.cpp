@@ -71,6 +71,7 @@ void DrawPipeline::AddPieces(std::uint32_t r) {
 }
 
 void DrawPipeline::Draw(const DrawCall& call) {
+  if (FPool && FRecordCount == 0 && !FImmediate && FPool->ActiveThreads() == 0) FImmediate = true;
   if (FRecordCount == FRecords.size()) FRecords.push_back(std::make_unique<DrawRecord>());
   DrawRecord& rec = *FRecords[FRecordCount];
   if (!Record(call, rec)) {
@@ -82,8 +83,11 @@ void DrawPipeline::Draw(const DrawCall& call) {
   ++FRecordCount;
   // Without workers every draw is drawn at once (as is a draw that could not be queued);
   // with them the queue is bounded so its memory stays small.
-  if (!FPool || !rec.vj.range || FRecordCount >= kMaxRecords || FScreenCount >= kMaxQueuedVertices) {
-    Finish();
+  if (!Queueing() || !rec.vj.range || FRecordCount >= kMaxRecords || FScreenCount >= kMaxQueuedVertices) {
+    RunQueue();
+    // Drawing at once, the threads' next trial comes after a frame's worth of draws at the
+    // latest, should the host not finish its frames.
+    if (FImmediate && ++FImmediateDraws == kMaxRecords) Finish();
     return;
   }
   HandOver(false);
@@ -300,9 +304,19 @@ void DrawPipeline::DrawBatchBand(int batch, int band, int worker) {
   }
 }
 
+// A frame the threads stood down for counts once for the pool: the caller worked alone.
 void DrawPipeline::Finish() {
+  if (FImmediate) {
+    FImmediate = false;
+    FImmediateDraws = 0;
+    FPool->NoteAlone();
+  }
+  RunQueue();
+}
+
+void DrawPipeline::RunQueue() {
   if (FRecordCount == 0) return;
-  if (!FPool) {
+  if (!FPool || FImmediate) {
     // No threads: one band, one batch, drawn here.
     FBandCount = 1;
     FBandHeight = FRecords[0]->pixel.target.height;

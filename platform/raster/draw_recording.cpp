@@ -165,8 +165,8 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   const std::size_t shaded = range ? std::size_t(maxIndex - minIndex) + 1 : count;
   // A draw whose indices are scattered over a buffer is not worth copying: it runs at once.
   // One that needs more memory than the queue has runs after the queue.
-  const bool queued = FPool && range;
-  if (FPool && FRecordCount > 0 && (!range || !QueueHasRoom(call, shaded))) {
+  const bool queued = Queueing() && range;
+  if (Queueing() && FRecordCount > 0 && (!range || !QueueHasRoom(call, shaded))) {
     // This record is the one after the queue: once the queue has run it is the first.
     const std::size_t at = FRecordCount;
     Finish();

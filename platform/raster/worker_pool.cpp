@@ -132,12 +132,15 @@ int WorkerPool::Start(int count, Job job, void* context) {
   return count;
 }
 
+void WorkerPool::NoteAlone() {
+  if (FThreads.empty()) return;
+  FPolicy.RoundAlone();
+  FActive.store(FPolicy.Active(), std::memory_order_relaxed);
+}
+
 void WorkerPool::Join(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited) {
   if (FStartedCount == 0) {
-    if (!FThreads.empty()) {
-      FPolicy.RoundAlone();
-      FActive.store(FPolicy.Active(), std::memory_order_relaxed);
-    }
+    NoteAlone();
     return;
   }
   Work(0);

@@ -82,6 +82,8 @@ class WorkerPool {
   // has claimed and waits for the rest. The caller tells Join how the round went for it:
   // how long it worked at the end and how long it waited for the threads meanwhile.
   int Start(int count, Job job, void* context);
+  // The caller did a round's work alone without Start (the threads had all stood down).
+  void NoteAlone();
   void Join(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited);
 
  private:
