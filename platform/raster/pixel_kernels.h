@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/raster/plane_rows.h"
 #include "platform/raster/types.h"
 
 namespace nuvek::raster {
@@ -73,6 +74,9 @@ void BlendRowsConstant(const BlendSetup& setup, const std::uint32_t* colors, std
 void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count);
 // pixels[i] = pixels[i] * colors[i] per channel.
 void ModulateSpanVarying(std::uint32_t* pixels, const std::uint32_t* colors, int count);
+
+// TexelRows (plane_rows.h) with the widest vectors the processor has, the same rows.
+void TexelRowsWide(const Plane& v, float px, int y0, int count, int height, bool linear, int* rows);
 
 // Bilinear texels of one row from the texel rows top and bottom (weights 256 - wy and wy),
 // out[i] from columns[i] = texel column * 256 + horizontal weight, for the leading whole

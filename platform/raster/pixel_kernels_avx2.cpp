@@ -286,8 +286,36 @@ NUVEK_AVX2 int BilinearRows(const std::uint32_t* top, const std::uint32_t* botto
   return i;
 }
 
+// TexelRows of plane_rows.h eight rows at a time, with its float operations lane by lane
+// (no fused multiply-adds here); stops at the first group with a value it clamps.
+NUVEK_AVX2 int TexelRows(const Plane& v, float px, int y0, int count, int height, bool linear, int* rows) {
+  const __m256 a0 = _mm256_set1_ps(v.a0), dy = _mm256_set1_ps(v.dy), dxpx = _mm256_set1_ps(v.dx * px);
+  const __m256 h = _mm256_set1_ps(static_cast<float>(height)), half = _mm256_set1_ps(0.5f);
+  const __m256 low = _mm256_set1_ps(-1.0e9f), high = _mm256_set1_ps(1.0e9f);
+  const __m256i zero = _mm256_setzero_si256(), all = _mm256_set1_epi32(-1), limit = _mm256_set1_epi32(height);
+  __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(y0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  int i = 0;
+  for (; i + 8 <= count; i += 8, ys = _mm256_add_epi32(ys, _mm256_set1_epi32(8))) {
+    const __m256 py = _mm256_add_ps(_mm256_cvtepi32_ps(ys), half);
+    __m256 t = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(a0, _mm256_mul_ps(dy, py)), dxpx), h);
+    if (linear) t = _mm256_sub_ps(_mm256_mul_ps(t, _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f));
+    if (_mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(t, low, _CMP_GT_OQ), _mm256_cmp_ps(t, high, _CMP_LE_OQ))) != 0xFF)
+      break;
+    const __m256i truncated = _mm256_cvttps_epi32(t);
+    __m256i f = _mm256_add_epi32(truncated, _mm256_castps_si256(_mm256_cmp_ps(_mm256_cvtepi32_ps(truncated), t, _CMP_GT_OQ)));
+    __m256i bad = zero;
+    if (linear) {
+      bad = _mm256_xor_si256(_mm256_cmpeq_epi32(_mm256_and_si256(f, _mm256_set1_epi32(255)), zero), all);
+      f = _mm256_srai_epi32(f, 8);
+    }
+    bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_cmpgt_epi32(zero, f), _mm256_xor_si256(_mm256_cmpgt_epi32(limit, f), all)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + i), _mm256_or_si256(f, bad));
+  }
+  return i;
+}
+
 const WideKernels& Kernels() {
-  static constexpr WideKernels kernels = NUVEK_WIDE_KERNELS(BilinearRows);
+  static constexpr WideKernels kernels = NUVEK_WIDE_KERNELS(BilinearRows, TexelRows);
   return kernels;
 }
 

@@ -17,8 +17,11 @@ bool Supported();
 // The kernels of this width.
 const WideKernels& Kernels();
 
-// Also the AVX-512 table's: gathering texel pairs gains nothing from wider vectors.
+// Also the AVX-512 table's: gathering texel pairs gains nothing from wider vectors, and
+// finding texel rows stays clear of the fused multiply-adds AVX-512 brings, which would
+// round differently.
 int BilinearRows(const std::uint32_t* top, const std::uint32_t* bottom, const int* columns, int inner, std::uint32_t wy,
                  std::uint32_t* out, int count);
+int TexelRows(const Plane& v, float px, int y0, int count, int height, bool linear, int* rows);
 
 }  // namespace nuvek::raster::avx2

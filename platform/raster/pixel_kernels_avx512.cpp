@@ -305,7 +305,7 @@ NUVEK_AVX512 int ModulateVarying(std::uint32_t* pixels, const std::uint32_t* col
 }  // namespace
 
 const WideKernels& Kernels() {
-  static constexpr WideKernels kernels = NUVEK_WIDE_KERNELS(avx2::BilinearRows);
+  static constexpr WideKernels kernels = NUVEK_WIDE_KERNELS(avx2::BilinearRows, avx2::TexelRows);
   return kernels;
 }
 

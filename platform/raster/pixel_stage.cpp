@@ -391,8 +391,8 @@ void PixelStage::ImageRectangle(int y0, int y1, int x0, int x1) {
     int texelRows[kRowBatch];
     for (int y = y0; y < y1; y += kRowBatch) {
       const int count = std::min(kRowBatch, y1 - y);
-      TexelRows(planes[ps->texCoordInput][1], static_cast<float>(x0) + 0.5f, y, count, level.height, fetchLinear,
-                texelRows);
+      TexelRowsWide(planes[ps->texCoordInput][1], static_cast<float>(x0) + 0.5f, y, count, level.height, fetchLinear,
+                    texelRows);
       for (int r = 0; r < count; ++r) {
         if (texelRows[r] < 0) {
           Shade(y + r, x0, x1);

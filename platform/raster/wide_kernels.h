@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/raster/plane_rows.h"
+
 namespace nuvek::raster {
 
 // The wide kernels of one vector width; each returns how many pixels it did (of each row,
@@ -30,16 +32,17 @@ struct WideKernels {
   int (*modulate)(std::uint32_t*, std::uint32_t, int);
   int (*modulateVarying)(std::uint32_t*, const std::uint32_t*, int);
   int (*bilinearRows)(const std::uint32_t*, const std::uint32_t*, const int*, int, std::uint32_t, std::uint32_t*, int);
+  int (*texelRows)(const Plane&, float, int, int, int, bool, int*);
 };
 
 // The table of a width's file, whose kernels carry these names (templates on whether the
-// source is premultiplied) and whose bilinear rows are bilinearRows.
-#define NUVEK_WIDE_KERNELS(bilinearRowsKernel)                                                                  \
+// source is premultiplied) and whose texel rows are found by these two.
+#define NUVEK_WIDE_KERNELS(bilinearRowsKernel, texelRowsKernel)                                                                  \
   WideKernels {                                                                                                 \
     &Blend<false>, &Blend<true>, &BlendConstant<false>, &BlendConstant<true>, &BlendRowsLoop<false>,            \
         &BlendRowsLoop<true>, &BlendRowsModulatedLoop<false>, &BlendRowsModulatedLoop<true>,                   \
         &BlendRowsCoverageLoop<false>, &BlendRowsCoverageLoop<true>, &BlendRowsConstantLoop<false>,             \
-        &BlendRowsConstantLoop<true>, &Fill, &Modulate, &ModulateVarying, &bilinearRowsKernel                   \
+        &BlendRowsConstantLoop<true>, &Fill, &Modulate, &ModulateVarying, &bilinearRowsKernel, &texelRowsKernel \
   }
 
 }  // namespace nuvek::raster
