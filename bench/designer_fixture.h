@@ -79,6 +79,9 @@ inline const std::string& BenchDocument(int AControls) {
         m.AddControl(form, kind);
       }
     }
+    // As a running designer would between forms: the scene's lists of items waiting for
+    // its events otherwise grow with the whole document, and every later form is slower.
+    QCoreApplication::processEvents();
   }
   m.Save(file);
   return made[AControls] = file;

@@ -8,7 +8,6 @@
 #include "editor/control_kinds.h"
 #include "editor/proxy_parts.h"
 #include "editor/selection.h"
-#include "ui/stream_writer.h"
 
 #include <QMetaProperty>
 #include <QTextStream>
