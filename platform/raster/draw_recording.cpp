@@ -185,10 +185,12 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   bool slotCopied[kVertexSlots] = {};
   std::uint64_t slotBytes[kVertexSlots] = {};  // per slot: the end of its furthest element
   const int elementCount = std::min<int>(call.elementCount, int(std::size(call.elements)));
+  std::uint32_t elementBytes[std::size(call.elements)];
   for (int i = 0; i < elementCount; ++i) {
     const DrawCall::Element& e = call.elements[i];
+    elementBytes[i] = FormatBytes(e.format);
     if (e.slot < kVertexSlots)
-      slotBytes[e.slot] = std::max<std::uint64_t>(slotBytes[e.slot], std::uint64_t(e.offset) + FormatBytes(e.format));
+      slotBytes[e.slot] = std::max<std::uint64_t>(slotBytes[e.slot], std::uint64_t(e.offset) + elementBytes[i]);
   }
   for (int i = 0; i < elementCount; ++i) {
     const DrawCall::Element& e = call.elements[i];
@@ -201,7 +203,7 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
     const DrawCall::Slot& vb = call.slots[e.slot];
     const std::uint64_t width = vb.data ? vb.bytes : 0;
     const std::uint64_t stride = vb.stride;
-    const std::uint64_t start = vb.offset + e.offset, end = start + FormatBytes(e.format);
+    const std::uint64_t start = vb.offset + e.offset, end = start + elementBytes[i];
     if (!vb.data || end > width) continue;
     const std::uint64_t lastIndex = stride ? (width - end) / stride : UINT64_MAX;
     if (lastIndex < vj.firstIndex) continue;  // no shaded vertex has its data inside
@@ -228,15 +230,17 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
     f.copied = true;
     f.copyOffset = copyStart[e.slot] + std::size_t(firstByte - slotFirst);
   }
-  for (int s = 0; s < shader::kMaxConstantSlots; ++s) {
-    const DrawCall::Constants& cb = call.vsConstants[s];
-    vj.constants[s] = cb.data;
-    vj.constantSizes[s] = cb.data ? cb.size : 0;
-    if (cb.data && cb.owner && queued) Keep(cb.owner);
-  }
   vj.vs = &vs;
   if (queued && call.vsOwner) Keep(call.vsOwner);
   vj.passThrough = call.fastPaths && vs.recognised == Recognised::PassThroughVertex;
+  // The pass-through stage reads no constants.
+  if (!vj.passThrough)
+    for (int s = 0; s < shader::kMaxConstantSlots; ++s) {
+      const DrawCall::Constants& cb = call.vsConstants[s];
+      vj.constants[s] = cb.data;
+      vj.constantSizes[s] = cb.data ? cb.size : 0;
+      if (cb.data && cb.owner && queued) Keep(cb.owner);
+    }
   vj.screenSpace = call.screenSpace;
   vj.positionRegister = 0;
   for (std::size_t r = 0; r < vs.inputs.size(); ++r)
