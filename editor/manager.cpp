@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVariantMap>
 
@@ -180,7 +181,9 @@ void TEditorManager::ResetDocument(bool AKeepProxies) {
   FControlID = kNoControlID;
   if (FStructure && AKeepProxies) {
     // The nodes leave the tree in one removal and come apart; they carry nothing but
-    // their text and tag, which the next document's give them again.
+    // their text and tag, which the next document's give them again. The tree says
+    // nothing of it, as it says nothing of being cleared.
+    const QSignalBlocker quiet(FStructure);
     QList<QTreeWidgetItem*> pending = FStructure->invisibleRootItem()->takeChildren();
     FNodePool.reserve(FNodePool.size() + FEditorControlMap.size());
     while (!pending.isEmpty()) {
