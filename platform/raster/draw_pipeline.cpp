@@ -22,6 +22,7 @@ void DrawPipeline::Execute(const DrawRecord& rec, int band, std::size_t first, s
   if (ds.clip.top >= ds.clip.bottom) return;
   ds.cull = rec.cull;
   ds.frontCCW = rec.frontCCW;
+  ds.flatDepth = rec.vj.passThrough;
   PixelStage& st = ds.stage;
   st.Configure(rec.pixel);
   if (scratch.size() < std::size_t(st.target.width) * 2) scratch.resize(std::size_t(st.target.width) * 2);

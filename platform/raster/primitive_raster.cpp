@@ -36,7 +36,8 @@ inline std::int64_t Snap(float v) {
 }
 
 // Attribute planes of a triangle whose (snapped) corners are xs, ys.
-void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const float* ys, int attrCount) {
+void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const float* ys, int attrCount,
+               bool flatDepth) {
   const double x0 = xs[0], y0 = ys[0];
   const double e1x = xs[1] - x0, e1y = ys[1] - y0, e2x = xs[2] - x0, e2y = ys[2] - y0;
   const double det = e1x * e2y - e2x * e1y;
@@ -67,6 +68,11 @@ void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const fl
         _mm_and_ps(_mm_cmpeq_ps(first, _mm_loadu_ps(b)), _mm_cmpeq_ps(first, _mm_loadu_ps(c))));
     Plane* planes = st.planes[st.attrInput[i]];
     for (int k = 0; k < 4; ++k) planes[k] = (constant >> k) & 1 ? Plane{a[k], 0, 0} : plane(a[k], b[k], c[k]);
+  }
+  if (flatDepth) {
+    st.z = Plane{v[0]->z, 0, 0};
+    st.invW = Plane{v[0]->invW, 0, 0};
+    return;
   }
   st.z = plane(v[0]->z, v[1]->z, v[2]->z);
   st.invW = plane(v[0]->invW, v[1]->invW, v[2]->invW);
@@ -119,7 +125,7 @@ void RasterTriangle(DrawState& ds, const Vertex* const* v, int attrCount) {
     xs[i] = static_cast<float>(X[i]) / 256.0f;
     ys[i] = static_cast<float>(Y[i]) / 256.0f;
   }
-  SetPlanes(st, v, xs, ys, attrCount);
+  SetPlanes(st, v, xs, ys, attrCount, ds.flatDepth);
   st.BeginPrimitive();
   // Each sloped edge bounds the row at floor((K - bias) / (256 |A|)), K growing by 256 B
   // per row: step that quotient exactly instead of dividing on every row.
@@ -181,7 +187,7 @@ void RasterRectangle(DrawState& ds, const Vertex* const* corners, int attrCount)
   const float xs[3] = {fx0, horizontalFirst ? fx2 : fx0, fx2};
   const float ys[3] = {fy0, horizontalFirst ? fy0 : fy2, fy2};
   PixelStage& st = ds.stage;
-  SetPlanes(st, corners, xs, ys, attrCount);
+  SetPlanes(st, corners, xs, ys, attrCount, ds.flatDepth);
   st.BeginPrimitive();
   st.ShadeRectangle(y0, y1, x0, x1);
 }

@@ -18,6 +18,9 @@ struct DrawState {
   ClipRect clip;
   Cull cull = Cull::BACK;
   bool frontCCW = false;
+  // Every vertex of the draw has the same depth and 1 / w (the pass-through stage's), so
+  // their planes are constant without looking.
+  bool flatDepth = false;
 };
 
 void RasterTriangle(DrawState& ds, const Vertex* const* v, int attrCount);
