@@ -80,6 +80,22 @@ TEST_F(GameLookTest, OnlyWhatAnEditTouchedIsDrawnAgain) {
   EXPECT_FALSE(look->Picture(Form()->ID()) == before);
 }
 
+// Opening a file uses the replaced document's form frames again: the picture drawn for
+// the replaced document must not stand for the opened one.
+TEST_F(GameLookTest, AFormOpenedInPlaceOfAnotherShowsItsOwnPicture) {
+  Start();
+  OpenSample();
+  TGameLook* look = window->GameLook();
+  const QImage sample = look->Picture(Form()->ID());
+  Manager()->DoPropDataChange(TParam{ControlOf("Button1")->ID(), "Caption", "Quit"});
+  look->Update();
+  ASSERT_FALSE(look->Picture(Form()->ID()) == sample);
+  window->OpenFile(Workspace() + "/config/ui/sample.ui");
+  look->Update();
+  EXPECT_TRUE(look->Picture(Form()->ID()) == sample);
+  EXPECT_FALSE(DesignPicturesShown());
+}
+
 TEST_F(GameLookTest, ADraggedControlIsFollowed) {
   Start();
   OpenSample();
