@@ -14,9 +14,10 @@
 
 namespace nuvek::raster {
 
-// Work is cut into pieces of these sizes so a big draw spreads over the threads.
-constexpr std::size_t kVertexChunk = 2048;
-constexpr std::size_t kPrimChunk = 1024;
+// Work is cut into pieces of these sizes so a big draw spreads over the threads: the
+// frame's last draw (a long run of glyph quads) is prepared while everyone waits for it.
+constexpr std::size_t kVertexChunk = 1024;
+constexpr std::size_t kPrimChunk = 512;
 // A batch closes at this many draws or primitives: small enough that the threads start
 // early and keep up with the caller, big enough that handing over stays cheap.
 constexpr std::size_t kBatchRecords = 8;
