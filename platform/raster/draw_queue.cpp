@@ -277,7 +277,8 @@ bool DrawPipeline::RunBands(int worker) {
   QueueStream& q = *FStream;
   const int bands = FBandCount;
   // Each thread starts at bands of its own, so a band's rows mostly stay in one cache.
-  const int start = int(std::int64_t(worker) * bands / (std::int64_t(FPool->Threads()) + 1));
+  // The threads taking part are the first ones (and the caller), however many stood down.
+  const int start = int(std::int64_t(worker) * bands / (std::int64_t(q.threads) + 1)) % bands;
   for (int k = 0; k < bands; ++k) {
     const int b = (start + k) % bands;
     QueueBand& band = q.bands[b];
