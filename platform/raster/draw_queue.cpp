@@ -122,7 +122,9 @@ void DrawPipeline::StartStream() {
   for (auto& scratch : FScratch)
     if (scratch.size() < width) scratch.resize(width);
   q.tasks.reserve(FVertexPieces.capacity() + FSetUpPieces.capacity() + kMaxRecords + 2);
-  q.threads = FPool->Start(threads, &DrawPipeline::RunWorker, this);
+  // Written before the threads start, which read it.
+  q.threads = threads;
+  if (FPool->Start(threads, &DrawPipeline::RunWorker, this) == 0) q.threads = 0;
   FMode = q.threads > 0 ? StreamMode::Threads : StreamMode::Alone;
 }
 
