@@ -331,21 +331,27 @@ void TDX11Canvas::DrawTexturedTriangles(TCustomBaseTexture* Texture, const TPoin
                     BlendingEffect, indexCount, VertexCount))
     return;
   const int base = FCurrentVertexCount;
+  std::uint16_t* indices = FIndexArray.get() + FCurrentIndexCount;
   for (int i = 0; i < indexCount; ++i) {
     // An index outside the call's vertices would read another call's geometry: clamp it.
     const std::uint32_t index = Indices[i] < std::uint32_t(VertexCount) ? Indices[i] : 0;
-    FIndexArray[FCurrentIndexCount++] = static_cast<std::uint16_t>(index + base);
+    indices[i] = static_cast<std::uint16_t>(index + base);
   }
-  // The vertices are written in one loop with the conversion in locals: this runs for every
-  // primitive of a frame.
+  FCurrentIndexCount += indexCount;
+  // The vertices are written field by field straight into the array, with the conversion in
+  // locals: this runs for every primitive of a frame, and a vertex built on the stack and
+  // copied whole stalls on reading back its smaller stores.
   const float nx = FNormalSize.X, ny = FNormalSize.Y;
   std::uint8_t* out = FVertexArray.get() + std::size_t(FCurrentVertexCount) * kVertexSize;
   for (int i = 0; i < VertexCount; ++i, out += kVertexSize) {
-    const TPoint2f t = textured ? TexCoords[i] : ZeroPoint2f;
+    const float xy[2] = {(Vertices[i].X - nx) / nx, (ny - Vertices[i].Y) / ny};
     const TIntColor rgba = SwapRedBlue(Colors[i]);
-    float v[5] = {(Vertices[i].X - nx) / nx, (ny - Vertices[i].Y) / ny, 0.0f, t.X, t.Y};
-    std::memcpy(&v[2], &rgba, 4);
-    std::memcpy(out, v, kVertexSize);
+    std::memcpy(out, xy, 8);
+    std::memcpy(out + 8, &rgba, 4);
+    if (textured)
+      std::memcpy(out + 12, &TexCoords[i], 8);
+    else
+      std::memset(out + 12, 0, 8);
   }
   FCurrentVertexCount += VertexCount;
 }
