@@ -12,23 +12,23 @@ NUVEK_DEFINE_CLASS(TCustomAButton, TWControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAButton, TCustomAButton, [](auto& t) {
   using C = TAButton;
-  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased).StoredInPlace();
   t.Property("Border", &C::FBorder, &C::SetBorder);
-  t.Property("Caption", &C::FCaption, &C::SetCaption);
+  t.Property("Caption", &C::FCaption, &C::SetCaption).StoredInPlace();
   t.Property("Color", &C::FColor, &C::SetColor);
   t.Property("ColorHover", &C::FColorHover, &C::SetColorHover);
   t.Property("ColorPressed", &C::FColorPressed, &C::SetColorPressed);
-  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect);
+  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect).StoredInPlace();
   t.Property("Font", &C::FFont, &C::SetFont);
   t.Property("Image", &C::FImage, &C::SetImage);
   t.Property("ImageHover", &C::FImageHover, &C::SetImageHover);
   t.Property("ImagePressed", &C::FImagePressed, &C::SetImagePressed);
   t.Property("ImageDisabled", &C::FImageDisabled, &C::SetImageDisabled);
-  t.Property("Margin", &C::FMargin, &C::SetMargin);
-  t.Property("Shadow", &C::FShadow, &C::SetShadow);
-  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
-  t.Property("TextHorzAlign", &C::FTextHorzAlign, &C::SetTextHorzAlign);
-  t.Property("TextVertAlign", &C::FTextVertAlign, &C::SetTextVertAlign);
+  t.Property("Margin", &C::FMargin, &C::SetMargin).StoredInPlace();
+  t.Property("Shadow", &C::FShadow, &C::SetShadow).StoredInPlace();
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent).StoredInPlace();
+  t.Property("TextHorzAlign", &C::FTextHorzAlign, &C::SetTextHorzAlign).StoredInPlace();
+  t.Property("TextVertAlign", &C::FTextVertAlign, &C::SetTextVertAlign).StoredInPlace();
 })
 
 namespace {

@@ -105,18 +105,18 @@ class TACheckBox : public TCustomACheckBox {
 // The published properties of both kinds, in stream order.
 template <class C, class Table>
 void PublishCheckControl(Table& t) {
-  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased).StoredInPlace();
   t.Property("Border", &C::FBorder, &C::SetBorder);
   t.Property("Box", &C::FBox, &C::SetBox);
-  t.Property("Caption", &C::FCaption, &C::SetCaption);
-  t.Property("Checked", &C::FChecked, &C::SetChecked);
+  t.Property("Caption", &C::FCaption, &C::SetCaption).StoredInPlace();
+  t.Property("Checked", &C::FChecked, &C::SetChecked).StoredInPlace();
   t.Property("Color", &C::FColor, &C::SetColor);
-  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect);
+  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect).StoredInPlace();
   t.Property("Font", &C::FFont, &C::SetFont);
   t.Property("Image", &C::FImage, &C::SetImage);
   t.Property("Margin", &C::FMargin, &C::SetMargin);
-  t.Property("ReadOnly", &C::FReadOnly, &C::SetReadOnly);
-  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
+  t.Property("ReadOnly", &C::FReadOnly, &C::SetReadOnly).StoredInPlace();
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent).StoredInPlace();
 }
 
 TACheckBox* ACheckBox(const TAControlManager& Manager, std::u16string_view Parent, std::u16string_view Name);

@@ -39,7 +39,7 @@ void ThrowAssignError(const TPersistent* Source, std::string_view DestClass) {
 
 NUVEK_DEFINE_CLASS(TComponent, TPersistent, [](auto& t) {
   // Name is streamed in the record header, never as a property.
-  t.Property("Tag", &TComponent::FTag, &TComponent::SetTag).DefaultValue(0);
+  t.Property("Tag", &TComponent::FTag, &TComponent::SetTag).DefaultValue(0).StoredInPlace();
 })
 
 TComponent::TComponent(TComponent* AOwner) {

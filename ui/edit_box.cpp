@@ -14,19 +14,19 @@ NUVEK_DEFINE_CLASS(TCustomAEditBox, TWControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAEditBox, TCustomAEditBox, [](auto& t) {
   using C = TAEditBox;
-  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
-  t.Property("AutoSelect", &C::FAutoSelect, &C::SetAutoSelect);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased).StoredInPlace();
+  t.Property("AutoSelect", &C::FAutoSelect, &C::SetAutoSelect).StoredInPlace();
   t.Property("Border", &C::FBorder, &C::SetBorder);
   t.Property("Color", &C::FColor, &C::SetColor);
-  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect);
+  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect).StoredInPlace();
   t.Property("Font", &C::FFont, &C::SetFont);
   t.Property("Image", &C::FImage, &C::SetImage);
-  t.Property("Margin", &C::FMargin, &C::SetMargin);
+  t.Property("Margin", &C::FMargin, &C::SetMargin).StoredInPlace();
   t.Property("MaxLength", &C::FMaxLength, &C::SetMaxLength);
-  t.Property("ReadOnly", &C::FReadOnly, &C::SetReadOnly);
+  t.Property("ReadOnly", &C::FReadOnly, &C::SetReadOnly).StoredInPlace();
   t.Property("Text", &C::FText, &C::SetText);
-  t.Property("TextHorzAlign", &C::FTextHorzAlign, &C::SetTextHorzAlign);
-  t.Property("TextVertAlign", &C::FTextVertAlign, &C::SetTextVertAlign);
+  t.Property("TextHorzAlign", &C::FTextHorzAlign, &C::SetTextHorzAlign).StoredInPlace();
+  t.Property("TextVertAlign", &C::FTextVertAlign, &C::SetTextVertAlign).StoredInPlace();
 })
 
 // ---------------------------------------------------------------------------------------

@@ -10,14 +10,14 @@ NUVEK_DEFINE_CLASS(TCustomAForm, TWControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAForm, TCustomAForm, [](auto& t) {
   using C = TAForm;
-  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased).StoredInPlace();
   t.Property("Border", &C::FBorder, &C::SetBorder);
-  t.Property("BoundToScreen", &C::FBoundToScreen, &C::SetBoundToScreen);
-  t.Property("CanMove", &C::FCanMove, &C::SetCanMove);
+  t.Property("BoundToScreen", &C::FBoundToScreen, &C::SetBoundToScreen).StoredInPlace();
+  t.Property("CanMove", &C::FCanMove, &C::SetCanMove).StoredInPlace();
   t.Property("Color", &C::FColor, &C::SetColor);
   t.Property("Image", &C::FImage, &C::SetImage);
-  t.Property("Margin", &C::FMargin, &C::SetMargin);
-  t.Property("Shadow", &C::FShadow, &C::SetShadow);
+  t.Property("Margin", &C::FMargin, &C::SetMargin).StoredInPlace();
+  t.Property("Shadow", &C::FShadow, &C::SetShadow).StoredInPlace();
 })
 
 namespace {

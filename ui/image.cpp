@@ -12,9 +12,9 @@ NUVEK_DEFINE_CLASS(TCustomAImage, TAControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAImage, TCustomAImage, [](auto& t) {
   using C = TAImage;
-  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased).StoredInPlace();
   t.Property("Border", &C::FBorder, &C::SetBorder);
-  t.Property("CanMoveHandle", &C::FCanMoveHandle, &C::SetCanMoveHandle);
+  t.Property("CanMoveHandle", &C::FCanMoveHandle, &C::SetCanMoveHandle).StoredInPlace();
   t.Property("Color", &C::FColor, &C::SetColor);
   t.Property("Image", &C::FImage, &C::SetImage);
 })

@@ -15,23 +15,23 @@ NUVEK_DEFINE_CLASS(TCustomALabel, TAControl, nullptr)
 // of the label's base, whose members the table reads in place.
 template <class C, class Table>
 void PublishLabelBody(Table& t) {
-  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased).StoredInPlace();
   t.Property("Border", &C::FBorder, &C::SetBorder);
-  t.Property("CanMoveHandle", &C::FCanMoveHandle, &C::SetCanMoveHandle);
-  t.Property("Caption", &C::FCaption, &C::SetCaption);
+  t.Property("CanMoveHandle", &C::FCanMoveHandle, &C::SetCanMoveHandle).StoredInPlace();
+  t.Property("Caption", &C::FCaption, &C::SetCaption).StoredInPlace();
   t.Property("Color", &C::FColor, &C::SetColor);
-  t.Property("FocusControl", &C::FFocusControl, &C::SetFocusControl);
+  t.Property("FocusControl", &C::FFocusControl, &C::SetFocusControl).StoredInPlace();
   t.Property("Font", &C::FFont, &C::SetFont);
   t.Property("Image", &C::FImage, &C::SetImage);
-  t.Property("Margin", &C::FMargin, &C::SetMargin);
-  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
-  t.Property("WordWrap", &C::FWordWrap, &C::SetWordWrap);
+  t.Property("Margin", &C::FMargin, &C::SetMargin).StoredInPlace();
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent).StoredInPlace();
+  t.Property("WordWrap", &C::FWordWrap, &C::SetWordWrap).StoredInPlace();
 }
 
 NUVEK_DEFINE_CLASS(TALabel, TCustomALabel, [](auto& t) {
   PublishLabelBody<TALabel>(t);
-  t.Property("TextHorzAlign", &TALabel::FTextHorzAlign, &TALabel::SetTextHorzAlign);
-  t.Property("TextVertAlign", &TALabel::FTextVertAlign, &TALabel::SetTextVertAlign);
+  t.Property("TextHorzAlign", &TALabel::FTextHorzAlign, &TALabel::SetTextHorzAlign).StoredInPlace();
+  t.Property("TextVertAlign", &TALabel::FTextVertAlign, &TALabel::SetTextVertAlign).StoredInPlace();
 })
 
 NUVEK_DEFINE_CLASS(TAMemo, TCustomALabel, [](auto& t) { PublishLabelBody<TAMemo>(t); })

@@ -15,11 +15,11 @@ NUVEK_DEFINE_CLASS(TCustomAListBox, TWControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAListBox, TCustomAListBox, [](auto& t) {
   using C = TAListBox;
-  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased).StoredInPlace();
   t.Property("Border", &C::FBorder, &C::SetBorder);
   t.Property("Color", &C::FColor, &C::SetColor);
   t.Property("DownButton", &C::FDownButton, &C::SetDownButton);
-  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect);
+  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect).StoredInPlace();
   t.Property("Font", &C::FFont, &C::SetFont);
   t.Property("Image", &C::FImage, &C::SetImage);
   t.Property("ItemIndex", &C::FIndex, &C::SetItemIndex);
@@ -27,7 +27,7 @@ NUVEK_DEFINE_CLASS(TAListBox, TCustomAListBox, [](auto& t) {
   t.Property("Lines", &C::FStrings, &C::SetLines);
   t.Property("Margin", &C::FMargin, &C::SetMargin);
   t.Property("ScrollButton", &C::FScrollButton, &C::SetScrollButton);
-  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent).StoredInPlace();
   t.Property("UpButton", &C::FUpButton, &C::SetUpButton);
 })
 

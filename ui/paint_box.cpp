@@ -9,8 +9,8 @@ namespace nuvek {
 NUVEK_DEFINE_CLASS(TCustomAPaintBox, TAControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAPaintBox, TCustomAPaintBox, [](auto& t) {
-  t.Property("Antialiased", &TAPaintBox::FAntialiased, &TAPaintBox::SetAntialiased);
-  t.Property("CanMoveHandle", &TAPaintBox::FCanMoveHandle, &TAPaintBox::SetCanMoveHandle);
+  t.Property("Antialiased", &TAPaintBox::FAntialiased, &TAPaintBox::SetAntialiased).StoredInPlace();
+  t.Property("CanMoveHandle", &TAPaintBox::FCanMoveHandle, &TAPaintBox::SetCanMoveHandle).StoredInPlace();
 })
 
 THandleDrag TCustomAPaintBox::FDrag;

@@ -13,21 +13,21 @@ NUVEK_DEFINE_CLASS(TCustomAProgressBar, TAControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TAProgressBar, TCustomAProgressBar, [](auto& t) {
   using C = TAProgressBar;
-  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased).StoredInPlace();
   t.Property("Border", &C::FBorder, &C::SetBorder);
-  t.Property("CanMoveHandle", &C::FCanMoveHandle, &C::SetCanMoveHandle);
-  t.Property("Caption", &C::FCaption, &C::SetCaption);
+  t.Property("CanMoveHandle", &C::FCanMoveHandle, &C::SetCanMoveHandle).StoredInPlace();
+  t.Property("Caption", &C::FCaption, &C::SetCaption).StoredInPlace();
   t.Property("Color", &C::FColor, &C::SetColor);
-  t.Property("Display", &C::FDisplay, &C::SetDisplay);
+  t.Property("Display", &C::FDisplay, &C::SetDisplay).StoredInPlace();
   t.Property("Font", &C::FFont, &C::SetFont);
   t.Property("Image", &C::FImage, &C::SetImage);
   t.Property("ImagePosition", &C::FImagePosition, &C::SetImagePosition);
-  t.Property("Margin", &C::FMargin, &C::SetMargin);
+  t.Property("Margin", &C::FMargin, &C::SetMargin).StoredInPlace();
   t.Property("Max", &C::FMax, &C::SetMax);
   t.Property("Min", &C::FMin, &C::SetMin);
   t.Property("Position", &C::FPosition, &C::SetPosition);
   t.Property("ProgressColor", &C::FProgressColor, &C::SetProgressColor);
-  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent).StoredInPlace();
 })
 
 THandleDrag TCustomAProgressBar::FDrag;

@@ -40,6 +40,7 @@
 // Components registered for streaming also go into RegisterStandardClasses().
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -156,6 +157,10 @@ struct TPropInfo {
   // FieldAddress is needed once, not per instance.
   TFieldType Field = TFieldType::None;
   std::function<const void*(const TPersistent&)> FieldAddress;
+  // The setter does nothing but store the value in that member (the member itself is the
+  // setter, or the setter is declared so with StoredInPlace()), so bulk readers such as
+  // the stream reader may store values there themselves.
+  bool SetsField = false;
 
   bool IsReadOnly() const { return !SetOrd && !SetStr && !SetObj; }
 
@@ -167,12 +172,35 @@ struct TPropInfo {
     Default = Value;
     return *this;
   }
+  // For a setter that is a plain assignment of the member published as getter: it does
+  // not validate, clamp or notify, or readers storing in place would skip that.
+  TPropInfo& StoredInPlace() {
+    SetsField = Field != TFieldType::None && Field != TFieldType::Object && !IsReadOnly();
+    return *this;
+  }
   TPropInfo& EditAs(TEditorHint AHint, std::vector<std::string_view> AChoices = {}) {
     Hint = AHint;
     Choices = std::move(AChoices);
     return *this;
   }
 };
+
+// Stores an ordinal at the member of a property whose setter only stores it, in the
+// member's width as the setter would (booleans 0 or 1, sets as their bits).
+inline void StoreOrdinalField(void* Field, TFieldType Type, std::int64_t Value) {
+  auto put = [Field](auto v) { std::memcpy(Field, &v, sizeof v); };
+  switch (Type) {
+    case TFieldType::Int8:
+    case TFieldType::UInt8: put(static_cast<std::uint8_t>(Value)); return;
+    case TFieldType::Int16:
+    case TFieldType::UInt16: put(static_cast<std::uint16_t>(Value)); return;
+    case TFieldType::Int32:
+    case TFieldType::UInt32: put(static_cast<std::uint32_t>(Value)); return;
+    case TFieldType::Int64:
+    case TFieldType::UInt64: put(static_cast<std::uint64_t>(Value)); return;
+    default: return;
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // Class metadata: name, parent, virtual constructor and property table.
@@ -328,6 +356,8 @@ class TPropertyTableBuilder {
       }
     }
     if constexpr (kField) {
+      if constexpr (std::is_same_v<G, S>)
+        if (Getter == Setter) p.StoredInPlace();
       if (p.Field != TFieldType::None)
         p.FieldAddress = [Getter](const TPersistent& o) -> const void* {
           if constexpr (std::is_base_of_v<TPersistent, T>)

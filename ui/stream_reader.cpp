@@ -69,6 +69,22 @@ inline std::int32_t IntegerDataAt(TBinaryReader& In, TValueType Tag) {
                                    (std::uint32_t{at[3]} << 24));
 }
 
+// What lies Offset bytes from P.
+template <class T>
+T* At(void* P, std::ptrdiff_t Offset) {
+  return reinterpret_cast<T*>(static_cast<char*>(P) + Offset);
+}
+
+std::ptrdiff_t Distance(const void* From, const void* To) {
+  return static_cast<const char*>(To) - static_cast<const char*>(From);
+}
+
+// Through the setter, or stored at the member of a setter that only stores it.
+inline void SetOrdinal(TPersistent& Target, const TPropInfo& Prop, void* Field, std::int64_t Value) {
+  if (Field) StoreOrdinalField(Field, Prop.Field, Value);
+  else Prop.SetOrd(Target, Value);
+}
+
 }  // namespace
 
 TReader::TReader(std::span<const std::uint8_t> Data) : FIn(Data) {}
@@ -202,7 +218,9 @@ inline __attribute__((always_inline)) void TReader::ReadProperty(TPersistent* In
     const TResolvedPath& r = known[i];
     if (!SameBytes(r.Path, path)) continue;
     TPersistent* target;
-    if (r.SameHolder && Sequence.Last + 1 == i) {
+    if (r.FixedHolder) {
+      target = At<TPersistent>(Instance, r.HolderAt);
+    } else if (r.SameHolder && Sequence.Last + 1 == i) {
       target = Sequence.LastTarget;
     } else {
       target = Instance;
@@ -213,15 +231,16 @@ inline __attribute__((always_inline)) void TReader::ReadProperty(TPersistent* In
     Sequence.Last = i;
     Sequence.LastTarget = target;
     const TPropInfo& prop = *r.Props[r.Count - 1];
+    void* field = r.Store != TFieldType::None ? At<void>(target, r.FieldAt) : nullptr;
     try {
       // Most values are integers and booleans: set here, the rest out of line.
       const TValueType tag = FIn.ReadValueType();
       if (prop.Kind == TPropertyKind::Integer && tag >= vaInt8 && tag <= vaInt32)
-        prop.SetOrd(*target, roomy ? IntegerDataAt(FIn, tag) : FIn.ReadIntegerData(tag));
+        SetOrdinal(*target, prop, field, roomy ? IntegerDataAt(FIn, tag) : FIn.ReadIntegerData(tag));
       else if (prop.Kind == TPropertyKind::Boolean && (tag == vaFalse || tag == vaTrue))
-        prop.SetOrd(*target, tag == vaTrue);
+        SetOrdinal(*target, prop, field, tag == vaTrue);
       else
-        ReadPropValue(target, prop, tag);
+        ReadPropValue(target, prop, tag, field);
     } catch (const EUIError& e) {
       PropertyError(*target, path.substr(path.rfind('.') + 1), e.what());
     }
@@ -236,6 +255,7 @@ void TReader::ReadPropertyByName(TPersistent* Instance, TPathSequence& Sequence,
   TPersistent* target = Instance;
   std::string_view segment;
   TResolvedPath resolved{path};
+  resolved.FixedHolder = true;
   try {
     std::string_view rest(path);
     for (;;) {
@@ -245,6 +265,8 @@ void TReader::ReadPropertyByName(TPersistent* Instance, TPathSequence& Sequence,
       const TPropInfo* p = target->ClassInfo().FindProperty(segment);
       TPersistent* inner = p && p->Kind == TPropertyKind::Class ? p->GetObj(*target) : nullptr;
       if (!inner) throw EPropertyError(std::string(SInvalidPropertyPath));
+      if (p->Field == TFieldType::Object) resolved.HolderAt += Distance(target, inner);
+      else resolved.FixedHolder = false;
       if (resolved.Count < kCachedDepth) resolved.Props[resolved.Count] = p;
       ++resolved.Count;
       target = inner;
@@ -253,6 +275,11 @@ void TReader::ReadPropertyByName(TPersistent* Instance, TPathSequence& Sequence,
     const TPropInfo* p = target->ClassInfo().FindProperty(segment);
     if (!p) throw EPropertyError(FormatMessage(SUnknownProperty, {segment}));
     if (p->IsReadOnly()) throw EPropertyError(std::string(SReadOnlyProperty));
+    void* field = p->SetsField ? const_cast<void*>(p->FieldAddress(*target)) : nullptr;
+    if (field) {
+      resolved.Store = p->Field;
+      resolved.FieldAt = Distance(target, field);
+    }
     if (resolved.Count < kCachedDepth && Sequence.Next == known.size()) {
       resolved.Props[resolved.Count++] = p;
       if (!known.empty() && resolved.Count > 1) {
@@ -265,17 +292,17 @@ void TReader::ReadPropertyByName(TPersistent* Instance, TPathSequence& Sequence,
       known.push_back(resolved);
       Sequence.Next = known.size();
     }
-    ReadPropValue(target, *p, FIn.ReadValueType());
+    ReadPropValue(target, *p, FIn.ReadValueType(), field);
   } catch (const EUIError& e) {
     PropertyError(*target, segment, e.what());
   }
 }
 
-void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, TValueType tag) {
+void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, TValueType tag, void* Field) {
   switch (Prop.Kind) {
     case TPropertyKind::Integer:
       if (tag != vaInt8 && tag != vaInt16 && tag != vaInt32) InvalidValue();
-      Prop.SetOrd(*Instance, FIn.ReadIntegerData(tag));
+      SetOrdinal(*Instance, Prop, Field, FIn.ReadIntegerData(tag));
       return;
     case TPropertyKind::Boolean:
     case TPropertyKind::Enumeration: {
@@ -291,7 +318,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, TValue
           ordinal = Prop.Values->IndexOf(name);
       }
       if (ordinal < 0) InvalidValue();
-      Prop.SetOrd(*Instance, ordinal);
+      SetOrdinal(*Instance, Prop, Field, ordinal);
       return;
     }
     case TPropertyKind::Set: {
@@ -306,12 +333,13 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, TValue
                           : Prop.Values->IndexOf(name);
         if (i >= 0 && i < 32) bits |= std::uint64_t{1} << i;  // unknown members are skipped
       });
-      Prop.SetOrd(*Instance, static_cast<std::int64_t>(bits));
+      SetOrdinal(*Instance, Prop, Field, static_cast<std::int64_t>(bits));
       return;
     }
     case TPropertyKind::String:
       if (tag != vaString && tag != vaLString && tag != vaWString && tag != vaUTF8String) InvalidValue();
-      Prop.SetStr(*Instance, FIn.ReadStringData(tag));
+      if (Field) *static_cast<std::u16string*>(Field) = FIn.ReadStringData(tag);
+      else Prop.SetStr(*Instance, FIn.ReadStringData(tag));
       return;
     case TPropertyKind::Class:
       // Style values are set through dotted paths; nil assigns nothing.

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ui/property_table.h"
 #include "ui/stream_format.h"
 
 namespace nuvek {
@@ -34,8 +35,9 @@ class TReader {
   void ReadData(TComponent* Instance);
 
  private:
-  // The value of Prop whose tag was read.
-  void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, TValueType Tag);
+  // The value of Prop whose tag was read; stored at Field when that is not null (the
+  // member of a property whose setter only stores it).
+  void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, TValueType Tag, void* Field);
   void ReadChild(TComponent* Parent, TComponent* Owner);
   // A record's name, properties and children; the instance is loaded (Loaded) once
   // its children are.
@@ -52,6 +54,14 @@ class TReader {
     // The style value holding it is the one of the path before it in the sequence
     // (Font.Color.Top, then Font.Color.Bottom), so that path's target can be reused.
     bool SameHolder = false;
+    // Style values held as members lie at the same distance from every instance of a
+    // class, so the holder is found without calling getters; and a value whose setter
+    // only stores it is stored at its member. Distances are in bytes from the
+    // instance's TPersistent part (HolderAt) and from the holder's (FieldAt).
+    bool FixedHolder = false;
+    TFieldType Store = TFieldType::None;  // None: set through the setter
+    std::ptrdiff_t HolderAt = 0;
+    std::ptrdiff_t FieldAt = 0;
   };
   using TPropPath = std::vector<const TPropInfo*>;
   struct TPathSequence {

@@ -13,18 +13,18 @@ NUVEK_DEFINE_CLASS(TCustomATrackBar, TWControl, nullptr)
 
 NUVEK_DEFINE_CLASS(TATrackBar, TCustomATrackBar, [](auto& t) {
   using C = TATrackBar;
-  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased);
+  t.Property("Antialiased", &C::FAntialiased, &C::SetAntialiased).StoredInPlace();
   t.Property("Border", &C::FBorder, &C::SetBorder);
   t.Property("Button", &C::FButton, &C::SetButton);
   t.Property("Color", &C::FColor, &C::SetColor);
-  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect);
+  t.Property("FocusRect", &C::FFocusRect, &C::SetFocusRect).StoredInPlace();
   t.Property("Image", &C::FImage, &C::SetImage);
   t.Property("Increment", &C::FIncrement, &C::SetIncrement);
   t.Property("Margin", &C::FMargin, &C::SetMargin);
   t.Property("Max", &C::FMax, &C::SetMax);
   t.Property("Min", &C::FMin, &C::SetMin);
   t.Property("Position", &C::FPosition, &C::SetPosition);
-  t.Property("Transparent", &C::FTransparent, &C::SetTransparent);
+  t.Property("Transparent", &C::FTransparent, &C::SetTransparent).StoredInPlace();
 })
 
 TCustomATrackBar::TCustomATrackBar(TComponent* AOwner)

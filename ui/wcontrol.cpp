@@ -10,7 +10,7 @@ namespace nuvek {
 
 NUVEK_DEFINE_CLASS(TWControl, TAControl, [](auto& t) {
   t.Property("TabOrder", &TWControl::GetTabOrder, &TWControl::SetTabOrder).Typed("TTabOrder");
-  t.Property("TabStop", &TWControl::FTabStop, &TWControl::SetTabStop);
+  t.Property("TabStop", &TWControl::FTabStop, &TWControl::SetTabStop).StoredInPlace();
 })
 
 NUVEK_DEFINE_CLASS(TWRoot, TWControl, nullptr)
