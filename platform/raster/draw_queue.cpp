@@ -201,7 +201,7 @@ Clock::duration DrawPipeline::Work(int worker) {
     if (RunTask() || RunBands(worker)) continue;
     if (q.Drawn(FBandCount)) return waited;
     const auto start = Clock::now();
-    q.WaitPast(seen, worker);
+    q.WaitPast(seen);
     waited += Clock::now() - start;
   }
 }
@@ -272,7 +272,7 @@ void DrawPipeline::BatchSetUp(int batch) {
   for (int r = q.ready.load(std::memory_order_seq_cst); r < limit && q.batches[r].done.load(std::memory_order_seq_cst);) {
     if (q.ready.compare_exchange_strong(r, r + 1, std::memory_order_seq_cst)) ++r;
   }
-  q.Moved(q.total.load(std::memory_order_acquire) < 0);
+  q.Moved();
 }
 
 bool DrawPipeline::RunBands(int worker) {

@@ -29,10 +29,6 @@ constexpr std::size_t kMaxQueuedVertices = std::size_t(1) << 18;
 // many rows.
 constexpr int kMinBandRows = 16;
 constexpr int kMaxBands = 255;  // band numbers are kept in bytes
-// While the caller records, these threads (after the caller) keep up with it and the
-// others sleep until the queue is closed: drawing keeps pace with recording with a few,
-// and threads watching for work take time from the caller where processors share a core.
-constexpr int kRecordingHelpers = 6;
 // How long an idle thread watches for the queue to move on before it sleeps: longer than
 // the caller takes to make a long run of quads into one draw, since a thread woken at the
 // end of the queue comes late for it. It only watches while a queue is being recorded.
@@ -95,9 +91,9 @@ struct QueueStream {
     if (!cut) run = {};
   }
 
-  // Wakes every sleeping thread, or with one, one thread only when all sleep: handing over
-  // or setting up a batch while the caller records wakes one at most (the others rest),
-  // closing the queue wakes them all.
+  // Wakes every sleeping thread, or with one, one thread only when all sleep: the caller
+  // handing over a batch pays for one wake at most, and the thread that sets the batch up
+  // wakes the others for its bands.
   void Moved(bool one = false) {
     epoch.fetch_add(1, std::memory_order_seq_cst);
     const int asleep = sleepers.load(std::memory_order_seq_cst);
@@ -107,19 +103,17 @@ struct QueueStream {
     else if (asleep >= threads)
       epoch.notify_one();
   }
-  // Waits until the queue moves on from epoch seen; returns at once when it has. While
-  // the caller records, threads past the first few sleep at once (see kRecordingHelpers).
-  void WaitPast(std::uint32_t seen, int worker) {
-    const bool rest = worker > kRecordingHelpers && total.load(std::memory_order_acquire) < 0;
+  // Waits until the queue moves on from epoch seen; returns at once when it has.
+  void WaitPast(std::uint32_t seen) {
     const auto until = std::chrono::steady_clock::now() + kWatch;
     for (int spins = 1; epoch.load(std::memory_order_acquire) == seen; ++spins) {
-      if (rest || ((spins & 255) == 0 && std::chrono::steady_clock::now() > until)) {
+      _mm_pause();
+      if ((spins & 255) == 0 && std::chrono::steady_clock::now() > until) {
         sleepers.fetch_add(1, std::memory_order_seq_cst);
         epoch.wait(seen, std::memory_order_seq_cst);
         sleepers.fetch_sub(1, std::memory_order_seq_cst);
         return;
       }
-      _mm_pause();
     }
   }
   bool Drawn(int bandCount) const {
