@@ -393,16 +393,23 @@ void PixelStage::ImageRectangle(int y0, int y1, int x0, int x1) {
       const int count = std::min(kRowBatch, y1 - y);
       TexelRowsWide(planes[ps->texCoordInput][1], static_cast<float>(x0) + 0.5f, y, count, level.height, fetchLinear,
                     texelRows);
-      for (int r = 0; r < count; ++r) {
-        if (texelRows[r] < 0) {
+      // Rows are disjoint, so one sampled outside the texture may be shaded ahead of the
+      // batch. The count is a local of its own: the lambda holds the address of rows, which
+      // would keep it in memory around every call.
+      std::uint8_t* row = targetBits + std::size_t(y) * targetPitch;
+      int batched = 0;
+      for (int r = 0; r < count; ++r, row += targetPitch) {
+        const int texelRow = texelRows[r];
+        if (texelRow < 0) {
           Shade(y + r, x0, x1);
           continue;
         }
-        src[rows] = reinterpret_cast<const Texel*>(texels + std::size_t(texelRows[r]) * texelPitch);
-        colors[rows] = colour;
-        dst[rows++] = reinterpret_cast<std::uint32_t*>(targetBits + std::size_t(y + r) * targetPitch);
+        src[batched] = reinterpret_cast<const Texel*>(texels + std::size_t(texelRow) * texelPitch);
+        dst[batched++] = reinterpret_cast<std::uint32_t*>(row);
       }
-      white = constColor == 0xFFFFFFFFu;
+      rows = batched;
+      white = colour == 0xFFFFFFFFu;
+      if (!white || std::is_same_v<Texel, std::uint8_t>) std::fill(colors, colors + rows, colour);
       blendRows();
     }
     return;
