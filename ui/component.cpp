@@ -70,12 +70,17 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 
 // Moves AComponent's entry from OldName to NewName (empty: none).
 void TComponent::IndexName(TComponent* AComponent, const std::u16string& OldName, const std::u16string& NewName) {
+  IndexName(AComponent, OldName, NewName, NewName.empty() ? 0 : TNameIndex::HashOf(NewName));
+}
+
+void TComponent::IndexName(TComponent* AComponent, const std::u16string& OldName, const std::u16string& NewName,
+                           std::size_t NewHash) {
   if (!OldName.empty()) {
     FByName.Erase(OldName, AComponent);
     if (FOwnedNumbersKept) FOwnedNumbers.Remove(OldName);
   }
   if (!NewName.empty()) {
-    FByName.Insert(AComponent->FName, AComponent);
+    FByName.Insert(AComponent->FName, AComponent, NewHash);
     if (FOwnedNumbersKept) FOwnedNumbers.Add(NewName);
   }
 }
@@ -114,27 +119,29 @@ TComponent* TComponent::FindComponent(std::u16string_view AName) const {
 
 bool TComponent::IsValidIdent(std::u16string_view Name) { return IsIdentifier(Name); }
 
-void TComponent::CheckNewName(const std::u16string& NewName) const {
-  if (NewName.empty()) return;
+std::size_t TComponent::CheckNewName(const std::u16string& NewName) const {
+  if (NewName.empty()) return 0;
   if (!IsValidIdent(NewName)) throw EComponentError(FormatMessage(SInvalidName, {Utf16ToUtf8(NewName)}));
+  const std::size_t hash = TNameIndex::HashOf(NewName);
   if (FOwner) {
-    TComponent* other = FOwner->FindComponent(NewName);
+    TComponent* other = FOwner->FByName.Find(NewName, hash);
     if (other && other != this)
       throw EComponentError(FormatMessage(SDuplicateName, {Utf16ToUtf8(NewName)}));
   }
+  return hash;
 }
 
 void TComponent::SetName(std::u16string NewName) {
   if (NewName == FName) return;
-  CheckNewName(NewName);
-  StoreName(std::move(NewName));
+  const std::size_t hash = CheckNewName(NewName);
+  StoreName(std::move(NewName), hash);
 }
 
-void TComponent::StoreName(std::u16string NewName) {
+void TComponent::StoreName(std::u16string NewName, std::size_t Hash) {
   // Out of the owner's index under the old name first: its key views FName.
   if (FOwner) FOwner->IndexName(this, FName, {});
   FName = std::move(NewName);
-  if (FOwner) FOwner->IndexName(this, {}, FName);
+  if (FOwner) FOwner->IndexName(this, {}, FName, Hash);
 }
 
 void TComponent::SetComponentStateFlag(TComponentStateFlag Flag, bool On) {

@@ -101,9 +101,10 @@ class TComponent : public TPersistent {
 
  protected:
   // What SetName does in two steps, for overrides that keep more names up to date:
-  // raises EComponentError unless NewName may replace the name, then takes it.
-  void CheckNewName(const std::u16string& NewName) const;
-  void StoreName(std::u16string NewName);
+  // raises EComponentError unless NewName may replace the name, then takes it. The
+  // check gives the name's hash in the owner's index for the store to use again.
+  std::size_t CheckNewName(const std::u16string& NewName) const;
+  void StoreName(std::u16string NewName, std::size_t Hash);
   // Runs in the most derived destructor that needs its own members while children go.
   void DestroyComponents();
 
@@ -112,6 +113,8 @@ class TComponent : public TPersistent {
   void RemoveComponent(TComponent* AComponent);
 
   void IndexName(TComponent* AComponent, const std::u16string& OldName, const std::u16string& NewName);
+  void IndexName(TComponent* AComponent, const std::u16string& OldName, const std::u16string& NewName,
+                 std::size_t NewHash);
 
   TComponent* FOwner = nullptr;  // not owned
   std::vector<std::unique_ptr<TComponent>> FComponents;

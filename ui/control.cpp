@@ -132,9 +132,9 @@ bool TAControl::IsRestoring() const { return GetComponentState().Contains(csRead
 
 void TAControl::SetName(std::u16string NewName) {
   if (NewName == GetName()) return;
-  CheckNewName(NewName);
+  const std::size_t hash = CheckNewName(NewName);
   if (FParent) FParent->CountName(GetName(), -1);
-  StoreName(std::move(NewName));
+  StoreName(std::move(NewName), hash);
   if (FParent) FParent->CountName(GetName(), 1);
 }
 

@@ -4,18 +4,15 @@
 #include "ui/name_numbers.h"
 
 namespace nuvek {
-namespace {
 
 // Slots are picked by the low bits: mixed so that names differing in a few code units
 // spread over the whole table.
-std::size_t HashOf(std::u16string_view Name) {
+std::size_t TNameIndex::HashOf(std::u16string_view Name) {
   std::size_t h = TNameHash()(Name);
   h ^= h >> 32;
   h *= 0x9E3779B97F4A7C15ull;
   return h ^ (h >> 29);
 }
-
-}  // namespace
 
 std::size_t TNameIndex::Probe(std::u16string_view Name, std::size_t Hash) const {
   const std::size_t mask = FSlots.size() - 1;
@@ -25,9 +22,9 @@ std::size_t TNameIndex::Probe(std::u16string_view Name, std::size_t Hash) const 
   }
 }
 
-TComponent* TNameIndex::Find(std::u16string_view Name) const {
+TComponent* TNameIndex::Find(std::u16string_view Name, std::size_t Hash) const {
   if (FCount == 0) return nullptr;
-  const TSlot& slot = FSlots[Probe(Name, HashOf(Name))];
+  const TSlot& slot = FSlots[Probe(Name, Hash)];
   return slot.Name ? slot.Value : nullptr;
 }
 
@@ -43,12 +40,11 @@ void TNameIndex::Grow() {
   }
 }
 
-void TNameIndex::Insert(const std::u16string& Name, TComponent* Value) {
+void TNameIndex::Insert(const std::u16string& Name, TComponent* Value, std::size_t Hash) {
   if ((FCount + 1) * 2 > FSlots.size()) Grow();
-  const std::size_t hash = HashOf(Name);
-  TSlot& slot = FSlots[Probe(Name, hash)];
+  TSlot& slot = FSlots[Probe(Name, Hash)];
   if (!slot.Name) ++FCount;
-  slot = {&Name, Value, hash};
+  slot = {&Name, Value, Hash};
 }
 
 void TNameIndex::Erase(std::u16string_view Name, const TComponent* Value) {

@@ -16,11 +16,15 @@ class TComponent;
 
 class TNameIndex {
  public:
+  // The hash Find and Insert take, so a name looked up and then entered is hashed once.
+  static std::size_t HashOf(std::u16string_view Name);
   // The entry named Name, or null.
-  TComponent* Find(std::u16string_view Name) const;
+  TComponent* Find(std::u16string_view Name) const { return Find(Name, HashOf(Name)); }
+  TComponent* Find(std::u16string_view Name, std::size_t Hash) const;
   // Enters Value under Name, replacing an entry of the same name. Name must stay as it
   // is, where it is, until the entry is erased.
-  void Insert(const std::u16string& Name, TComponent* Value);
+  void Insert(const std::u16string& Name, TComponent* Value) { Insert(Name, Value, HashOf(Name)); }
+  void Insert(const std::u16string& Name, TComponent* Value, std::size_t Hash);
   // Erases the entry named Name when it is Value's.
   void Erase(std::u16string_view Name, const TComponent* Value);
   std::size_t Size() const { return FCount; }
