@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "render/device.h"
 #include "render/texture.h"
@@ -486,12 +491,25 @@ void TCustomCanvas::UseTexture(TCustomBaseTexture* Texture, const TQuad& Mapping
 void TCustomCanvas::UseTexturePx(TCustomBaseTexture* Texture, const TQuad& Mapping) {
   TQuad Normalised = Mapping;
   if (Texture) {
-    const float W = static_cast<float>(Texture->Width());
-    const float H = static_cast<float>(Texture->Height());
-    for (TPoint2f* P : {&Normalised.TopLeft, &Normalised.TopRight, &Normalised.BottomRight, &Normalised.BottomLeft}) {
-      if (W >= 1.0f) P->X /= W;
-      if (H >= 1.0f) P->Y /= H;
+    // A side under one texel leaves its coordinates as they are: a division by one. This
+    // runs for every sprite and glyph, so the eight quotients go in two vector divisions,
+    // which round each lane as the scalar one does.
+    const float W = static_cast<float>(Texture->Width()), H = static_cast<float>(Texture->Height());
+    const float Sx = W >= 1.0f ? W : 1.0f, Sy = H >= 1.0f ? H : 1.0f;
+    static_assert(sizeof(TQuad) == 8 * sizeof(float));
+    float F[8];
+    std::memcpy(F, &Normalised, sizeof F);
+#if defined(__SSE2__)
+    const __m128 Divisor = _mm_setr_ps(Sx, Sy, Sx, Sy);
+    _mm_storeu_ps(F, _mm_div_ps(_mm_loadu_ps(F), Divisor));
+    _mm_storeu_ps(F + 4, _mm_div_ps(_mm_loadu_ps(F + 4), Divisor));
+#else
+    for (int I = 0; I < 8; I += 2) {
+      F[I] /= Sx;
+      F[I + 1] /= Sy;
     }
+#endif
+    std::memcpy(&Normalised, F, sizeof F);
   }
   UseTexture(Texture, Normalised);
 }

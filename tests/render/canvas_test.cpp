@@ -247,6 +247,13 @@ TEST_F(CanvasTest, UseTexturePxNormalisesByTheTextureSize) {
   ExpectPoint(Call.TexCoords[2], 0.5f, 0.5f);
   ExpectPoint(Call.Vertices[2], 30, 30);
   EXPECT_EQ(Call.Indices, (std::vector<std::uint32_t>{0, 1, 2, 2, 3, 0}));
+  // A side of no texels keeps its coordinates in pixels; the other is still normalised.
+  auto Flat = B.Provider->CreateLockableTexture(B.Device.get(), false);
+  Flat->SetSize(Point2i(0, 4));
+  C.UseTexturePx(Flat.get(), Quad(3, 2, 5, 4));
+  ExpectPoint(C.CurrentTextureMapping().TopLeft, 3, 0.5f);
+  ExpectPoint(C.CurrentTextureMapping().BottomRight, 8, 1.5f);
+  ExpectPoint(C.CurrentTextureMapping().BottomLeft, 3, 1.5f);
 }
 
 TEST_F(CanvasTest, ImageRegionsSelectTheirTextureAndMapping) {
