@@ -22,6 +22,19 @@ const struct Unorm8Table {
   float operator[](int i) const { return v[i]; }
 } kUnorm8;
 
+// Where a clip-space position lands on the target: screen-space positions are pixel
+// coordinates already (offset to pixel centres); others go through the viewport.
+inline void MapToScreen(bool screenSpace, const Viewport& vp, float hw, float hh, float x, float y,
+                        float invW, Vertex& v) {
+  if (screenSpace) {
+    v.x = x + 0.5f;
+    v.y = y + 0.5f;
+  } else {
+    v.x = (x * invW + 1.0f) * hw + vp.TopLeftX;
+    v.y = (1.0f - y * invW) * hh + vp.TopLeftY;
+  }
+}
+
 // One input element of vertex rel; data outside its buffer reads as zeros.
 inline void FetchElement(const ElementFetch& f, const std::uint8_t* base, std::int64_t rel, float* v) {
   if (rel > f.last || rel < 0) {
@@ -144,13 +157,7 @@ void DrawPipeline::ShadePassThrough(DrawRecord& rec, const std::uint8_t* const* 
     flags[k] = 0;
     if (!std::isfinite(position.v[0]) || !std::isfinite(position.v[1])) continue;
     Vertex& v = *reinterpret_cast<Vertex*>(screen + k * stride);
-    if (vj.screenSpace) {
-      v.x = position.v[0] + 0.5f;
-      v.y = position.v[1] + 0.5f;
-    } else {
-      v.x = (position.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
-      v.y = (1.0f - position.v[1] * invW) * hh + vp.TopLeftY;
-    }
+    MapToScreen(vj.screenSpace, vp, hw, hh, position.v[0], position.v[1], invW, v);
     v.z = z;
     v.invW = invW;
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
@@ -269,13 +276,7 @@ void DrawPipeline::ShadeVertices(DrawRecord& rec, std::size_t begin, std::size_t
     const float w = pos.v[3];
     if (!(w > 0.0f) || !std::isfinite(pos.v[0]) || !std::isfinite(pos.v[1]) || !std::isfinite(pos.v[2])) continue;
     const float invW = 1.0f / w;
-    if (vj.screenSpace) {
-      v.x = pos.v[0] + 0.5f;
-      v.y = pos.v[1] + 0.5f;
-    } else {
-      v.x = (pos.v[0] * invW + 1.0f) * hw + vp.TopLeftX;
-      v.y = (1.0f - pos.v[1] * invW) * hh + vp.TopLeftY;
-    }
+    MapToScreen(vj.screenSpace, vp, hw, hh, pos.v[0], pos.v[1], invW, v);
     v.z = pos.v[2] * invW * (vp.MaxDepth - vp.MinDepth) + vp.MinDepth;
     v.invW = invW;
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
