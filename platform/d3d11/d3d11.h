@@ -580,6 +580,7 @@ class ID3D11DeviceContext final : public IUnknown {
   void IASetVertexBuffers(UINT StartSlot, UINT NumBuffers, ID3D11Buffer* const* ppVertexBuffers, const UINT* pStrides,
                           const UINT* pOffsets);
   void IASetIndexBuffer(ID3D11Buffer* pIndexBuffer, DXGI_FORMAT Format, UINT Offset);
+  void IAGetIndexBuffer(ID3D11Buffer** pIndexBuffer, DXGI_FORMAT* Format, UINT* Offset);
   void IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY Topology);
   // Hands out added references (null for empty slots).
   void IAGetVertexBuffers(UINT StartSlot, UINT NumBuffers, ID3D11Buffer** ppVertexBuffers, UINT* pStrides,

@@ -62,6 +62,12 @@ void ID3D11DeviceContext::IASetIndexBuffer(ID3D11Buffer* pIndexBuffer, DXGI_FORM
   FIndexOffset = Offset;
 }
 
+void ID3D11DeviceContext::IAGetIndexBuffer(ID3D11Buffer** pIndexBuffer, DXGI_FORMAT* Format, UINT* Offset) {
+  if (pIndexBuffer) AssignOut(pIndexBuffer, FIndexBuffer.Get());
+  if (Format) *Format = FIndexFormat;
+  if (Offset) *Offset = FIndexOffset;
+}
+
 void ID3D11DeviceContext::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY Topology) { FTopology = Topology; }
 
 void ID3D11DeviceContext::VSSetShader(ID3D11VertexShader* pVertexShader, ID3D11ClassInstance* const*, UINT) {

@@ -2,7 +2,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <climits>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "render/d3d/dx11_shader_code.h"
 #include "render/device.h"
@@ -52,6 +57,76 @@ bool BlendFactorsFor(TBlendingEffect Effect, bool Premultiplied, TBlendFactors& 
       F = {D3D11_BLEND_SRC_COLOR, D3D11_BLEND_ONE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE};
       return true;
     default: return false;
+  }
+}
+
+// These two run for every primitive of a frame (thousands of glyph quads), so they go four
+// indices or two vertices at a time; each lane does the scalar operations, so the bits are
+// those of the loops at the end.
+
+// The call's indices moved past the batch's vertices so far (base).
+void WriteIndices(const std::uint32_t* Indices, int Count, int VertexCount, std::uint32_t base, std::uint16_t* Out) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Unsigned order through the sign bit flipped; the batch has room for the call, so the
+  // sums stay below kMaxVertices and the signed narrowing keeps them.
+  const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  const __m128i limit = _mm_set1_epi32(static_cast<int>(std::uint32_t(VertexCount) ^ 0x80000000u));
+  const __m128i add = _mm_set1_epi32(static_cast<int>(base));
+  for (; i + 4 <= Count; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Indices + i));
+    const __m128i inside = _mm_cmplt_epi32(_mm_xor_si128(v, flip), limit);
+    const __m128i sum = _mm_add_epi32(_mm_and_si128(v, inside), add);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + i), _mm_packs_epi32(sum, sum));
+  }
+#endif
+  for (; i < Count; ++i) {
+    // An index outside the call's vertices would read another call's geometry: clamp it.
+    const std::uint32_t index = Indices[i] < std::uint32_t(VertexCount) ? Indices[i] : 0;
+    Out[i] = static_cast<std::uint16_t>(index + base);
+  }
+}
+
+// The call's vertices in clip space for a viewport of half size (nx, ny), written field by
+// field straight into the array: a vertex built on the stack and copied whole stalls on
+// reading back its smaller stores. Without TexCoords the texture coordinates are zero.
+void WriteVertices(const TPoint2f* Vertices, const TIntColor* Colors, const TPoint2f* TexCoords, int Count, float nx,
+                   float ny, std::uint8_t* out) {
+  constexpr int kVertexSize = TDX11Canvas::kVertexSize;
+  static_assert(sizeof(TPoint2f) == 8);
+  int i = 0;
+#if defined(__SSE2__)
+  // Lanes (x0, y0, x1, y1): x lanes compute (x - nx) / nx, y lanes (ny - y) / ny.
+  const __m128 normal = _mm_setr_ps(nx, ny, nx, ny);
+  const __m128 yLanes = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, -1));
+  for (; i + 2 <= Count; i += 2, out += 2 * kVertexSize) {
+    const __m128 p = _mm_loadu_ps(&Vertices[i].X);
+    const __m128 minuend = _mm_or_ps(_mm_andnot_ps(yLanes, p), _mm_and_ps(yLanes, normal));
+    const __m128 subtrahend = _mm_or_ps(_mm_andnot_ps(yLanes, normal), _mm_and_ps(yLanes, p));
+    const __m128 xy = _mm_div_ps(_mm_sub_ps(minuend, subtrahend), normal);
+    _mm_storel_pi(reinterpret_cast<__m64*>(out), xy);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(out + kVertexSize), xy);
+    const TIntColor rgba[2] = {SwapRedBlue(Colors[i]), SwapRedBlue(Colors[i + 1])};
+    std::memcpy(out + 8, &rgba[0], 4);
+    std::memcpy(out + kVertexSize + 8, &rgba[1], 4);
+    if (TexCoords) {
+      std::memcpy(out + 12, &TexCoords[i], 8);
+      std::memcpy(out + kVertexSize + 12, &TexCoords[i + 1], 8);
+    } else {
+      std::memset(out + 12, 0, 8);
+      std::memset(out + kVertexSize + 12, 0, 8);
+    }
+  }
+#endif
+  for (; i < Count; ++i, out += kVertexSize) {
+    const float xy[2] = {(Vertices[i].X - nx) / nx, (ny - Vertices[i].Y) / ny};
+    const TIntColor rgba = SwapRedBlue(Colors[i]);
+    std::memcpy(out, xy, 8);
+    std::memcpy(out + 8, &rgba, 4);
+    if (TexCoords)
+      std::memcpy(out + 12, &TexCoords[i], 8);
+    else
+      std::memset(out + 12, 0, 8);
   }
 }
 
@@ -330,29 +405,11 @@ void TDX11Canvas::DrawTexturedTriangles(TCustomBaseTexture* Texture, const TPoin
   if (!RequestBatch(TTopology::Triangles, textured ? TProgram::Textured : TProgram::Solid, textured ? Texture : nullptr,
                     BlendingEffect, indexCount, VertexCount))
     return;
-  const int base = FCurrentVertexCount;
-  std::uint16_t* indices = FIndexArray.get() + FCurrentIndexCount;
-  for (int i = 0; i < indexCount; ++i) {
-    // An index outside the call's vertices would read another call's geometry: clamp it.
-    const std::uint32_t index = Indices[i] < std::uint32_t(VertexCount) ? Indices[i] : 0;
-    indices[i] = static_cast<std::uint16_t>(index + base);
-  }
+  WriteIndices(Indices, indexCount, VertexCount, static_cast<std::uint32_t>(FCurrentVertexCount),
+               FIndexArray.get() + FCurrentIndexCount);
   FCurrentIndexCount += indexCount;
-  // The vertices are written field by field straight into the array, with the conversion in
-  // locals: this runs for every primitive of a frame, and a vertex built on the stack and
-  // copied whole stalls on reading back its smaller stores.
-  const float nx = FNormalSize.X, ny = FNormalSize.Y;
-  std::uint8_t* out = FVertexArray.get() + std::size_t(FCurrentVertexCount) * kVertexSize;
-  for (int i = 0; i < VertexCount; ++i, out += kVertexSize) {
-    const float xy[2] = {(Vertices[i].X - nx) / nx, (ny - Vertices[i].Y) / ny};
-    const TIntColor rgba = SwapRedBlue(Colors[i]);
-    std::memcpy(out, xy, 8);
-    std::memcpy(out + 8, &rgba, 4);
-    if (textured)
-      std::memcpy(out + 12, &TexCoords[i], 8);
-    else
-      std::memset(out + 12, 0, 8);
-  }
+  WriteVertices(Vertices, Colors, textured ? TexCoords : nullptr, VertexCount, FNormalSize.X, FNormalSize.Y,
+                FVertexArray.get() + std::size_t(FCurrentVertexCount) * kVertexSize);
   FCurrentVertexCount += VertexCount;
 }
 

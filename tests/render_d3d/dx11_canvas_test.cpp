@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/render_d3d/blend_reference.h"
 #include "tests/render_d3d/dx11_fixture.h"
@@ -35,6 +36,35 @@ TEST(DX11Canvas, PixelsAndLinesAddressWholePixels) {
   EXPECT_EQ(rig.CountPixels(0xFF0000FFu), 5);
 }
 
+// The bytes of a buffer the canvas left bound, through a staging copy.
+std::vector<std::uint8_t> ReadBack(ID3D11Buffer* Buffer) {
+  ID3D11DeviceContext* context = D3D11SharedContext();
+  D3D11_BUFFER_DESC desc;
+  Buffer->GetDesc(&desc);
+  desc.Usage = D3D11_USAGE_STAGING;
+  desc.BindFlags = 0;
+  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+  ComPtr<ID3D11Buffer> staging;
+  EXPECT_EQ(D3D11SharedDevice()->CreateBuffer(&desc, nullptr, staging.GetAddressOf()), S_OK);
+  if (!staging) return {};
+  context->CopyResource(staging.Get(), Buffer);
+  D3D11_MAPPED_SUBRESOURCE mapped;
+  EXPECT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+  const auto* bytes = static_cast<const std::uint8_t*>(mapped.pData);
+  std::vector<std::uint8_t> out(bytes, bytes + desc.ByteWidth);
+  context->Unmap(staging.Get(), 0);
+  return out;
+}
+
+std::vector<std::uint8_t> BoundVertices(UINT* Stride = nullptr) {
+  ComPtr<ID3D11Buffer> vertices;
+  UINT stride = 0, offset = 0;
+  D3D11SharedContext()->IAGetVertexBuffers(0, 1, vertices.GetAddressOf(), &stride, &offset);
+  if (Stride) *Stride = stride;
+  EXPECT_TRUE(vertices);
+  return vertices ? ReadBack(vertices.Get()) : std::vector<std::uint8_t>{};
+}
+
 TEST(DX11Canvas, PutPixelVertexIsInClipSpace) {
   DX11Rig rig(200, 100);
   ASSERT_TRUE(rig.Canvas->BeginScene());
@@ -42,25 +72,12 @@ TEST(DX11Canvas, PutPixelVertexIsInClipSpace) {
   rig.Canvas->EndScene();
   EXPECT_EQ(rig.Pixel(10, 20), 0xFFFFFFFFu);
   // Read the vertex back from the buffer the canvas left bound.
-  ID3D11DeviceContext* context = D3D11SharedContext();
-  ComPtr<ID3D11Buffer> vertices;
-  UINT stride = 0, offset = 0;
-  context->IAGetVertexBuffers(0, 1, vertices.GetAddressOf(), &stride, &offset);
-  ASSERT_TRUE(vertices);
+  UINT stride = 0;
+  const std::vector<std::uint8_t> bytes = BoundVertices(&stride);
   EXPECT_EQ(stride, 20u);
-  D3D11_BUFFER_DESC desc;
-  vertices->GetDesc(&desc);
-  desc.Usage = D3D11_USAGE_STAGING;
-  desc.BindFlags = 0;
-  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-  ComPtr<ID3D11Buffer> staging;
-  ASSERT_EQ(D3D11SharedDevice()->CreateBuffer(&desc, nullptr, staging.GetAddressOf()), S_OK);
-  context->CopyResource(staging.Get(), vertices.Get());
-  D3D11_MAPPED_SUBRESOURCE mapped;
-  ASSERT_EQ(context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+  ASSERT_GE(bytes.size(), 20u);
   float vertex[5];
-  std::memcpy(vertex, mapped.pData, sizeof vertex);
-  context->Unmap(staging.Get(), 0);
+  std::memcpy(vertex, bytes.data(), sizeof vertex);
   EXPECT_FLOAT_EQ(vertex[0], -0.895f);
   EXPECT_FLOAT_EQ(vertex[1], 0.59f);
   std::uint32_t rgba;
@@ -68,6 +85,70 @@ TEST(DX11Canvas, PutPixelVertexIsInClipSpace) {
   EXPECT_EQ(rgba, 0xFFFFFFFFu);
   EXPECT_EQ(vertex[3], 0.0f);
   EXPECT_EQ(vertex[4], 0.0f);
+}
+
+// The vector loops that write the batch against the per-vertex arithmetic: vertex counts
+// that leave a tail, calls joining a batch (moved indices), indices out of range (clamped
+// to the call's first vertex, also with the top bit set), coordinates giving zeros, huge
+// and non-finite values, with and without texture.
+TEST(DX11Canvas, BatchedVerticesAndIndicesMatchThePerVertexArithmetic) {
+  const float inf = INFINITY, nan = NAN;
+  const std::vector<TPoint2f> points = {Point2f(0, 0),          Point2f(100, 50),      Point2f(-3.25f, 7.5f),
+                                        Point2f(199.9f, 99.99f), Point2f(1e30f, -1e30f), Point2f(inf, -inf),
+                                        Point2f(nan, 0.1f),      Point2f(0.3f, nan),    Point2f(-0.0f, 100)};
+  const std::vector<std::uint32_t> indices = {0, 1, 2, 8, 7, 9, 0x80000000u, 3, 0xFFFFFFFFu, 5, 4, 6, 2, 2, 1};
+  std::vector<TIntColor> colors;
+  std::vector<TPoint2f> texCoords;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    colors.push_back(0x80000000u + TIntColor(i) * 0x010203u + 0x00FF0011u);
+    texCoords.push_back(Point2f(float(i) / 7, 1 - float(i) / 3));
+  }
+  DX11Rig rig(200, 100);
+  const TIntColor white = 0xFFFFFFFF;
+  auto texture = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &white);
+  for (const bool textured : {false, true})
+    for (const int vertexCount : {1, 2, 3, 8, 9}) {
+      // Two calls in one batch; the second's indices follow the first's vertices.
+      const int calls[2][2] = {{vertexCount, 5}, {3, 4}};  // vertices, triangles (indices / 3)
+      ASSERT_TRUE(rig.Canvas->BeginScene());
+      for (const auto& call : calls) {
+        if (textured)
+          rig.Canvas->DrawTexturedTriangles(texture.get(), points.data(), texCoords.data(), colors.data(), indices.data(),
+                                            call[0], call[1], TBlendingEffect::Normal);
+        else
+          rig.Canvas->DrawIndexedTriangles(points.data(), colors.data(), indices.data(), call[0], call[1],
+                                           TBlendingEffect::Normal);
+      }
+      rig.Canvas->EndScene();
+      const std::vector<std::uint8_t> vertexBytes = BoundVertices();
+      ComPtr<ID3D11Buffer> indexBuffer;
+      DXGI_FORMAT format;
+      UINT offset = 0;
+      D3D11SharedContext()->IAGetIndexBuffer(indexBuffer.GetAddressOf(), &format, &offset);
+      ASSERT_TRUE(indexBuffer);
+      const std::vector<std::uint8_t> indexBytes = ReadBack(indexBuffer.Get());
+      int base = 0, at = 0;
+      for (const auto& call : calls) {
+        for (int i = 0; i < call[0]; ++i) {
+          const float nx = 100, ny = 50;
+          const float expected[2] = {(points[i].X - nx) / nx, (ny - points[i].Y) / ny};
+          const std::uint8_t* v = vertexBytes.data() + std::size_t(base + i) * 20;
+          EXPECT_EQ(std::memcmp(v, expected, 8), 0) << textured << " " << vertexCount << " vertex " << base + i;
+          std::uint32_t rgba;
+          std::memcpy(&rgba, v + 8, 4);
+          EXPECT_EQ(rgba, SwapRedBlue(colors[i])) << vertexCount << " vertex " << base + i;
+          const TPoint2f uv = textured ? texCoords[i] : Point2f(0, 0);
+          EXPECT_EQ(std::memcmp(v + 12, &uv, 8), 0) << textured << " " << vertexCount << " vertex " << base + i;
+        }
+        for (int i = 0; i < call[1] * 3; ++i, ++at) {
+          std::uint16_t index;
+          std::memcpy(&index, indexBytes.data() + 2 * at, 2);
+          const std::uint32_t expected = indices[i] < std::uint32_t(call[0]) ? indices[i] : 0;
+          EXPECT_EQ(index, expected + base) << textured << " " << vertexCount << " index " << at;
+        }
+        base += call[0];
+      }
+    }
 }
 
 TEST(DX11Canvas, EachBlendingEffectCombinesSourceAndDestination) {
