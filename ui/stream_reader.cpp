@@ -1,5 +1,7 @@
 #include "ui/stream_reader.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -84,6 +86,22 @@ inline void SetOrdinal(TPersistent& Target, const TPropInfo& Prop, void* Field, 
   if (Field) StoreOrdinalField(Field, Prop.Field, Value);
   else Prop.SetOrd(Target, Value);
 }
+
+// Whether the bytes at P begin with the path's key: one compare of 32 bytes against
+// its padded copy, where most paths are compared in one to three words.
+inline bool KeyMatches(const std::uint8_t* P, const std::uint8_t* Key, std::uint32_t Mask) {
+  const __m128i lo = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(Key)));
+  const __m128i hi = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(Key + 16)));
+  const std::uint32_t same = static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
+                             (static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16);
+  return (~same & Mask) == 0;
+}
+
+// Bytes a planned property may look at past its start without checking: the key, the
+// tag and the longest integer.
+constexpr std::size_t kPlanReach = 40;
 
 }  // namespace
 
@@ -195,7 +213,180 @@ void TReader::PropertyError(const TPersistent& Target, std::string_view Segment,
 // One loop for all of an instance's properties, the path matching inlined in it: a
 // document holds about fifty per control.
 void TReader::ReadProperties(TPersistent* Instance, TPathSequence& Sequence) {
-  while (FIn.PeekByte() != 0) ReadProperty(Instance, Sequence);
+  for (;;) {
+    ReadPlanned(Instance, Sequence);
+    if (FIn.PeekByte() == 0) return;
+    ReadProperty(Instance, Sequence);
+  }
+}
+
+TReader::TPlanStep TReader::PlanStep(const TResolvedPath& Path, const TPropInfo& Prop) {
+  TPlanStep step;
+  const std::size_t keySize = Path.Path.size() + 1;
+  if (!Path.FixedHolder || keySize > kKeyBytes) return step;
+  switch (Prop.Kind) {
+    case TPropertyKind::Integer:
+      switch (Path.Store) {
+        case TFieldType::None: step.Step = Prop.SetOrd ? TStep::IntSetter : TStep::General; break;
+        case TFieldType::Int8:
+        case TFieldType::UInt8: step.Step = TStep::Int1; break;
+        case TFieldType::Int16:
+        case TFieldType::UInt16: step.Step = TStep::Int2; break;
+        case TFieldType::Int32:
+        case TFieldType::UInt32: step.Step = TStep::Int4; break;
+        case TFieldType::Int64:
+        case TFieldType::UInt64: step.Step = TStep::Int8; break;
+        default: break;
+      }
+      break;
+    case TPropertyKind::Boolean:
+      if (Path.Store == TFieldType::UInt8) step.Step = TStep::Bool;
+      else if (Path.Store == TFieldType::None && Prop.SetOrd) step.Step = TStep::BoolSetter;
+      break;
+    case TPropertyKind::Enumeration:
+      if (Path.Store != TFieldType::None || Prop.SetOrd) step.Step = TStep::Enum;
+      break;
+    case TPropertyKind::Set:
+      if (Path.Store != TFieldType::None || Prop.SetOrd) step.Step = TStep::Set;
+      break;
+    case TPropertyKind::String:
+      if (Path.Store == TFieldType::String) step.Step = TStep::Text;
+      break;
+    case TPropertyKind::Class: break;
+  }
+  if (step.Step == TStep::General) return step;
+  step.KeySize = static_cast<std::uint8_t>(keySize);
+  step.KeyMask = keySize == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << keySize) - 1;
+  step.Key[0] = static_cast<std::uint8_t>(Path.Path.size());
+  std::memcpy(step.Key.data() + 1, Path.Path.data(), Path.Path.size());
+  step.Store = Path.Store;
+  step.HolderAt = Path.HolderAt;
+  step.ValueAt = Path.HolderAt + Path.FieldAt;
+  step.Prop = &Prop;
+  return step;
+}
+
+// The tight loop of a read: about fifty properties per control, most of them integers and
+// booleans stored in their members.
+void TReader::ReadPlanned(TPersistent* Instance, TPathSequence& Sequence) {
+  const TPlanStep* const plan = Sequence.Plan.data();
+  char* const base = reinterpret_cast<char*>(Instance);
+  for (;;) {
+    std::size_t room = FIn.Remaining();
+    if (room < kPlanReach) return;
+    const std::uint8_t* const start = FIn.Cursor();
+    const std::uint8_t* const stop = start + (room - kPlanReach);
+    const std::uint8_t* at = start;
+    const TPlanStep* s = plan + Sequence.Next;
+    bool matched = false;  // stopped at a step for ReadStep
+    while (at <= stop && *at != 0) {
+      if (!KeyMatches(at, s->Key.data(), s->KeyMask)) {
+        // One path skipped (a value the writer left out) is matched too.
+        if (!KeyMatches(at, s[1].Key.data(), s[1].KeyMask)) break;
+        ++s;
+      }
+      const std::uint8_t* p = at + s->KeySize;
+      const unsigned tag = *p;
+      if (tag - vaInt8 <= vaInt32 - vaInt8 && s->Step <= TStep::Int8) {
+        // 1, 2 or 4 little-endian bytes, sign-extended: all four loaded, the rest shifted out.
+        const unsigned size = 1u << (tag - vaInt8);
+        const unsigned shift = 32 - 8 * size;
+        std::uint32_t raw;
+        std::memcpy(&raw, p + 1, sizeof raw);
+        const std::int32_t v = static_cast<std::int32_t>(raw << shift) >> shift;
+        char* field = base + s->ValueAt;
+        if (s->Step == TStep::Int4) {
+          const auto u = static_cast<std::uint32_t>(v);
+          std::memcpy(field, &u, sizeof u);
+        } else if (s->Step == TStep::Int1) {
+          *reinterpret_cast<std::uint8_t*>(field) = static_cast<std::uint8_t>(v);
+        } else if (s->Step == TStep::Int2) {
+          const auto u = static_cast<std::uint16_t>(v);
+          std::memcpy(field, &u, sizeof u);
+        } else {
+          const auto u = static_cast<std::uint64_t>(std::int64_t{v});
+          std::memcpy(field, &u, sizeof u);
+        }
+        at = p + 1 + size;
+      } else if (s->Step == TStep::Bool && (tag == vaFalse || tag == vaTrue)) {
+        *reinterpret_cast<std::uint8_t*>(base + s->ValueAt) = tag == vaTrue;
+        at = p + 1;
+      } else {
+        matched = true;
+        break;
+      }
+      ++s;
+    }
+    FIn.Advance(static_cast<std::size_t>(at - start));
+    if (at != start) Sequence.Last = SIZE_MAX;  // the holder of the last general path is not at hand
+    Sequence.Next = static_cast<std::size_t>(s - plan);
+    if (!matched) return;
+    ReadStep(Instance, Sequence, Sequence.Next);
+  }
+}
+
+void TReader::ReadStep(TPersistent* Instance, TPathSequence& Sequence, std::size_t Index) {
+  const TPlanStep* s = &Sequence.Plan[Index];
+  TPersistent* holder = At<TPersistent>(Instance, s->HolderAt);
+  void* field = At<void>(Instance, s->ValueAt);
+  Sequence.Next = Index + 1;
+  Sequence.Last = Index;
+  Sequence.LastTarget = holder;
+  const TPropInfo& prop = *s->Prop;
+  const std::uint8_t* const at = FIn.Cursor();
+  const std::uint8_t* p = at + s->KeySize;
+  const auto tag = static_cast<TValueType>(*p++);
+  const bool isInteger = tag >= vaInt8 && tag <= vaInt32;
+  const bool isBoolean = tag == vaFalse || tag == vaTrue;
+  try {
+    switch (s->Step) {
+      case TStep::IntSetter: {
+        if (!isInteger) break;
+        FIn.Advance(static_cast<std::size_t>(p - at));
+        prop.SetOrd(*holder, IntegerDataAt(FIn, tag));
+        return;
+      }
+      case TStep::BoolSetter:
+        if (!isBoolean) break;
+        FIn.Advance(static_cast<std::size_t>(p - at));
+        prop.SetOrd(*holder, tag == vaTrue);
+        return;
+      case TStep::Enum:
+      case TStep::Set: {
+        if (tag != (s->Step == TStep::Enum ? vaIdent : vaSet)) break;
+        FIn.Advance(static_cast<std::size_t>(p - at));
+        TResolvedPath& r = Sequence.Paths[Index];
+        const std::size_t n = r.LastRaw.size();
+        std::int64_t v;
+        if (n && n <= FIn.Remaining() && std::memcmp(r.LastRaw.data(), p, n) == 0) {
+          v = r.LastValue;
+          FIn.Advance(n);
+        } else {
+          v = s->Step == TStep::Enum ? ReadEnumData(prop, tag) : ReadSetBits(prop);
+          if (v < 0) InvalidValue();
+          r.LastRaw = std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(FIn.Cursor() - p));
+          r.LastValue = v;
+        }
+        SetOrdinal(*holder, prop, s->Store != TFieldType::None ? field : nullptr, v);
+        return;
+      }
+      case TStep::Text:
+        if (tag != vaString) break;
+        FIn.Advance(static_cast<std::size_t>(p - at));
+        {
+          const std::span<const std::uint8_t> bytes = FIn.ReadBytes(FIn.ReadByte());
+          static_cast<std::u16string*>(field)->assign(bytes.begin(), bytes.end());  // single bytes as Latin-1
+        }
+        return;
+      default: break;
+    }
+    // Another tag for the kind: read the general way, for the same value or error.
+    FIn.Advance(s->KeySize);
+    ReadPropValue(holder, prop, FIn.ReadValueType(), s->Store != TFieldType::None ? field : nullptr);
+  } catch (const EUIError& e) {
+    const std::string_view path = Sequence.Paths[Index].Path;
+    PropertyError(*holder, path.substr(path.rfind('.') + 1), e.what());
+  }
 }
 
 inline __attribute__((always_inline)) void TReader::ReadProperty(TPersistent* Instance, TPathSequence& Sequence) {
@@ -254,7 +445,8 @@ void TReader::ReadPropertyByName(TPersistent* Instance, TPathSequence& Sequence,
   Sequence.Last = SIZE_MAX;
   TPersistent* target = Instance;
   std::string_view segment;
-  TResolvedPath resolved{path};
+  TResolvedPath resolved;
+  resolved.Path = path;
   resolved.FixedHolder = true;
   try {
     std::string_view rest(path);
@@ -288,8 +480,12 @@ void TReader::ReadPropertyByName(TPersistent* Instance, TPathSequence& Sequence,
                               std::equal(before.Props.begin(), before.Props.begin() + resolved.Count - 1,
                                          resolved.Props.begin());
       }
-      if (known.empty()) known.reserve(64);  // a class's first instance lists most of its paths
+      if (known.empty()) {  // a class's first instance lists most of its paths
+        known.reserve(64);
+        Sequence.Plan.reserve(66);
+      }
       known.push_back(resolved);
+      Sequence.Plan.insert(Sequence.Plan.end() - 2, PlanStep(resolved, *p));
       Sequence.Next = known.size();
     }
     ReadPropValue(target, *p, FIn.ReadValueType(), field);
@@ -307,35 +503,23 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, TValue
     case TPropertyKind::Boolean:
     case TPropertyKind::Enumeration: {
       if (!TBinaryReader::IsIdentTag(tag)) InvalidValue();
-      int ordinal;
-      if (Prop.Kind == TPropertyKind::Boolean && (tag == vaTrue || tag == vaFalse)) {
+      std::int64_t ordinal;
+      if (Prop.Kind == TPropertyKind::Enumeration) {
+        ordinal = ReadEnumData(Prop, tag);
+      } else if (tag == vaTrue || tag == vaFalse) {
         ordinal = tag == vaTrue;  // what the names "True" and "False" give, without them
       } else {
         const std::string_view name = FIn.ReadIdentData(tag);
-        if (Prop.Kind == TPropertyKind::Boolean)
-          ordinal = SameText(name, "False") ? 0 : SameText(name, "True") ? 1 : -1;
-        else
-          ordinal = Prop.Values->IndexOf(name);
+        ordinal = SameText(name, "False") ? 0 : SameText(name, "True") ? 1 : -1;
       }
       if (ordinal < 0) InvalidValue();
       SetOrdinal(*Instance, Prop, Field, ordinal);
       return;
     }
-    case TPropertyKind::Set: {
+    case TPropertyKind::Set:
       if (tag != vaSet) InvalidValue();
-      std::uint64_t bits = 0;
-      const std::vector<std::string_view>& names = Prop.Values->Names;
-      std::size_t expected = 0;  // members are written in ordinal order, as stored
-      FIn.ReadSetMembers([&](std::string_view name) {
-        while (expected < names.size() && names[expected].size() != name.size()) ++expected;
-        const int i = expected < names.size() && SameBytes(names[expected], name)
-                          ? static_cast<int>(expected++)
-                          : Prop.Values->IndexOf(name);
-        if (i >= 0 && i < 32) bits |= std::uint64_t{1} << i;  // unknown members are skipped
-      });
-      SetOrdinal(*Instance, Prop, Field, static_cast<std::int64_t>(bits));
+      SetOrdinal(*Instance, Prop, Field, ReadSetBits(Prop));
       return;
-    }
     case TPropertyKind::String:
       if (tag != vaString && tag != vaLString && tag != vaWString && tag != vaUTF8String) InvalidValue();
       if (Field) *static_cast<std::u16string*>(Field) = FIn.ReadStringData(tag);
@@ -347,6 +531,23 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, TValue
       if (Prop.SetObj) Prop.SetObj(*Instance, nullptr);
       return;
   }
+}
+
+std::int64_t TReader::ReadEnumData(const TPropInfo& Prop, TValueType Tag) {
+  return Prop.Values->IndexOf(FIn.ReadIdentData(Tag));
+}
+
+std::int64_t TReader::ReadSetBits(const TPropInfo& Prop) {
+  std::uint64_t bits = 0;
+  const std::vector<std::string_view>& names = Prop.Values->Names;
+  std::size_t expected = 0;  // members are written in ordinal order, as stored
+  FIn.ReadSetMembers([&](std::string_view name) {
+    while (expected < names.size() && names[expected].size() != name.size()) ++expected;
+    const int i = expected < names.size() && SameBytes(names[expected], name) ? static_cast<int>(expected++)
+                                                                               : Prop.Values->IndexOf(name);
+    if (i >= 0 && i < 32) bits |= std::uint64_t{1} << i;  // unknown members are skipped
+  });
+  return static_cast<std::int64_t>(bits);
 }
 
 std::unique_ptr<TComponent> ReadComponent(std::span<const std::uint8_t> Data) {

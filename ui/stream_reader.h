@@ -47,6 +47,17 @@ class TReader {
   // of the first one read are remembered, resolved, and matched in sequence by the
   // next ones; anything else is looked up segment by segment.
   static constexpr std::size_t kCachedDepth = 8;
+  static constexpr std::size_t kKeyBytes = 32;
+  // What storing a value of a path matched in sequence takes.
+  enum class TStep : std::uint8_t {
+    General,  // through the general route
+    Int1, Int2, Int4, Int8,  // an integer stored in its member, of that many bytes
+    Bool,  // a boolean stored in its member
+    // The steps above are stored by ReadPlanned itself, the ones below by ReadStep.
+    IntSetter, BoolSetter,  // through the setter
+    Enum, Set,  // decoded (or taken from the last value) and set as SetOrdinal does
+    Text,  // a text stored in its member
+  };
   struct TResolvedPath {
     std::string_view Path;  // views the input, which outlives the read
     std::array<const TPropInfo*, kCachedDepth> Props{};
@@ -62,10 +73,31 @@ class TReader {
     TFieldType Store = TFieldType::None;  // None: set through the setter
     std::ptrdiff_t HolderAt = 0;
     std::ptrdiff_t FieldAt = 0;
+
+    // The last enumeration or set value read for the path, as stored and as decoded:
+    // controls repeat them, and equal bytes give the value without looking names up.
+    std::string_view LastRaw;
+    std::int64_t LastValue = 0;
+  };
+  // A path with a fixed holder, matched by its stored bytes (length byte and path, the
+  // first KeySize bytes of Key) with one compare, its value stored as Step says for the
+  // usual tags of its kind; other tags are read the general way. One cache line each.
+  struct alignas(64) TPlanStep {
+    std::array<std::uint8_t, kKeyBytes> Key{};
+    std::uint32_t KeyMask = 1;  // a bit for each byte of the key; the default matches no path
+    TStep Step = TStep::General;
+    std::uint8_t KeySize = 0;
+    TFieldType Store = TFieldType::None;
+    std::ptrdiff_t HolderAt = 0;
+    std::ptrdiff_t ValueAt = 0;  // of the member, from the instance
+    const TPropInfo* Prop = nullptr;
   };
   using TPropPath = std::vector<const TPropInfo*>;
   struct TPathSequence {
     std::vector<TResolvedPath> Paths;
+    // A step for each path and two that match nothing after them, so the next two are
+    // always there to compare.
+    std::vector<TPlanStep> Plan = std::vector<TPlanStep>(2);
     std::size_t Next = 0;  // of the instance being read
     // Texts a new instance of the class holds (a default font name): a file writes only
     // texts that are not empty, so each is emptied before the instance's properties are
@@ -80,6 +112,18 @@ class TReader {
   static void FindTexts(TPersistent& Object, TPropPath& Prefix, std::vector<TPropPath>& Out);
   static void ClearTexts(TPersistent& Instance, const std::vector<TPropPath>& Texts);
   void ReadProperties(TPersistent* Instance, TPathSequence& Sequence);
+  // Properties at the cursor as long as each is one of the next two paths of the plan,
+  // matched by its bytes, and the input reaches far enough; stops at the end of the list
+  // or before the first property it cannot take, having read the ones before.
+  void ReadPlanned(TPersistent* Instance, TPathSequence& Sequence);
+  // The property at the cursor, of the plan's step Index, which ReadPlanned matched but
+  // does not store itself.
+  void ReadStep(TPersistent* Instance, TPathSequence& Sequence, std::size_t Index);
+  static TPlanStep PlanStep(const TResolvedPath& Path, const TPropInfo& Prop);
+  // The ordinal of an enumeration or set value whose tag was read; -1 for a name the
+  // enumeration does not hold.
+  std::int64_t ReadEnumData(const TPropInfo& Prop, TValueType Tag);
+  std::int64_t ReadSetBits(const TPropInfo& Prop);
   void ReadProperty(TPersistent* Instance, TPathSequence& Sequence);
   // A path not matched in sequence: looked up segment by segment, and remembered when
   // it extends the sequence.
