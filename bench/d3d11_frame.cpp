@@ -289,14 +289,19 @@ void Frame(benchmark::State& State, int Styles, TMode Mode) {
 
   // Under load, one-thread frames drawn before and after the threaded ones are the
   // measure the threads must not fall behind (switching per frame would rebuild the
-  // threads every time).
+  // threads every time). Each is followed by the other two frames, as in the measured
+  // loop, so it starts with the caches those leave.
   double oneThreadMs = 0;
   int oneThreadFrames = 0;
   auto oneThreadPhase = [&] {
     project.SetWorkers(0);
+    project.Draw(scene);  // warm up
     for (const TClock::time_point end = TClock::now() + std::chrono::milliseconds(300); TClock::now() < end;
-         ++oneThreadFrames)
+         ++oneThreadFrames) {
       oneThreadMs += TimeMs([&] { project.Draw(scene); });
+      dx9.Draw(scene);
+      reference.Draw(scene);
+    }
     project.SetWorkers(-1);
   };
   if (Mode == TMode::Loaded) oneThreadPhase();

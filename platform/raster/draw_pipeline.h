@@ -180,13 +180,14 @@ class DrawPipeline {
   // as without threads, which keeps the data it reads in the cache.
   bool Queueing() const { return FPool && !FImmediate; }
   void CloseBatch(std::size_t records);
-  // Works on the queue until it is drawn; returns how long it waited for other threads.
+  // Works on the queue until it is drawn; returns how long it watched for other threads
+  // (not the time it slept).
   std::chrono::steady_clock::duration Work(int worker);
   bool RunTask();
   bool RunBands(int worker);
   void DrawBatchBand(int batch, int band, int worker);
   void BatchSetUp(int batch);
-  static void RunWorker(void* self, int job, int worker);
+  static std::chrono::steady_clock::duration RunWorker(void* self, int job, int worker);
 
   // Scratch memory kept between draws so a warm frame allocates nothing.
   std::vector<std::uint32_t> FIndices;

@@ -117,7 +117,10 @@ void DrawPipeline::StartStream() {
   const int height = first.target.height;
   FBandCount = threads == 0 ? 1 : std::clamp(height / kMinBandRows, 1, std::min(kMaxBands, threads + 1));
   FBandHeight = std::max(1, (height + FBandCount - 1) / FBandCount);
-  if (FBandRanges.size() < FSetUpPieces.capacity() * FBandCount) FBandRanges.resize(FSetUpPieces.capacity() * FBandCount);
+  // Room for the bands of all the pool's threads, so threads back from standing down
+  // find it big enough in a warm frame.
+  const std::size_t mostBands = std::size_t(std::clamp(height / kMinBandRows, 1, std::min(kMaxBands, FPool->Threads() + 1)));
+  if (FBandRanges.size() < FSetUpPieces.capacity() * mostBands) FBandRanges.resize(FSetUpPieces.capacity() * mostBands);
   const std::size_t width = std::size_t(first.target.width) * 2;
   for (auto& scratch : FScratch)
     if (scratch.size() < width) scratch.resize(width);
@@ -191,18 +194,16 @@ void DrawPipeline::HandOver(bool all) {
   }
 }
 
-void DrawPipeline::RunWorker(void* self, int, int worker) { static_cast<DrawPipeline*>(self)->Work(worker); }
+Clock::duration DrawPipeline::RunWorker(void* self, int, int worker) { return static_cast<DrawPipeline*>(self)->Work(worker); }
 
 Clock::duration DrawPipeline::Work(int worker) {
   QueueStream& q = *FStream;
-  Clock::duration waited{};
+  Clock::duration watched{};
   for (;;) {
     const std::uint32_t seen = q.epoch.load(std::memory_order_acquire);
     if (RunTask() || RunBands(worker)) continue;
-    if (q.Drawn(FBandCount)) return waited;
-    const auto start = Clock::now();
-    q.WaitPast(seen);
-    waited += Clock::now() - start;
+    if (q.Drawn(FBandCount)) return watched;
+    watched += q.WaitPast(seen);
   }
 }
 
@@ -340,11 +341,8 @@ void DrawPipeline::RunQueue() {
     QueueStream& q = *FStream;
     q.total.store(q.batchCount, std::memory_order_release);
     q.Moved();
-    // The threads are judged by the end of the queue, as a round of jobs is: the caller's
-    // work there against its wait for them (the recording before is the caller's anyway).
-    const auto start = Clock::now();
-    const Clock::duration waited = Work(0);
-    FPool->Join(Clock::now() - start - waited, waited);
+    const Clock::duration watched = Work(0);
+    FPool->Join(watched);
     q.NoteDemand({FScreenFloats + sizeof(Vertex) / sizeof(float), FScreenCount, FSlotCount, FPrimCount, FCopyBytes,
                   FVertexPieces.size(), FSetUpPieces.size()},
                  FGrowQueue);

@@ -103,18 +103,22 @@ struct QueueStream {
     else if (asleep >= threads)
       epoch.notify_one();
   }
-  // Waits until the queue moves on from epoch seen; returns at once when it has.
-  void WaitPast(std::uint32_t seen) {
-    const auto until = std::chrono::steady_clock::now() + kWatch;
+  // Waits until the queue moves on from epoch seen; returns at once when it has. Returns
+  // how long it watched (the time asleep is no processor time).
+  std::chrono::steady_clock::duration WaitPast(std::uint32_t seen) {
+    const auto start = std::chrono::steady_clock::now(), until = start + kWatch;
     for (int spins = 1; epoch.load(std::memory_order_acquire) == seen; ++spins) {
       _mm_pause();
-      if ((spins & 255) == 0 && std::chrono::steady_clock::now() > until) {
+      if ((spins & 255) == 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now <= until) continue;
         sleepers.fetch_add(1, std::memory_order_seq_cst);
         epoch.wait(seen, std::memory_order_seq_cst);
         sleepers.fetch_sub(1, std::memory_order_seq_cst);
-        return;
+        return now - start;
       }
     }
+    return std::chrono::steady_clock::now() - start;
   }
   bool Drawn(int bandCount) const {
     const int all = total.load(std::memory_order_acquire);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include <chrono>
 
@@ -22,10 +23,18 @@ int DefaultWorkerThreads(const char* EnvironmentVariable) {
 namespace {
 
 constexpr auto kWatch = std::chrono::microseconds(250);  // how long idle threads watch
-// A wait for the last jobs shorter than this is an uneven split, not a thread held off
-// its core: time slices under contention are longer.
-constexpr auto kLateWait = std::chrono::microseconds(500);
-constexpr int kFirstProbe = 16, kLastProbe = 4096;  // on-time rounds before a trial
+// A round is late when it took this much longer than its work alone would have: less is
+// the cost of handing work over, not threads held off their cores.
+constexpr auto kLateBy = std::chrono::microseconds(100);
+constexpr int kFirstTrial = 16, kLastTrial = 1024;  // on-time rounds before a trial
+
+using Clock = std::chrono::steady_clock;
+
+std::chrono::nanoseconds ThreadTime() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 
 std::uint32_t RoundOf(std::uint64_t next) { return static_cast<std::uint32_t>(next >> 32); }
 
@@ -38,20 +47,23 @@ constexpr std::uint32_t kNoCountedJobs = 0x40000000u;
 
 }  // namespace
 
-void ActiveThreadPolicy::RoundDone(Duration own, Duration waited) {
-  if (waited > kLateWait && waited > own) {
-    FActive /= 2;
+void ActiveThreadPolicy::RoundDone(Duration wall, Duration alone) {
+  if (wall > alone + kLateBy) {
+    // Half of the threads, or fewer when the round took far longer than its work: they
+    // were getting little time.
+    const double share = std::chrono::duration<double>(alone) / std::chrono::duration<double>(wall);
+    FActive = static_cast<int>(FActive * std::min(0.5, share));
     FOnTime = 0;
-    FProbeAfter = std::min(FProbeAfter * 2, kLastProbe);
+    FTrialAfter = std::min(FTrialAfter * 2, kLastTrial);
     return;
   }
   if (FActive == FThreads) {
-    FProbeAfter = kFirstProbe;
+    FTrialAfter = kFirstTrial;
     return;
   }
-  if (++FOnTime < FProbeAfter) return;
+  if (++FOnTime < FTrialAfter) return;
   FOnTime = 0;
-  ++FActive;
+  FActive = std::clamp(FActive * 2, 1, FThreads);
 }
 
 WorkerPool::WorkerPool(int threads)
@@ -83,8 +95,7 @@ std::uint32_t WorkerPool::WorkAffine(int worker, std::uint64_t roundCount) {
     if (FTaken[job].load(std::memory_order_relaxed) != mark ||
         !FTaken[job].compare_exchange_strong(mark, round, std::memory_order_acq_rel))
       continue;
-    FJob.load(std::memory_order_relaxed)(FContext.load(std::memory_order_relaxed), job, worker);
-    FDone.fetch_add(1, std::memory_order_release);
+    RunJob(job, worker);
   }
   return round;
 }
@@ -101,9 +112,23 @@ std::uint32_t WorkerPool::Work(int worker) {
     // it is that old round's, whatever the newer count says.
     const std::uint64_t round = FRoundCount.load(std::memory_order_acquire);
     if (RoundOf(round) != RoundOf(claim) || IsAffine(round) || job >= CountOf(round)) return RoundOf(claim);
-    FJob.load(std::memory_order_relaxed)(FContext.load(std::memory_order_relaxed), job, worker);
-    FDone.fetch_add(1, std::memory_order_release);
+    RunJob(job, worker);
   }
+}
+
+// The caller's processor time is taken over the whole round; a thread's over its jobs.
+void WorkerPool::RunJob(int job, int worker) {
+  const Job run = FJob.load(std::memory_order_relaxed);
+  void* const context = FContext.load(std::memory_order_relaxed);
+  if (worker == 0) {
+    FCallerWatched += run(context, job, 0);
+  } else {
+    const std::chrono::nanoseconds start = ThreadTime();
+    const Clock::duration watched = run(context, job, worker);
+    const auto worked = std::chrono::duration_cast<std::chrono::nanoseconds>(ThreadTime() - start - watched);
+    if (worked.count() > 0) FThreadsWork.fetch_add(worked.count(), std::memory_order_relaxed);
+  }
+  FDone.fetch_add(1, std::memory_order_release);
 }
 
 void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
@@ -111,16 +136,12 @@ void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
   const int active = ActiveThreads();
   if (active == 0 || count == 1) {
     for (int j = 0; j < count; ++j) job(context, j, 0);
-    if (active == 0 && !FThreads.empty()) {
-      FPolicy.RoundAlone();
-      FActive.store(FPolicy.Active(), std::memory_order_relaxed);
-    }
+    if (active == 0) NoteAlone();
     return;
   }
-  const auto start = std::chrono::steady_clock::now();
   Publish(count, job, context, affinity == Affinity::PerWorker && count <= kMaxAffine, active);
   Work(0);
-  Wait(std::chrono::steady_clock::now() - start, {});
+  Wait();
 }
 
 int WorkerPool::Start(int count, Job job, void* context) {
@@ -138,13 +159,14 @@ void WorkerPool::NoteAlone() {
   FActive.store(FPolicy.Active(), std::memory_order_relaxed);
 }
 
-void WorkerPool::Join(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited) {
+void WorkerPool::Join(Clock::duration watched) {
   if (FStartedCount == 0) {
     NoteAlone();
     return;
   }
+  FCallerWatched += watched;
   Work(0);
-  Wait(own, waited);
+  Wait();
   FStartedCount = 0;
 }
 
@@ -153,6 +175,10 @@ void WorkerPool::Publish(int count, Job job, void* context, bool affine, int act
   FContext.store(context, std::memory_order_relaxed);
   ++FRound;
   FDone.store(0, std::memory_order_relaxed);
+  FThreadsWork.store(0, std::memory_order_relaxed);
+  FRoundStart = Clock::now();
+  FCallerStart = ThreadTime();
+  FCallerWatched = {};
   if (affine)
     for (int j = 0; j < count; ++j) FTaken[j].store(FRound - 1, std::memory_order_relaxed);
   FRoundCount.store(std::uint64_t(FRound) << 32 | std::uint32_t(count) | (affine ? kAffineBit : 0u),
@@ -174,9 +200,9 @@ void WorkerPool::WakeSleepers(int active) {
     }
 }
 
-void WorkerPool::Wait(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited) {
+void WorkerPool::Wait() {
   const int count = CountOf(FRoundCount.load(std::memory_order_relaxed));
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = Clock::now();
   // The last jobs are running on threads that are awake: wait for them.
   for (int spins = 0; FDone.load(std::memory_order_acquire) != count; ++spins) {
     if (spins < 4096)
@@ -184,7 +210,10 @@ void WorkerPool::Wait(std::chrono::steady_clock::duration own, std::chrono::stea
     else
       std::this_thread::yield();
   }
-  FPolicy.RoundDone(own, waited + (std::chrono::steady_clock::now() - start));
+  const auto end = Clock::now();
+  FCallerWatched += end - start;
+  const Clock::duration caller = std::max(Clock::duration{}, Clock::duration(ThreadTime() - FCallerStart) - FCallerWatched);
+  FPolicy.RoundDone(end - FRoundStart, caller + std::chrono::nanoseconds(FThreadsWork.load(std::memory_order_relaxed)));
   FActive.store(FPolicy.Active(), std::memory_order_relaxed);
 }
 

@@ -12,11 +12,13 @@
 // The counters the threads write sit on cache lines of their own.
 //
 // A thread descheduled while it holds a job does hold the round up, and on a machine busy
-// with other work that costs more than the thread gains. So the pool watches its rounds:
-// when the caller waits for the last jobs longer than it worked itself (and long enough
-// to be the scheduler, not a heavier job), half of the active threads stand down and
-// sleep; after a run of rounds on time one more takes part again, tried less often each
-// time the trial fails. With no active thread, rounds run on the caller alone.
+// with other work that costs more than the threads gain. So the pool judges each round
+// against what one thread would have taken: the processor time the round's work took on
+// all threads (the caller's from the start of the round, less the time any thread only
+// watched for work). A round that took longer than that is late: half of the active
+// threads stand down and sleep, more when the threads got little time. After a run of
+// rounds on time the active threads double again, tried less often each time a trial
+// fails. With no active thread, rounds run on the caller alone.
 
 #include <atomic>
 #include <chrono>
@@ -36,16 +38,16 @@ class ActiveThreadPolicy {
   using Duration = std::chrono::steady_clock::duration;
   explicit ActiveThreadPolicy(int threads) : FThreads(threads), FActive(threads) {}
   int Active() const { return FActive; }
-  // A round with threads, in which the caller worked for `own` and then waited `waited`
-  // for the last jobs.
-  void RoundDone(Duration own, Duration waited);
+  // A round with threads that took `wall` from its start to its end, against `alone`: the
+  // processor time its work took on all threads together.
+  void RoundDone(Duration wall, Duration alone);
   // A round the caller ran alone.
   void RoundAlone() { RoundDone({}, {}); }
 
  private:
   int FThreads, FActive;
-  int FOnTime = 0;      // rounds on time since the last change
-  int FProbeAfter = 16;  // on-time rounds before one more thread is tried
+  int FOnTime = 0;       // rounds on time since the last change
+  int FTrialAfter = 16;  // on-time rounds before more threads are tried
 };
 
 // Worker threads for a draw pipeline: the value of the environment variable when it holds
@@ -55,7 +57,9 @@ int DefaultWorkerThreads(const char* EnvironmentVariable);
 
 class WorkerPool {
  public:
-  using Job = void (*)(void* context, int job, int worker);
+  // A job returns how long it only watched for work from other threads, which is no work
+  // of the round's.
+  using Job = std::chrono::steady_clock::duration (*)(void* context, int job, int worker);
 
   explicit WorkerPool(int threads);
   ~WorkerPool();
@@ -79,17 +83,18 @@ class WorkerPool {
   // A round the caller does not wait for at once: Start publishes it to the active threads
   // (none when there are none: the caller does the work itself) and returns how many jobs
   // it published; the caller goes on with its own work, and Join runs the jobs no thread
-  // has claimed and waits for the rest. The caller tells Join how the round went for it:
-  // how long it worked at the end and how long it waited for the threads meanwhile.
+  // has claimed and waits for the rest. The caller tells Join how long it only watched for
+  // the threads meanwhile.
   int Start(int count, Job job, void* context);
   // The caller did a round's work alone without Start (the threads had all stood down).
   void NoteAlone();
-  void Join(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited);
+  void Join(std::chrono::steady_clock::duration watched);
 
  private:
   void Publish(int count, Job job, void* context, bool affine, int active);
-  // Waits for the round's last jobs; the policy sees the caller's work and wait.
-  void Wait(std::chrono::steady_clock::duration own, std::chrono::steady_clock::duration waited);
+  // Waits for the round's last jobs and lets the policy judge the round.
+  void Wait();
+  void RunJob(int job, int worker);
   void WakeSleepers(int active);  // with FMutex held
   void Loop(int worker);
   // Claims and runs jobs of the newest round until it has none left; returns that round.
@@ -106,6 +111,10 @@ class WorkerPool {
   std::atomic<std::uint64_t> FRoundCount{0};  // round number high, kAffineBit and job count low
   std::uint32_t FRound = 0;  // the caller's count of rounds
   int FStartedCount = 0;     // jobs of the round Start published, 0 when none
+  // The caller's: when the round started, its processor time then, and how long it watched.
+  std::chrono::steady_clock::time_point FRoundStart;
+  std::chrono::nanoseconds FCallerStart{0};
+  std::chrono::steady_clock::duration FCallerWatched{};
   std::mutex FMutex;
   // One per thread, so waking the active threads leaves the inactive ones asleep.
   std::vector<std::unique_ptr<std::condition_variable>> FWake;
@@ -117,6 +126,8 @@ class WorkerPool {
   // Round number in the high half, next job in the low half: a claim is one addition.
   alignas(64) std::atomic<std::uint64_t> FNext{0};
   alignas(64) std::atomic<int> FDone{0};  // jobs of this round finished
+  // Processor time the pool's threads worked on this round's jobs, in nanoseconds.
+  std::atomic<std::int64_t> FThreadsWork{0};
   // Per job of a per-worker round: the last round that took it.
   alignas(64) std::atomic<std::uint32_t> FTaken[kMaxAffine] = {};
   alignas(64) std::atomic<bool> FStopping{false};

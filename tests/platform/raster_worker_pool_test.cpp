@@ -14,7 +14,12 @@ struct Tally {
   std::vector<std::atomic<int>> runs = std::vector<std::atomic<int>>(16);
 };
 
-void Count(void* context, int job, int) { static_cast<Tally*>(context)->runs[job].fetch_add(1); }
+using Duration = std::chrono::steady_clock::duration;
+
+Duration Count(void* context, int job, int) {
+  static_cast<Tally*>(context)->runs[job].fetch_add(1);
+  return {};
+}
 
 // Rounds of different sizes back to back, as a frame runs them: every job of every round
 // runs exactly once, also when threads come late to a round that has already ended.
@@ -51,15 +56,16 @@ struct Gathering {
   int count = 0;
 };
 
-void Gather(void* context, int, int) {
+Duration Gather(void* context, int, int) {
   auto& g = *static_cast<Gathering*>(context);
   g.started.fetch_add(1);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (g.started.load() < g.count)
     if (std::chrono::steady_clock::now() > until) {
       g.gaveUp.fetch_add(1);
-      return;
+      break;
     }
+  return {};
 }
 
 TEST(D3D11WorkerPool, SleepingThreadsAllWakeForTheNextRound) {
@@ -75,54 +81,72 @@ TEST(D3D11WorkerPool, SleepingThreadsAllWakeForTheNextRound) {
 }
 
 // Jobs that take 1 ms on the caller and 20 ms on a pool thread, as on a thread held off
-// its core by other work: the caller ends up waiting far longer than it worked, so the
-// pool stands its threads down until it runs alone. Every job still runs once throughout.
-void StallOffCaller(void* context, int job, int worker) {
+// its core by other work: the rounds take far longer than their work, so the pool stands
+// its threads down until it runs alone. Every job still runs once throughout.
+Duration StallOffCaller(void* context, int job, int worker) {
   std::this_thread::sleep_for(std::chrono::milliseconds(worker == 0 ? 1 : 20));
+  return Count(context, job, worker);
+}
+
+// Pool threads that only watch for 3 ms, busy on their cores, and say so: watching is no
+// work, so the rounds are late however busy the threads were. Counted as work, the
+// threads' time would make the rounds look far quicker than one thread.
+Duration WatchOffCaller(void* context, int job, int worker) {
+  const auto start = std::chrono::steady_clock::now();
+  if (worker != 0)
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3)) {
+    }
   Count(context, job, worker);
+  return std::chrono::steady_clock::now() - start;
 }
 
 TEST(D3D11WorkerPool, ThreadsThatHoldRoundsUpStandDown) {
-  WorkerPool pool(4);
-  Tally tally;
-  for (int i = 0; i < 200 && pool.ActiveThreads() > 0; ++i) {
-    pool.Run(4, &StallOffCaller, &tally);
-    for (int j = 0; j < 4; ++j) ASSERT_EQ(tally.runs[j].exchange(0), 1);
+  for (const auto job : {&StallOffCaller, &WatchOffCaller}) {
+    WorkerPool pool(4);
+    Tally tally;
+    for (int i = 0; i < 200 && pool.ActiveThreads() > 0; ++i) {
+      pool.Run(4, job, &tally);
+      for (int j = 0; j < 4; ++j) ASSERT_EQ(tally.runs[j].exchange(0), 1);
+    }
+    EXPECT_EQ(pool.ActiveThreads(), 0);
+    pool.Run(4, &Count, &tally);  // alone now
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(tally.runs[j].exchange(0), 1);
   }
-  EXPECT_EQ(pool.ActiveThreads(), 0);
-  pool.Run(4, &Count, &tally);  // alone now
-  for (int j = 0; j < 4; ++j) EXPECT_EQ(tally.runs[j].exchange(0), 1);
 }
 
-// The policy on its own: late rounds halve the threads, an uneven split (a short wait, or
-// one shorter than the caller's own work) is no reason, and rounds on time bring threads
-// back one at a time, tried less often after each failed trial.
+// The policy on its own: a round is late when it took longer than its work alone would
+// have (by more than the cost of handing work over), however the work was split. Late
+// rounds halve the threads, or cut them further the less time the threads got; rounds on
+// time double them again, tried less often after each failed trial.
 TEST(D3D11WorkerPool, ActiveThreadsFollowHowRoundsGo) {
   using std::chrono::microseconds;
   ActiveThreadPolicy policy(8);
-  const auto late = [&] { policy.RoundDone(microseconds(100), microseconds(3000)); };
+  const auto late = [&] { policy.RoundDone(microseconds(1000), microseconds(600)); };
   const auto onTime = [&](int rounds) {
-    for (int i = 0; i < rounds; ++i) policy.RoundDone(microseconds(300), microseconds(20));
+    for (int i = 0; i < rounds; ++i) policy.RoundDone(microseconds(500), microseconds(2000));
   };
-  policy.RoundDone(microseconds(100), microseconds(400));   // short wait
-  policy.RoundDone(microseconds(2000), microseconds(1500));  // shorter than the caller's work
+  policy.RoundDone(microseconds(300), microseconds(250));    // handing over costs a little
+  policy.RoundDone(microseconds(2000), microseconds(2000));  // no gain, no loss
   EXPECT_EQ(policy.Active(), 8);
   late();
   EXPECT_EQ(policy.Active(), 4);
-  late();
-  late();
-  late();
+  policy.RoundDone(microseconds(8000), microseconds(1000));  // an eighth of the time: of the threads
   EXPECT_EQ(policy.Active(), 0);
-  for (int i = 0; i < 255; ++i) policy.RoundAlone();
-  EXPECT_EQ(policy.Active(), 0);  // four failures: a trial after 16 * 2^4 rounds
+  for (int i = 0; i < 63; ++i) policy.RoundAlone();
+  EXPECT_EQ(policy.Active(), 0);  // two failures: a trial after 16 * 2^2 rounds
   policy.RoundAlone();
   EXPECT_EQ(policy.Active(), 1);
-  onTime(256 * 7);
+  onTime(64);
+  EXPECT_EQ(policy.Active(), 2);
+  onTime(64 * 2);
   EXPECT_EQ(policy.Active(), 8);
+  onTime(1);  // at full strength the interval starts over
   late();
   EXPECT_EQ(policy.Active(), 4);
-  onTime(16);  // back at full strength the interval had started over
+  onTime(31);
   EXPECT_EQ(policy.Active(), 4);
+  onTime(1);
+  EXPECT_EQ(policy.Active(), 8);
 }
 
 }  // namespace
