@@ -85,8 +85,10 @@ class ComPtr {
   ComPtr(ComPtr&& other) noexcept : FPtr(std::exchange(other.FPtr, nullptr)) {}
   ~ComPtr() { Reset(); }
 
+  // Setting the object already held keeps its one reference: state setters do that for
+  // nearly every draw, and each count change is an atomic operation.
   ComPtr& operator=(const ComPtr& other) {
-    ComPtr(other).Swap(*this);
+    if (other.FPtr != FPtr) ComPtr(other).Swap(*this);
     return *this;
   }
   ComPtr& operator=(ComPtr&& other) noexcept {
@@ -94,7 +96,7 @@ class ComPtr {
     return *this;
   }
   ComPtr& operator=(T* p) {
-    ComPtr(p).Swap(*this);
+    if (p != FPtr) ComPtr(p).Swap(*this);
     return *this;
   }
   ComPtr& operator=(std::nullptr_t) {

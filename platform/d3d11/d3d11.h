@@ -498,6 +498,7 @@ class ID3D11InputLayout final : public ID3D11DeviceChild {
     DXGI_FORMAT Format;
     UINT Slot;
     UINT Offset;
+    UINT Bytes;  // of the format, found once for every draw that reads it
   };
   ID3D11InputLayout() = default;
   std::vector<Element> FElements;
@@ -697,6 +698,9 @@ class ID3D11DeviceContext final : public IUnknown {
   ComPtr<ID3D11RenderTargetView> FRenderTargets[kTargets];
   ComPtr<ID3D11DepthStencilView> FDepthStencil;
   bool FFastPaths = true;
+  // Bit s: slot s holds an object, so a draw reads only the slots up to the last bound one.
+  std::uint32_t FVertexBound = 0, FVSConstantBound = 0, FPSConstantBound = 0, FPSResourceBound = 0,
+                FPSSamplerBound = 0;
   std::unique_ptr<raster::DrawPipeline> FPipeline;  // queued draws and scratch memory
   std::unique_ptr<raster::DrawCall> FDrawCall;      // the next draw's description, reused
 };

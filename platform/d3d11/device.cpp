@@ -464,7 +464,7 @@ HRESULT ID3D11Device::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* pInputEl
     slotOffsets[e.InputSlot] = offset + FormatBytes(e.Format);
     for (std::size_t r = 0; r < program->inputs.size(); ++r) {
       if (program->inputs[r].semantic == semantic && program->inputs[r].index == e.SemanticIndex) {
-        elements.push_back({static_cast<UINT>(r), e.Format, e.InputSlot, offset});
+        elements.push_back({static_cast<UINT>(r), e.Format, e.InputSlot, offset, FormatBytes(e.Format)});
         fed[r] = true;
       }
     }

@@ -26,8 +26,14 @@ UINT ID3D11DeviceContext::WorkerThreads() const { return static_cast<UINT>(FPipe
 namespace {
 
 template <class T, std::size_t N>
-void SetSlots(ComPtr<T> (&slots)[N], UINT start, UINT count, T* const* items) {
-  for (UINT i = 0; i < count && start + i < N; ++i) slots[start + i] = items ? items[i] : nullptr;
+void SetSlots(ComPtr<T> (&slots)[N], std::uint32_t& bound, UINT start, UINT count, T* const* items) {
+  static_assert(N <= 32);
+  for (UINT i = 0; i < count && start + i < N; ++i) {
+    T* item = items ? items[i] : nullptr;
+    slots[start + i] = item;
+    const std::uint32_t bit = 1u << (start + i);
+    bound = item ? bound | bit : bound & ~bit;
+  }
 }
 
 }  // namespace
@@ -39,7 +45,10 @@ void ID3D11DeviceContext::IASetInputLayout(ID3D11InputLayout* pInputLayout) { FI
 void ID3D11DeviceContext::IASetVertexBuffers(UINT StartSlot, UINT NumBuffers, ID3D11Buffer* const* ppVertexBuffers,
                                              const UINT* pStrides, const UINT* pOffsets) {
   for (UINT i = 0; i < NumBuffers && StartSlot + i < kVertexSlots; ++i) {
-    FVertexBuffers[StartSlot + i] = ppVertexBuffers ? ppVertexBuffers[i] : nullptr;
+    ID3D11Buffer* buffer = ppVertexBuffers ? ppVertexBuffers[i] : nullptr;
+    FVertexBuffers[StartSlot + i] = buffer;
+    const std::uint32_t bit = 1u << (StartSlot + i);
+    FVertexBound = buffer ? FVertexBound | bit : FVertexBound & ~bit;
     FStrides[StartSlot + i] = pStrides ? pStrides[i] : 0;
     FOffsets[StartSlot + i] = pOffsets ? pOffsets[i] : 0;
   }
@@ -77,17 +86,17 @@ void ID3D11DeviceContext::PSSetShader(ID3D11PixelShader* pPixelShader, ID3D11Cla
   FPixelShader = pPixelShader;
 }
 void ID3D11DeviceContext::VSSetConstantBuffers(UINT StartSlot, UINT NumBuffers, ID3D11Buffer* const* ppConstantBuffers) {
-  SetSlots(FVSConstants, StartSlot, NumBuffers, ppConstantBuffers);
+  SetSlots(FVSConstants, FVSConstantBound, StartSlot, NumBuffers, ppConstantBuffers);
 }
 void ID3D11DeviceContext::PSSetConstantBuffers(UINT StartSlot, UINT NumBuffers, ID3D11Buffer* const* ppConstantBuffers) {
-  SetSlots(FPSConstants, StartSlot, NumBuffers, ppConstantBuffers);
+  SetSlots(FPSConstants, FPSConstantBound, StartSlot, NumBuffers, ppConstantBuffers);
 }
 void ID3D11DeviceContext::PSSetShaderResources(UINT StartSlot, UINT NumViews,
                                                ID3D11ShaderResourceView* const* ppShaderResourceViews) {
-  SetSlots(FPSResources, StartSlot, NumViews, ppShaderResourceViews);
+  SetSlots(FPSResources, FPSResourceBound, StartSlot, NumViews, ppShaderResourceViews);
 }
 void ID3D11DeviceContext::PSSetSamplers(UINT StartSlot, UINT NumSamplers, ID3D11SamplerState* const* ppSamplers) {
-  SetSlots(FPSSamplers, StartSlot, NumSamplers, ppSamplers);
+  SetSlots(FPSSamplers, FPSSamplerBound, StartSlot, NumSamplers, ppSamplers);
 }
 void ID3D11DeviceContext::PSGetShaderResources(UINT StartSlot, UINT NumViews,
                                                ID3D11ShaderResourceView** ppShaderResourceViews) {
@@ -178,6 +187,7 @@ void ID3D11DeviceContext::ClearState() {
   for (auto& c : FPSConstants) c = nullptr;
   for (auto& r : FPSResources) r = nullptr;
   for (auto& s : FPSSamplers) s = nullptr;
+  FVertexBound = FVSConstantBound = FPSConstantBound = FPSResourceBound = FPSSamplerBound = 0;
   FRasterizerState = nullptr;
   FViewportCount = FScissorCount = 0;
   OMSetBlendState(nullptr, nullptr, 0xffffffff);

@@ -43,6 +43,13 @@ ID3D11BlendState::ID3D11BlendState(const D3D11_BLEND_DESC& desc)
 
 namespace d3d11sw {
 
+namespace {
+
+// The slots up to and with the last one set in a mask of bound slots.
+int BoundCount(std::uint32_t bound) { return bound ? 32 - __builtin_clz(bound) : 0; }
+
+}  // namespace
+
 bool DrawInput::Describe(const ID3D11DeviceContext& ctx, UINT count, UINT first, bool indexed, int baseVertex,
                          raster::DrawCall& call) {
   if (count == 0 || !ctx.FVertexShader || !ctx.FPixelShader || !ctx.FInputLayout || !ctx.FRenderTargets[0] ||
@@ -70,18 +77,27 @@ bool DrawInput::Describe(const ID3D11DeviceContext& ctx, UINT count, UINT first,
   call.elementCount = 0;
   for (const auto& e : ctx.FInputLayout->FElements) {
     if (call.elementCount == int(std::size(call.elements))) break;
-    call.elements[call.elementCount++] = {ToRaster(e.Format), e.Register, e.Slot, e.Offset};
+    call.elements[call.elementCount++] = {ToRaster(e.Format), e.Register, e.Slot, e.Offset, e.Bytes};
   }
-  for (UINT s = 0; s < ID3D11DeviceContext::kVertexSlots; ++s) {
+  // Only the slots up to the last bound one are filled, and those the last draw filled
+  // beyond them are unbound again.
+  const int vertexSlots = BoundCount(ctx.FVertexBound);
+  for (int s = 0, n = std::max(vertexSlots, call.vertexSlotCount); s < n; ++s) {
     const ID3D11Buffer* vb = ctx.FVertexBuffers[s].Get();
     call.slots[s] = {vb ? vb->FData.get() : nullptr, vb ? vb->FDesc.ByteWidth : 0u, ctx.FStrides[s], ctx.FOffsets[s]};
   }
-  for (int s = 0; s < shader::kMaxConstantSlots; ++s) {
+  call.vertexSlotCount = vertexSlots;
+  const int vsConstants = BoundCount(ctx.FVSConstantBound), psConstants = BoundCount(ctx.FPSConstantBound);
+  for (int s = 0, n = std::max(vsConstants, call.vsConstantCount); s < n; ++s) {
     ID3D11Buffer* vc = ctx.FVSConstants[s].Get();
     call.vsConstants[s] = {vc ? vc->FData.get() : nullptr, vc ? vc->FDesc.ByteWidth : 0u, vc};
+  }
+  for (int s = 0, n = std::max(psConstants, call.psConstantCount); s < n; ++s) {
     ID3D11Buffer* pc = ctx.FPSConstants[s].Get();
     call.psConstants[s] = {pc ? pc->FData.get() : nullptr, pc ? pc->FDesc.ByteWidth : 0u, pc};
   }
+  call.vsConstantCount = vsConstants;
+  call.psConstantCount = psConstants;
   call.vs = ctx.FVertexShader->FProgram.get();
   call.ps = ctx.FPixelShader->FProgram.get();
   call.vsOwner = ctx.FVertexShader.Get();
@@ -98,9 +114,7 @@ bool DrawInput::Describe(const ID3D11DeviceContext& ctx, UINT count, UINT first,
   call.blend = ctx.FBlendState ? &ctx.FBlendState->FRaster : nullptr;
   call.alphaRef = 0;
 
-  int slotCount = 0;
-  for (int s = 0; s < shader::kMaxResourceSlots; ++s)
-    if (ctx.FPSResources[s] || ctx.FPSSamplers[s]) slotCount = s + 1;
+  const int slotCount = std::min(BoundCount(ctx.FPSResourceBound | ctx.FPSSamplerBound), shader::kMaxResourceSlots);
   call.slotCount = slotCount;
   for (int s = 0; s < slotCount; ++s) {
     raster::TextureBinding& t = call.textures[s];
@@ -117,7 +131,8 @@ bool DrawInput::Describe(const ID3D11DeviceContext& ctx, UINT count, UINT first,
         const auto& lv = tex->FLevels[srv->FDesc.Texture2D.MostDetailedMip + l];
         t.levels[l] = {lv.Bits, static_cast<int>(lv.Width), static_cast<int>(lv.Height), lv.RowPitch};
       }
-      for (int l = t.levelCount; l < raster::kMaxLevels; ++l) t.levels[l] = {};
+      // Sampling reads the levels the view has, and level 0 always.
+      if (t.levelCount == 0) t.levels[0] = {};
     } else {
       t = raster::TextureBinding{};
     }

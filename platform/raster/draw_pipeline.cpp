@@ -69,7 +69,7 @@ void DrawPipeline::Execute(const DrawRecord& rec, int band, std::size_t first, s
   }
 }
 
-DrawPipeline::DrawPipeline() : FScratch(1) {}
+DrawPipeline::DrawPipeline() : FScratch(1), FLinkage(std::make_unique<ProgramLinkage[]>(kKeptLinkages)) {}
 
 DrawPipeline::~DrawPipeline() { Finish(); }
 

@@ -62,6 +62,7 @@ struct DrawCall {
   struct Element {
     Format format = Format::UNKNOWN;
     std::uint32_t reg = 0, slot = 0, offset = 0;
+    std::uint32_t bytes = 0;  // of the format; 0: found from it
   };
   struct Slot {
     const std::uint8_t* data = nullptr;  // the whole vertex buffer, null when unbound
@@ -70,6 +71,10 @@ struct DrawCall {
   Element elements[shader::kMaxInputs * 2];
   int elementCount = 0;
   Slot slots[kVertexSlots];
+  // Slots and constant buffers from these on are unbound, so a front end describing its
+  // state again need not fill what stayed unbound.
+  int vertexSlotCount = kVertexSlots;
+  int vsConstantCount = shader::kMaxConstantSlots, psConstantCount = shader::kMaxConstantSlots;
 
   struct Constants {
     const std::uint8_t* data = nullptr;
@@ -125,6 +130,7 @@ void SetFixedRowSampling(bool enabled);
 
 struct DrawRecord;
 struct PrimInfo;
+struct ProgramLinkage;
 struct QueueStream;
 struct TextureState;
 class WorkerPool;
@@ -215,6 +221,10 @@ class DrawPipeline {
   bool FGrowQueue = false;  // a draw found no room: the next hand-over reserves more
   bool FImmediate = false;  // the pool's threads all stood down when this queue began
   std::size_t FImmediateDraws = 0;
+  // What the last few pairs of programs linked decide, replaced in turn.
+  static constexpr int kKeptLinkages = 4;
+  std::unique_ptr<ProgramLinkage[]> FLinkage;
+  int FNextLinkage = 0;
   // The last blend description seen and its decoded set-up.
   BlendSetup FBlend;
   BlendDesc FBlendDesc{};

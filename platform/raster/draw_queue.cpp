@@ -39,16 +39,21 @@ bool DrawPipeline::QueueHasRoom(const DrawCall& call, std::size_t shaded) {
   const std::size_t count = call.count, prims = count / std::size_t(std::max(call.perPrimitive, 1));
   const std::size_t stride = 4 + (call.ps ? call.ps->inputs.size() : 0) * 4;
   // The vertex copy is at most each bound slot's stride per vertex and its widest element.
+  // (Found per element, each slot at its first: a draw has a few elements, and zeroing a
+  // table of every slot costs more.)
   std::size_t copy = 0;
-  std::uint64_t slotBytes[kVertexSlots] = {};
   const int elementCount = std::min<int>(call.elementCount, int(std::size(call.elements)));
   for (int i = 0; i < elementCount; ++i) {
-    const DrawCall::Element& e = call.elements[i];
-    if (e.slot < kVertexSlots)
-      slotBytes[e.slot] = std::max<std::uint64_t>(slotBytes[e.slot], std::uint64_t(e.offset) + 16);
+    const std::uint32_t s = call.elements[i].slot;
+    bool first = s < kVertexSlots;
+    for (int j = 0; j < i && first; ++j) first = call.elements[j].slot != s;
+    if (!first) continue;
+    std::uint64_t slotBytes = 0;
+    for (int k = i; k < elementCount; ++k)
+      if (call.elements[k].slot == s)
+        slotBytes = std::max<std::uint64_t>(slotBytes, std::uint64_t(call.elements[k].offset) + 16);
+    copy += std::size_t(std::min<std::uint64_t>(call.slots[s].bytes, call.slots[s].stride * shaded + slotBytes));
   }
-  for (int s = 0; s < kVertexSlots; ++s)
-    if (slotBytes[s]) copy += std::size_t(std::min<std::uint64_t>(call.slots[s].bytes, call.slots[s].stride * shaded + slotBytes[s]));
   const std::size_t vertexPieces = Pieces(shaded, kVertexChunk), setUpPieces = Pieces(prims, kPrimChunk);
   const QueueStream& q = *FStream;
   const bool room = FScreenFloats + shaded * stride + sizeof(Vertex) / sizeof(float) <= FScreen.capacity() &&

@@ -81,6 +81,16 @@ struct DrawRecord {
   VertexJob vj;
 };
 
+// What a draw's pair of programs decide alone, kept for the pair the last draw used.
+struct ProgramLinkage {
+  std::uint64_t vs = 0, ps = 0;  // the programs' serials; 0: nothing kept
+  int link[shader::kMaxInputs] = {};  // per pixel-shader input: the vertex output feeding it
+  int positionInput = -1, positionOutput = 0, positionRegister = 0;
+  // The inputs a vertex carries: those the pixel program reads, without the position.
+  int attrCount = 0;
+  std::uint8_t attrInput[shader::kMaxInputs] = {};
+};
+
 // What the set-up found for one primitive: how to draw it and which bands it may touch.
 struct PrimInfo {
   std::uint8_t kind;  // PrimKind

@@ -111,6 +111,39 @@ void FillTextures(TextureState& state, const DrawCall& call, int slots) {
   }
 }
 
+// Every pixel-shader input comes from the vertex output of the same semantic; false when one
+// has none.
+bool Link(const shader::Program& vs, const shader::Program& ps, ProgramLinkage& out) {
+  out.positionInput = -1;
+  for (std::size_t i = 0; i < ps.inputs.size(); ++i) {
+    out.link[i] = -1;
+    if (ps.inputs[i].semantic == shader::Semantic::SvPosition) {
+      out.positionInput = static_cast<int>(i);
+      continue;
+    }
+    for (std::size_t o = 0; o < vs.outputs.size(); ++o)
+      if (vs.outputs[o].semantic == ps.inputs[i].semantic && vs.outputs[o].index == ps.inputs[i].index)
+        out.link[i] = static_cast<int>(o);
+    if (out.link[i] < 0) return false;
+  }
+  out.positionOutput = 0;
+  for (std::size_t o = 0; o < vs.outputs.size(); ++o)
+    if (vs.outputs[o].semantic == shader::Semantic::SvPosition) out.positionOutput = static_cast<int>(o);
+  out.positionRegister = 0;
+  for (std::size_t r = 0; r < vs.inputs.size(); ++r)
+    if (vs.inputs[r].semantic == shader::Semantic::Position) out.positionRegister = static_cast<int>(r);
+  // Vertices carry only the inputs the pixel program reads; the position it takes from
+  // the pixel.
+  std::uint32_t inputsRead = 0;
+  for (const shader::Instruction& in : ps.code)
+    for (const shader::Src& src : in.src)
+      if (src.file == shader::RegFile::Input) inputsRead |= 1u << src.index;
+  out.attrCount = 0;
+  for (int i = 0; i < static_cast<int>(ps.inputs.size()); ++i)
+    if (i != out.positionInput && (inputsRead >> i & 1)) out.attrInput[out.attrCount++] = static_cast<std::uint8_t>(i);
+  return true;
+}
+
 }  // namespace
 
 bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
@@ -123,22 +156,25 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   const shader::Program& ps = *call.ps;
   VertexJob& vj = rec.vj;
 
-  // Linkage: every pixel-shader input comes from the vertex output of the same semantic.
-  int positionInput = -1;
-  for (std::size_t i = 0; i < ps.inputs.size(); ++i) {
-    vj.link[i] = -1;
-    if (ps.inputs[i].semantic == shader::Semantic::SvPosition) {
-      positionInput = static_cast<int>(i);
-      continue;
-    }
-    for (std::size_t o = 0; o < vs.outputs.size(); ++o)
-      if (vs.outputs[o].semantic == ps.inputs[i].semantic && vs.outputs[o].index == ps.inputs[i].index)
-        vj.link[i] = static_cast<int>(o);
-    if (vj.link[i] < 0) return false;
+  // Draws mostly use one of a few pairs of programs (a UI alternates its solid and textured
+  // ones): what a pair decides is kept for the last few pairs and found again only for
+  // another (for programs without a serial every time).
+  ProgramLinkage* kept = FLinkage.get();
+  ProgramLinkage* found = nullptr;
+  for (int i = 0; i < kKeptLinkages && !found; ++i)
+    if (vs.serial && ps.serial && kept[i].vs == vs.serial && kept[i].ps == ps.serial) found = &kept[i];
+  if (!found) {
+    found = &kept[FNextLinkage];
+    FNextLinkage = (FNextLinkage + 1) % kKeptLinkages;
+    found->vs = found->ps = 0;
+    if (!Link(vs, ps, *found)) return false;
+    found->vs = vs.serial;
+    found->ps = ps.serial;
   }
-  vj.positionOutput = 0;
-  for (std::size_t o = 0; o < vs.outputs.size(); ++o)
-    if (vs.outputs[o].semantic == shader::Semantic::SvPosition) vj.positionOutput = static_cast<int>(o);
+  const ProgramLinkage& linkage = *found;
+  const int positionInput = linkage.positionInput;
+  std::copy_n(linkage.link, ps.inputs.size(), vj.link);
+  vj.positionOutput = linkage.positionOutput;
 
   // Indices.
   if (FIndices.size() < count) FIndices.resize(count);
@@ -181,16 +217,17 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   // whose data lies inside the buffer. Queued draws copy the bytes they read, since the
   // buffers may be mapped again before the queue runs.
   vj.fetchCount = 0;
-  std::size_t copyStart[kVertexSlots] = {};
-  bool slotCopied[kVertexSlots] = {};
-  std::uint64_t slotBytes[kVertexSlots] = {};  // per slot: the end of its furthest element
   const int elementCount = std::min<int>(call.elementCount, int(std::size(call.elements)));
   std::uint32_t elementBytes[std::size(call.elements)];
+  // Per element: where the copy of its slot starts, once one of the slot's elements made it.
+  // (Arrays per element, not per slot: zeroing sixteen slots costs more than a draw's few
+  // elements do.)
+  std::size_t elementCopy[std::size(call.elements)];
+  constexpr std::size_t kNoCopy = SIZE_MAX;
   for (int i = 0; i < elementCount; ++i) {
     const DrawCall::Element& e = call.elements[i];
-    elementBytes[i] = FormatBytes(e.format);
-    if (e.slot < kVertexSlots)
-      slotBytes[e.slot] = std::max<std::uint64_t>(slotBytes[e.slot], std::uint64_t(e.offset) + elementBytes[i]);
+    elementBytes[i] = e.bytes ? e.bytes : FormatBytes(e.format);
+    elementCopy[i] = kNoCopy;
   }
   for (int i = 0; i < elementCount; ++i) {
     const DrawCall::Element& e = call.elements[i];
@@ -217,18 +254,23 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
     // One copy per slot from the slot's first shaded vertex to the end of the last one's
     // furthest element (bounded by the buffer), so every element keeps its offset in it.
     const std::uint64_t slotFirst = vb.offset + vj.firstIndex * stride;
-    if (!slotCopied[e.slot]) {
+    for (int j = 0; j < i && elementCopy[i] == kNoCopy; ++j)
+      if (call.elements[j].slot == e.slot) elementCopy[i] = elementCopy[j];
+    if (elementCopy[i] == kNoCopy) {
+      std::uint64_t slotBytes = 0;  // the end of the slot's furthest element
+      for (int k = 0; k < elementCount; ++k)
+        if (call.elements[k].slot == e.slot)
+          slotBytes = std::max<std::uint64_t>(slotBytes, std::uint64_t(call.elements[k].offset) + elementBytes[k]);
       const std::uint64_t slotEnd =
-          std::min<std::uint64_t>(width, slotFirst + std::uint64_t(shaded - 1) * stride + slotBytes[e.slot]);
+          std::min<std::uint64_t>(width, slotFirst + std::uint64_t(shaded - 1) * stride + slotBytes);
       const std::size_t bytes = slotEnd > slotFirst ? std::size_t(slotEnd - slotFirst) : 0;
       if (FVertexCopy.size() < FCopyBytes + bytes) FVertexCopy.resize(FCopyBytes + bytes);
       std::memcpy(FVertexCopy.data() + FCopyBytes, vb.data + slotFirst, bytes);
-      copyStart[e.slot] = FCopyBytes;
+      elementCopy[i] = FCopyBytes;
       FCopyBytes += bytes;
-      slotCopied[e.slot] = true;
     }
     f.copied = true;
-    f.copyOffset = copyStart[e.slot] + std::size_t(firstByte - slotFirst);
+    f.copyOffset = elementCopy[i] + std::size_t(firstByte - slotFirst);
   }
   vj.vs = &vs;
   if (queued && call.vsOwner) Keep(call.vsOwner);
@@ -242,18 +284,9 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
       if (cb.data && cb.owner && queued) Keep(cb.owner);
     }
   vj.screenSpace = call.screenSpace;
-  vj.positionRegister = 0;
-  for (std::size_t r = 0; r < vs.inputs.size(); ++r)
-    if (vs.inputs[r].semantic == shader::Semantic::Position) vj.positionRegister = static_cast<int>(r);
-  // Vertices carry only the inputs the pixel program reads; the position it takes from
-  // the pixel.
-  std::uint32_t inputsRead = 0;
-  for (const shader::Instruction& in : ps.code)
-    for (const shader::Src& src : in.src)
-      if (src.file == shader::RegFile::Input) inputsRead |= 1u << src.index;
-  int attrCount = 0;
-  for (int i = 0; i < static_cast<int>(ps.inputs.size()); ++i)
-    if (i != positionInput && (inputsRead >> i & 1)) rec.pixel.attrInput[attrCount++] = static_cast<std::uint8_t>(i);
+  vj.positionRegister = linkage.positionRegister;
+  std::copy_n(linkage.attrInput, linkage.attrCount, rec.pixel.attrInput);
+  const int attrCount = linkage.attrCount;
   rec.pixel.attrCount = attrCount;
   const Viewport& vp = call.viewport;
   vj.vp = vp;
@@ -279,7 +312,13 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   std::uint32_t* const slots = FSlots.data() + rec.firstSlot;
   if (range) {
     const auto shift = static_cast<std::uint32_t>(vertexBase) - minIndex;
-    for (std::uint32_t i = 0; i < count; ++i) slots[i] = FIndices[i] + shift;
+    const std::uint32_t* const indices = FIndices.data();
+    std::uint32_t i = 0;
+    const __m128i add = _mm_set1_epi32(static_cast<int>(shift));
+    for (; i + 4 <= count; i += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + i),
+                       _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)), add));
+    for (; i < count; ++i) slots[i] = indices[i] + shift;
   } else {
     for (std::uint32_t i = 0; i < count; ++i) slots[i] = static_cast<std::uint32_t>(vertexBase + i);
   }
@@ -325,10 +364,13 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   st.samplers = textures.samplers;
   for (int s = 0; s < shader::kMaxConstantSlots; ++s) {
     const DrawCall::Constants& cb = call.psConstants[s];
-    if (queued && cb.data && cb.owner) Keep(cb.owner);
     st.exec.constants[s] = cb.data;
     st.exec.constantSizes[s] = cb.data ? cb.size : 0;
   }
+  // Buffers from the count on are unbound.
+  if (queued)
+    for (int s = 0, n = std::clamp(call.psConstantCount, 0, shader::kMaxConstantSlots); s < n; ++s)
+      if (call.psConstants[s].data && call.psConstants[s].owner) Keep(call.psConstants[s].owner);
 
   // Rasterizer state, viewport and scissor.
   rec.cull = call.cull;

@@ -1,5 +1,6 @@
 #include "platform/raster/shader_code.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace nuvek::shader {
@@ -215,6 +216,8 @@ std::unique_ptr<Program> DecodeProgram(const void* code, std::size_t length, std
     RecognisePixel(*p);
   else
     RecogniseVertex(*p);
+  static std::atomic<std::uint64_t> serials{0};
+  p->serial = serials.fetch_add(1, std::memory_order_relaxed) + 1;
   return p;
 }
 

@@ -120,6 +120,9 @@ struct Program {
   int colorInput = -1;
   int texCoordInput = -1;
   int copyFrom[kMaxOutputs] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  // Unique to each decoded program, so what is found from a program can be kept for it even
+  // when a freed one's memory is reused; 0 for programs made otherwise.
+  std::uint64_t serial = 0;
 };
 
 // Decodes and checks a blob: bad magic, version or stage, a truncated instruction, an

@@ -87,6 +87,44 @@ TEST(D3D11Raster, IndexedDrawsMatchTheSameTrianglesInAList) {
   }
 }
 
+// A draw reads only the constant buffers bound when it is made: one unbound after a draw
+// (the highest bound slot too, so fewer slots are bound than before) reads as zeros.
+TEST(D3D11Raster, ConstantBuffersUnboundBetweenDrawsReadAsZero) {
+  // target = c1[0] + c5[0]
+  static constexpr std::uint32_t kSumPS[] = {
+      kMagic, kVersion, kPixel, 3, 1, Sig(Semantic::SvPosition), Sig(Semantic::Color), Sig(Semantic::TexCoord),
+      Sig(Semantic::SvTarget), Op(Opcode::Add), Out(0), Const(1), 0, Const(5), 0};
+  Rig rig(4, 4);
+  rig.Use(kSumPS, sizeof kSumPS);
+  auto constants = [&](float r, float g, float b, float a) {
+    const float value[4] = {r, g, b, a};
+    D3D11_BUFFER_DESC bd;
+    bd.ByteWidth = 16;
+    bd.Usage = D3D11_USAGE_DEFAULT;
+    bd.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
+    bd.CPUAccessFlags = 0;
+    const D3D11_SUBRESOURCE_DATA init{value, 16, 0};
+    ComPtr<ID3D11Buffer> buffer;
+    EXPECT_EQ(rig.FDevice->CreateBuffer(&bd, &init, buffer.GetAddressOf()), S_OK);
+    return buffer;
+  };
+  const ComPtr<ID3D11Buffer> red = constants(1, 0, 0, 0), blue = constants(0, 0, 1, 1);
+  const struct {
+    bool One, Five;
+    std::uint32_t Pixel;
+  } steps[] = {{true, true, 0xFFFF00FF}, {true, false, 0x00FF0000}, {false, false, 0}, {false, true, 0xFF0000FF},
+               {true, true, 0xFFFF00FF}};
+  for (const auto& step : steps) {
+    ID3D11Buffer* one = step.One ? red.Get() : nullptr;
+    ID3D11Buffer* five = step.Five ? blue.Get() : nullptr;
+    rig.FContext->PSSetConstantBuffers(1, 1, &one);
+    rig.FContext->PSSetConstantBuffers(5, 1, &five);
+    rig.Fill(0x12345678);
+    rig.Draw(Rect(0, 0, 4, 4, kRed), D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    EXPECT_EQ(rig.Pixel(1, 1), step.Pixel) << step.One << step.Five;
+  }
+}
+
 TEST(D3D11Raster, SharedEdgesAreDrawnOnceByTheTopLeftRule) {
   Rig rig(32, 32);
   D3D11_RENDER_TARGET_BLEND_DESC add;
