@@ -14,7 +14,9 @@
 //   Loaded    the default workers while one spinning thread per core competes for the
 //             machine; "one_thread_ratio" is the threaded frame over a one-thread frame
 //             drawn under the same load (at most 1.1: threads never hurt)
-// "allocs" counts heap allocations per warm frame of the project's renderer.
+// "allocs" counts heap allocations per warm frame of the project's renderer; "record_ms"
+// is the calling thread's part of the project's frame up to the scene's end, before it
+// waits for the frame (with threads, the recording the workers cannot take off it).
 // The same frame also goes through the Direct3D 9 backend on its own shared software
 // device with the same threads: "dx9_ms", "dx9_ratio" (its time over the Direct3D 11
 // backend's; at most 1.15 on one core) and "dx9_allocs".
@@ -34,6 +36,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/frame_timing.h"
@@ -170,6 +173,7 @@ class TProjectFrame {
   int DrawCalls() const { return FCanvas->CacheStall(); }
 
   void Draw(const TScene& Scene) {
+    const TClock::time_point start = TClock::now();
     TCustomCanvas& c = *FCanvas;
     c.BeginScene();
     c.FillRect(FloatRect(0, 0, kWidth, kHeight), TColorRect(kBackTop, kBackTop, kBackBottom, kBackBottom));
@@ -188,9 +192,12 @@ class TProjectFrame {
       c.TexQuad(Quad(g.X, g.Y, 16, 16), TColorRect(0xFFFFFFFF), TBlendingEffect::Normal);
     }
     c.EndScene();
+    FRecordMs += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
     THost::Flush();  // the frame is done when the target holds it
     benchmark::DoNotOptimize(FTarget.data());
   }
+  // Milliseconds from each scene's start to its end, summed since the last call.
+  double TakeRecordMs() { return std::exchange(FRecordMs, 0.0); }
 
  private:
   std::vector<TIntColor> FTarget;
@@ -199,6 +206,7 @@ class TProjectFrame {
   std::unique_ptr<TCustomDevice> FDevice;
   std::unique_ptr<TCustomCanvas> FCanvas;
   std::unique_ptr<TCustomLockableTexture> FAtlas;
+  double FRecordMs = 0;
 };
 
 // The reference: the same frame with Qt's raster QPainter; gradients are made once per
@@ -311,6 +319,7 @@ void Frame(benchmark::State& State, int Styles, TMode Mode) {
   reference.Draw(scene);
   double projectMs = 0, referenceMs = 0, dx9Ms = 0;
   long long allocations = 0, dx9Allocations = 0;
+  project.TakeRecordMs();
   for (auto _ : State) {
     long long before = gAllocations.load();
     const double ms = TimeMs([&] { project.Draw(scene); });
@@ -323,6 +332,7 @@ void Frame(benchmark::State& State, int Styles, TMode Mode) {
     State.SetIterationTime(ms / 1000.0);
   }
   const double n = double(State.iterations());
+  State.counters["record_ms"] = project.TakeRecordMs() / n;
   State.counters["qpainter_ms"] = referenceMs / n;
   State.counters["qpainter_ratio"] = referenceMs / projectMs;
   State.counters["workers"] = project.Workers();
