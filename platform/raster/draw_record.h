@@ -79,6 +79,7 @@ struct DrawRecord {
   std::size_t firstVertex = 0, floatBase = 0, stride = 0;  // its vertices in the pipeline's store
   float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
   VertexJob vj;
+  int psConstantsSet = 0;  // pixel constant slots from this one on hold no buffer
 };
 
 // What a draw's pair of programs decide alone, kept for the pair the last draw used.

@@ -362,15 +362,16 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   const TextureState& textures = ShareTextures(call, callSlots);
   st.textures = textures.textures;
   st.samplers = textures.samplers;
-  for (int s = 0; s < shader::kMaxConstantSlots; ++s) {
+  // Buffers from the call's count on are unbound, and the record holds none beyond the
+  // slots it was given last: only slots below either are written.
+  const int psConstants = std::clamp(call.psConstantCount, 0, shader::kMaxConstantSlots);
+  for (int s = 0, n = std::max(psConstants, rec.psConstantsSet); s < n; ++s) {
     const DrawCall::Constants& cb = call.psConstants[s];
     st.exec.constants[s] = cb.data;
     st.exec.constantSizes[s] = cb.data ? cb.size : 0;
+    if (queued && cb.data && cb.owner) Keep(cb.owner);
   }
-  // Buffers from the count on are unbound.
-  if (queued)
-    for (int s = 0, n = std::clamp(call.psConstantCount, 0, shader::kMaxConstantSlots); s < n; ++s)
-      if (call.psConstants[s].data && call.psConstants[s].owner) Keep(call.psConstants[s].owner);
+  rec.psConstantsSet = psConstants;
 
   // Rasterizer state, viewport and scissor.
   rec.cull = call.cull;

@@ -333,8 +333,8 @@ void TDX11Canvas::BindSamplers() {
   c->PSSetSamplers(0, 2, s);
 }
 
-bool TDX11Canvas::RequestBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture, TBlendingEffect Effect,
-                               int IndexCount, int VertexCount) {
+inline bool TDX11Canvas::RequestBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture,
+                                      TBlendingEffect Effect, int IndexCount, int VertexCount) {
   if (!FContext || !FVertexArray) return false;
   if (VertexCount > kMaxVertices || IndexCount > kMaxIndices) {
     LogText("Geometry passed to canvas is too big to be rendered.");
@@ -355,6 +355,11 @@ bool TDX11Canvas::RequestBatch(TTopology Topology, TProgram Program, TCustomBase
       Topology == FActiveTopology && Program == FActiveProgram && Effect == FActiveBlendingEffect &&
       Texture == FActiveTexture)
     return true;
+  StartBatch(Topology, Program, Texture, Effect);
+  return true;
+}
+
+void TDX11Canvas::StartBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture, TBlendingEffect Effect) {
   Flush();
   ID3D11DeviceContext* c = FContext->Context();
   TFloatExceptionMask mask;
@@ -374,7 +379,6 @@ bool TDX11Canvas::RequestBatch(TTopology Topology, TProgram Program, TCustomBase
   FActiveTexture = Texture;
   FActiveBlendingEffect = Effect;
   FActivePremultipliedAlpha = premultiplied;
-  return true;
 }
 
 void TDX11Canvas::AddVertex(const TPoint2f& Position, TIntColor Color, const TPoint2f& TexCoord) {

@@ -60,8 +60,11 @@ class TDX11Canvas : public TCustomCanvas {
   TDX11ShaderEffect* EffectFor(TProgram Program) const;
   ID3D11BlendState* BlendStateFor(TBlendingEffect Effect, bool Premultiplied);
   // Makes room for the geometry and applies its state; false when it cannot be drawn.
-  bool RequestBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture, TBlendingEffect Effect,
-                    int IndexCount, int VertexCount);
+  // Called for every primitive, so inline; a new batch goes through StartBatch.
+  inline bool RequestBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture, TBlendingEffect Effect,
+                           int IndexCount, int VertexCount);
+  // Flushes the batch and applies the state of a new one.
+  void StartBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture, TBlendingEffect Effect);
   void UnbindTextures();
   void BindSamplers();
   void AddVertex(const TPoint2f& Position, TIntColor Color, const TPoint2f& TexCoord);
