@@ -125,23 +125,36 @@ bool Supported() {
 
 namespace {
 
-// Rows lie apart in memory, so the hardware does not fetch the next ones ahead: both ends
-// of a row are asked for a few rows before it is blended.
-constexpr int kAhead = 4;
+// Rows lie apart in memory, so the hardware does not fetch the next ones ahead: each row is
+// asked for kAhead rows before it is blended, the first kAhead rows all at once at the
+// start. A short row (a glyph's, a button's) is asked for line by line, too few lines for
+// the hardware to find the stream in time; a long one at both ends.
+constexpr int kAhead = 16;
+constexpr std::size_t kLine = 64, kShortRow = 1024;
 
 inline void Prefetch(const void* row, std::size_t bytes) {
-  _mm_prefetch(static_cast<const char*>(row), _MM_HINT_T0);
-  _mm_prefetch(static_cast<const char*>(row) + bytes - 1, _MM_HINT_T0);
+  const char* p = static_cast<const char*>(row);
+  if (bytes <= kShortRow) {
+    for (std::size_t at = 0; at < bytes; at += kLine) _mm_prefetch(p + at, _MM_HINT_T0);
+  } else {
+    _mm_prefetch(p, _MM_HINT_T0);
+  }
+  _mm_prefetch(p + bytes - 1, _MM_HINT_T0);
+}
+
+// Row r of a rows kernel: its sources and its target row.
+template <class Texel>
+inline void PrefetchRow(const Texel* const* src, std::uint32_t* const* dst, int r, int count) {
+  Prefetch(src[r], sizeof(Texel) * std::size_t(count));
+  Prefetch(dst[r], 4 * std::size_t(count));
 }
 
 template <bool Premultiplied>
 NUVEK_AVX2 int BlendRowsLoop(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
   if (count < 8) return 0;  // all for the 128-bit code
+  for (int r = 0; r < rows && r < kAhead; ++r) PrefetchRow(src, dst, r, count);
   for (int r = 0; r < rows; ++r) {
-    if (r + kAhead < rows) {
-      Prefetch(src[r + kAhead], 4 * std::size_t(count));
-      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
-    }
+    if (r + kAhead < rows) PrefetchRow(src, dst, r + kAhead, count);
     BlendLoop<Premultiplied>(src[r], dst[r], count);
   }
   return count & ~7;
@@ -151,11 +164,9 @@ template <bool Premultiplied>
 NUVEK_AVX2 int BlendRowsModulatedLoop(const std::uint32_t* colors, const std::uint32_t* const* src,
                                       std::uint32_t* const* dst, int count, int rows) {
   if (count < 8) return 0;
+  for (int r = 0; r < rows && r < kAhead; ++r) PrefetchRow(src, dst, r, count);
   for (int r = 0; r < rows; ++r) {
-    if (r + kAhead < rows) {
-      Prefetch(src[r + kAhead], 4 * std::size_t(count));
-      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
-    }
+    if (r + kAhead < rows) PrefetchRow(src, dst, r + kAhead, count);
     BlendLoop<Premultiplied, true>(src[r], dst[r], count, _mm256_set1_epi32(static_cast<int>(colors[r])));
   }
   return count & ~7;
@@ -169,11 +180,9 @@ NUVEK_AVX2 int BlendRowsCoverageLoop(const std::uint32_t* colors, const std::uin
                                      std::uint32_t* const* dst, int count, int rows) {
   if (count < 8) return 0;
   const __m256i round = _mm256_set1_epi16(128);
+  for (int r = 0; r < rows && r < kAhead; ++r) PrefetchRow(coverage, dst, r, count);
   for (int r = 0; r < rows; ++r) {
-    if (r + kAhead < rows) {
-      Prefetch(coverage[r + kAhead], std::size_t(count));
-      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
-    }
+    if (r + kAhead < rows) PrefetchRow(coverage, dst, r + kAhead, count);
     const __m256i rgb = _mm256_set1_epi32(static_cast<int>(colors[r] & 0x00FFFFFFu));
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(colors[r] >> 24));
     for (int i = 0; i + 8 <= count; i += 8) {
@@ -192,6 +201,7 @@ template <bool Premultiplied>
 NUVEK_AVX2 int BlendRowsConstantLoop(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count,
                                      int rows) {
   if (count < 8) return 0;
+  for (int r = 0; r < rows && r < kAhead; ++r) Prefetch(dst + r * pitch, 4 * std::size_t(count));
   for (int r = 0; r < rows; ++r, dst += pitch) {
     const std::uint32_t colour = colors[r];
     if (r + kAhead < rows) Prefetch(dst + kAhead * pitch, 4 * std::size_t(count));

@@ -114,23 +114,36 @@ NUVEK_AVX512 int Blend(const std::uint32_t* src, std::uint32_t* dst, int count) 
   return count;
 }
 
-// Rows lie apart in memory, so the hardware does not fetch the next ones ahead: both ends
-// of a row are asked for a few rows before it is blended.
-constexpr int kAhead = 4;
+// Rows lie apart in memory, so the hardware does not fetch the next ones ahead: each row is
+// asked for kAhead rows before it is blended, the first kAhead rows all at once at the
+// start. A short row (a glyph's, a button's) is asked for line by line, too few lines for
+// the hardware to find the stream in time; a long one at both ends.
+constexpr int kAhead = 16;
+constexpr std::size_t kLine = 64, kShortRow = 1024;
 
 NUVEK_AVX512_INLINE void Prefetch(const void* row, std::size_t bytes) {
-  _mm_prefetch(static_cast<const char*>(row), _MM_HINT_T0);
-  _mm_prefetch(static_cast<const char*>(row) + bytes - 1, _MM_HINT_T0);
+  const char* p = static_cast<const char*>(row);
+  if (bytes <= kShortRow) {
+    for (std::size_t at = 0; at < bytes; at += kLine) _mm_prefetch(p + at, _MM_HINT_T0);
+  } else {
+    _mm_prefetch(p, _MM_HINT_T0);
+  }
+  _mm_prefetch(p + bytes - 1, _MM_HINT_T0);
+}
+
+// Row r of a rows kernel: its sources and its target row.
+template <class Texel>
+NUVEK_AVX512_INLINE void PrefetchRow(const Texel* const* src, std::uint32_t* const* dst, int r, int count) {
+  Prefetch(src[r], sizeof(Texel) * std::size_t(count));
+  Prefetch(dst[r], 4 * std::size_t(count));
 }
 
 template <bool Premultiplied>
 NUVEK_AVX512 int BlendRowsLoop(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
   const Lanes k;
+  for (int r = 0; r < rows && r < kAhead; ++r) PrefetchRow(src, dst, r, count);
   for (int r = 0; r < rows; ++r) {
-    if (r + kAhead < rows) {
-      Prefetch(src[r + kAhead], 4 * std::size_t(count));
-      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
-    }
+    if (r + kAhead < rows) PrefetchRow(src, dst, r + kAhead, count);
     BlendRow<Premultiplied>(k, src[r], dst[r], count);
   }
   return count;
@@ -140,11 +153,9 @@ template <bool Premultiplied>
 NUVEK_AVX512 int BlendRowsModulatedLoop(const std::uint32_t* colors, const std::uint32_t* const* src,
                                         std::uint32_t* const* dst, int count, int rows) {
   const Lanes k;
+  for (int r = 0; r < rows && r < kAhead; ++r) PrefetchRow(src, dst, r, count);
   for (int r = 0; r < rows; ++r) {
-    if (r + kAhead < rows) {
-      Prefetch(src[r + kAhead], 4 * std::size_t(count));
-      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
-    }
+    if (r + kAhead < rows) PrefetchRow(src, dst, r + kAhead, count);
     const Tint tint(k, _mm512_set1_epi32(static_cast<int>(colors[r])));
     BlendRow<Premultiplied, true>(k, src[r], dst[r], count, &tint);
   }
@@ -172,11 +183,9 @@ template <bool Premultiplied>
 NUVEK_AVX512 int BlendRowsCoverageLoop(const std::uint32_t* colors, const std::uint8_t* const* coverage,
                                        std::uint32_t* const* dst, int count, int rows) {
   const Lanes k;
+  for (int r = 0; r < rows && r < kAhead; ++r) PrefetchRow(coverage, dst, r, count);
   for (int r = 0; r < rows; ++r) {
-    if (r + kAhead < rows) {
-      Prefetch(coverage[r + kAhead], std::size_t(count));
-      Prefetch(dst[r + kAhead], 4 * std::size_t(count));
-    }
+    if (r + kAhead < rows) PrefetchRow(coverage, dst, r + kAhead, count);
     const Coverage c(colors[r]);
     const std::uint8_t* from = coverage[r];
     std::uint32_t* to = dst[r];
@@ -247,6 +256,7 @@ template <bool Premultiplied>
 NUVEK_AVX512 int BlendRowsConstantLoop(const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch, int count,
                                        int rows) {
   const Lanes k;
+  for (int r = 0; r < rows && r < kAhead; ++r) Prefetch(dst + r * pitch, 4 * std::size_t(count));
   for (int r = 0; r < rows; ++r, dst += pitch) {
     const std::uint32_t colour = colors[r];
     if (r + kAhead < rows) Prefetch(dst + kAhead * pitch, 4 * std::size_t(count));
