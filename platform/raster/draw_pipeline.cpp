@@ -71,10 +71,14 @@ void DrawPipeline::Execute(const DrawRecord& rec, int band, std::size_t first, s
 
 DrawPipeline::DrawPipeline() : FScratch(1), FLinkage(std::make_unique<ProgramLinkage[]>(kKeptLinkages)) {}
 
-DrawPipeline::~DrawPipeline() { Finish(); }
+DrawPipeline::~DrawPipeline() {
+  Finish();
+  SettleQueue();
+}
 
 void DrawPipeline::SetWorkerThreads(int count) {
   Finish();
+  SettleQueue();
   count = std::clamp(count, 0, 64);
   if (count == WorkerThreads()) return;
   FPool = count > 0 ? std::make_unique<WorkerPool>(count) : nullptr;

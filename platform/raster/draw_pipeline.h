@@ -182,6 +182,7 @@ class DrawPipeline {
   void HandOver(bool all);
   void StartStream();
   void RunQueue();
+  void SettleQueue();  // before anything of the last queue changes
   // Draws queue for the threads unless all of them stood down: then each is drawn at once,
   // as without threads, which keeps the data it reads in the cache.
   bool Queueing() const { return FPool && !FImmediate; }
@@ -220,6 +221,7 @@ class DrawPipeline {
   enum class StreamMode { Off, Threads, Alone } FMode = StreamMode::Off;
   bool FGrowQueue = false;  // a draw found no room: the next hand-over reserves more
   bool FImmediate = false;  // the pool's threads all stood down when this queue began
+  bool FUnsettled = false;  // the last queue ran with threads and is not cleared yet
   std::size_t FImmediateDraws = 0;
   // What the last few pairs of programs linked decide, replaced in turn.
   static constexpr int kKeptLinkages = 4;

@@ -76,6 +76,7 @@ void DrawPipeline::AddPieces(std::uint32_t r) {
 }
 
 void DrawPipeline::Draw(const DrawCall& call) {
+  if (FRecordCount == 0) SettleQueue();
   if (FPool && FRecordCount == 0 && !FImmediate && FPool->ActiveThreads() == 0) FImmediate = true;
   if (FRecordCount == FRecords.size()) FRecords.push_back(std::make_unique<DrawRecord>());
   DrawRecord& rec = *FRecords[FRecordCount];
@@ -101,6 +102,7 @@ void DrawPipeline::Draw(const DrawCall& call) {
 // Starts the threads on the queue: fixes the bands (so the set-up can note them) and makes
 // the memory they write their own before any of them runs.
 void DrawPipeline::StartStream() {
+  SettleQueue();
   QueueStream& q = *FStream;
   // Each store reserves what the largest run of queues cut short by a lack of room needed
   // together (a whole frame, once it has been drawn), and a queue after a cut doubles it,
@@ -347,18 +349,11 @@ void DrawPipeline::RunQueue() {
     q.total.store(q.batchCount, std::memory_order_release);
     q.Moved();
     const Clock::duration watched = Work(0);
-    FPool->Join(watched);
+    FPool->Finish(watched);
     q.NoteDemand({FScreenFloats + sizeof(Vertex) / sizeof(float), FScreenCount, FSlotCount, FPrimCount, FCopyBytes,
                   FVertexPieces.size(), FSetUpPieces.size()},
                  FGrowQueue);
-    for (int b = 0; b < FBandCount; ++b) q.bands[b].next.store(0, std::memory_order_relaxed);
-    q.tasks.clear();
-    for (int b = 0; b < q.batchCount; ++b) q.batches[b].done.store(false, std::memory_order_relaxed);
-    q.batchCount = 0;
-    q.published.store(0, std::memory_order_relaxed);
-    q.claimed.store(0, std::memory_order_relaxed);
-    q.ready.store(0, std::memory_order_relaxed);
-    q.total.store(-1, std::memory_order_relaxed);
+    FUnsettled = true;
   }
   for (IUnknown* object : FKept) object->Release();
   FKept.clear();
@@ -369,6 +364,24 @@ void DrawPipeline::RunQueue() {
   FSetUpPieces.clear();
   FHandedRecords = FHandedVertexPieces = FHandedSetUpPieces = 0;
   FMode = StreamMode::Off;
+}
+
+// The queue is drawn, but threads may still be on their way out of it, reading its counts
+// (nothing else: no band has work left): it is cleared for the next one only once they are
+// gone, and until then the caller only records, which they do not read.
+void DrawPipeline::SettleQueue() {
+  if (!FUnsettled) return;
+  FUnsettled = false;
+  FPool->Settle();
+  QueueStream& q = *FStream;
+  for (int b = 0; b < FBandCount; ++b) q.bands[b].next.store(0, std::memory_order_relaxed);
+  q.tasks.clear();
+  for (int b = 0; b < q.batchCount; ++b) q.batches[b].done.store(false, std::memory_order_relaxed);
+  q.batchCount = 0;
+  q.published.store(0, std::memory_order_relaxed);
+  q.claimed.store(0, std::memory_order_relaxed);
+  q.ready.store(0, std::memory_order_relaxed);
+  q.total.store(-1, std::memory_order_relaxed);
 }
 
 }  // namespace nuvek::raster

@@ -206,6 +206,7 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
     // This record is the one after the queue: once the queue has run it is the first.
     const std::size_t at = FRecordCount;
     Finish();
+    SettleQueue();
     std::swap(FRecords[0], FRecords[at]);
   }
   const std::size_t vertexBase = FScreenCount;

@@ -75,6 +75,7 @@ WorkerPool::WorkerPool(int threads)
 }
 
 WorkerPool::~WorkerPool() {
+  Settle();
   {
     std::lock_guard<std::mutex> lock(FMutex);
     FStop = true;
@@ -133,6 +134,7 @@ void WorkerPool::RunJob(int job, int worker) {
 
 void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
   if (count <= 0) return;
+  Settle();
   const int active = ActiveThreads();
   if (active == 0 || count == 1) {
     for (int j = 0; j < count; ++j) job(context, j, 0);
@@ -141,10 +143,12 @@ void WorkerPool::Run(int count, Job job, void* context, Affinity affinity) {
   }
   Publish(count, job, context, affinity == Affinity::PerWorker && count <= kMaxAffine, active);
   Work(0);
-  Wait();
+  EndRound();
+  Settle();
 }
 
 int WorkerPool::Start(int count, Job job, void* context) {
+  Settle();
   FStartedCount = 0;
   const int active = ActiveThreads();
   if (count <= 0 || active == 0) return 0;
@@ -155,19 +159,26 @@ int WorkerPool::Start(int count, Job job, void* context) {
 
 void WorkerPool::NoteAlone() {
   if (FThreads.empty()) return;
+  Settle();
   FPolicy.RoundAlone();
   FActive.store(FPolicy.Active(), std::memory_order_relaxed);
 }
 
-void WorkerPool::Join(Clock::duration watched) {
+void WorkerPool::Finish(Clock::duration watched) {
   if (FStartedCount == 0) {
     NoteAlone();
     return;
   }
   FCallerWatched += watched;
   Work(0);
-  Wait();
+  EndRound();
   FStartedCount = 0;
+}
+
+void WorkerPool::EndRound() {
+  FRoundWall = Clock::now() - FRoundStart;
+  FCallerWork = std::max(Clock::duration{}, Clock::duration(ThreadTime() - FCallerStart) - FCallerWatched);
+  FUnsettled = true;
 }
 
 void WorkerPool::Publish(int count, Job job, void* context, bool affine, int active) {
@@ -200,20 +211,22 @@ void WorkerPool::WakeSleepers(int active) {
     }
 }
 
-void WorkerPool::Wait() {
+void WorkerPool::Settle() {
+  if (!FUnsettled) return;
+  FUnsettled = false;
   const int count = CountOf(FRoundCount.load(std::memory_order_relaxed));
-  const auto start = Clock::now();
-  // The last jobs are running on threads that are awake: wait for them.
-  for (int spins = 0; FDone.load(std::memory_order_acquire) != count; ++spins) {
-    if (spins < 4096)
-      _mm_pause();
-    else
-      std::this_thread::yield();
+  if (FDone.load(std::memory_order_acquire) != count) {
+    // Threads still on their way out hold the caller up now: that counts against the round.
+    const auto start = Clock::now();
+    for (int spins = 0; FDone.load(std::memory_order_acquire) != count; ++spins) {
+      if (spins < 4096)
+        _mm_pause();
+      else
+        std::this_thread::yield();
+    }
+    FRoundWall += Clock::now() - start;
   }
-  const auto end = Clock::now();
-  FCallerWatched += end - start;
-  const Clock::duration caller = std::max(Clock::duration{}, Clock::duration(ThreadTime() - FCallerStart) - FCallerWatched);
-  FPolicy.RoundDone(end - FRoundStart, caller + std::chrono::nanoseconds(FThreadsWork.load(std::memory_order_relaxed)));
+  FPolicy.RoundDone(FRoundWall, FCallerWork + std::chrono::nanoseconds(FThreadsWork.load(std::memory_order_relaxed)));
   FActive.store(FPolicy.Active(), std::memory_order_relaxed);
 }
 

@@ -82,18 +82,21 @@ class WorkerPool {
 
   // A round the caller does not wait for at once: Start publishes it to the active threads
   // (none when there are none: the caller does the work itself) and returns how many jobs
-  // it published; the caller goes on with its own work, and Join runs the jobs no thread
-  // has claimed and waits for the rest. The caller tells Join how long it only watched for
-  // the threads meanwhile.
+  // it published; the caller goes on with its own work. Once the round's work is done,
+  // Finish runs the jobs no thread has claimed and ends the round for the caller, who
+  // tells it how long it only watched for the threads meanwhile. Threads may still be on
+  // their way out of their jobs (a thread descheduled just then would hold the caller up
+  // for its whole time off the core): Settle waits for them, and must come before the
+  // jobs' context changes; Start and NoteAlone settle first.
   int Start(int count, Job job, void* context);
   // The caller did a round's work alone without Start (the threads had all stood down).
   void NoteAlone();
-  void Join(std::chrono::steady_clock::duration watched);
+  void Finish(std::chrono::steady_clock::duration watched);
+  void Settle();
 
  private:
   void Publish(int count, Job job, void* context, bool affine, int active);
-  // Waits for the round's last jobs and lets the policy judge the round.
-  void Wait();
+  void EndRound();  // the caller's part of the round is over
   void RunJob(int job, int worker);
   void WakeSleepers(int active);  // with FMutex held
   void Loop(int worker);
@@ -111,10 +114,12 @@ class WorkerPool {
   std::atomic<std::uint64_t> FRoundCount{0};  // round number high, kAffineBit and job count low
   std::uint32_t FRound = 0;  // the caller's count of rounds
   int FStartedCount = 0;     // jobs of the round Start published, 0 when none
-  // The caller's: when the round started, its processor time then, and how long it watched.
+  // The caller's: when the round started, its processor time then, and how long it watched;
+  // at its end, how long it took and the caller's work in it, until Settle judges it.
   std::chrono::steady_clock::time_point FRoundStart;
   std::chrono::nanoseconds FCallerStart{0};
-  std::chrono::steady_clock::duration FCallerWatched{};
+  std::chrono::steady_clock::duration FCallerWatched{}, FRoundWall{}, FCallerWork{};
+  bool FUnsettled = false;
   std::mutex FMutex;
   // One per thread, so waking the active threads leaves the inactive ones asleep.
   std::vector<std::unique_ptr<std::condition_variable>> FWake;

@@ -80,6 +80,42 @@ TEST(D3D11WorkerPool, SleepingThreadsAllWakeForTheNextRound) {
   }
 }
 
+// A round's work is done while a thread is still on its way out of its job (here: held
+// until the caller has finished the round). Finish does not wait for it, as a thread
+// descheduled just then would hold the caller up for all its time off the core; Settle
+// does. A Finish that waited would keep the thread held until it gave up.
+struct Leaving {
+  std::atomic<bool> started{false}, finished{false}, gaveUp{false}, out{false};
+};
+
+Duration LeaveLate(void* context, int, int worker) {
+  auto& l = *static_cast<Leaving*>(context);
+  if (worker == 0) return {};
+  l.started = true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!l.finished.load())
+    if (std::chrono::steady_clock::now() > until) {
+      l.gaveUp = true;
+      break;
+    }
+  l.out = true;
+  return {};
+}
+
+TEST(D3D11WorkerPool, FinishingARoundLeavesThreadsOnTheirWayOutToSettle) {
+  WorkerPool pool(1);
+  Leaving l;
+  ASSERT_EQ(pool.Start(2, &LeaveLate, &l), 2);
+  // The thread must have its job first, or the caller takes both.
+  for (int i = 0; i < 5000 && !l.started.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(l.started.load());
+  pool.Finish({});
+  l.finished = true;
+  pool.Settle();
+  EXPECT_TRUE(l.out.load());
+  EXPECT_FALSE(l.gaveUp.load());
+}
+
 // Jobs that take 1 ms on the caller and 20 ms on a pool thread, as on a thread held off
 // its core by other work: the rounds take far longer than their work, so the pool stands
 // its threads down until it runs alone. Every job still runs once throughout.
