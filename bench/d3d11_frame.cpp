@@ -13,7 +13,7 @@
 //   Threads   the software device's default worker threads
 //   Loaded    the default workers while one spinning thread per core competes for the
 //             machine; "one_thread_ratio" is the threaded frame over a one-thread frame
-//             drawn under the same load (at most 1.1: threads never hurt)
+//             drawn in the same iteration (at most 1.1: threads never hurt)
 // "allocs" counts heap allocations per warm frame of the project's renderer; "record_ms"
 // is the calling thread's part of the project's frame up to the scene's end, before it
 // waits for the frame (with threads, the recording the workers cannot take off it).
@@ -295,51 +295,45 @@ void Frame(benchmark::State& State, int Styles, TMode Mode) {
   std::optional<TBackgroundLoad> load;
   if (Mode == TMode::Loaded) load.emplace();
 
-  // Under load, one-thread frames drawn before and after the threaded ones are the
-  // measure the threads must not fall behind (switching per frame would rebuild the
-  // threads every time). Each is followed by the other two frames, as in the measured
-  // loop, so it starts with the caches those leave.
-  double oneThreadMs = 0;
-  int oneThreadFrames = 0;
-  auto oneThreadPhase = [&] {
+  // Under load every iteration also draws a one-thread frame, the measure the threads must
+  // not fall behind, after the same frames as the threaded one (switching the threads off
+  // only puts them to sleep).
+  auto oneThreadFrame = [&] {
     project.SetWorkers(0);
-    project.Draw(scene);  // warm up
-    for (const TClock::time_point end = TClock::now() + std::chrono::milliseconds(300); TClock::now() < end;
-         ++oneThreadFrames) {
-      oneThreadMs += TimeMs([&] { project.Draw(scene); });
-      dx9.Draw(scene);
-      reference.Draw(scene);
-    }
+    const double ms = TimeMs([&] { project.Draw(scene); });
+    project.TakeRecordMs();  // record_ms is the threaded frame's
     project.SetWorkers(-1);
+    dx9.Draw(scene);
+    reference.Draw(scene);
+    return ms;
   };
-  if (Mode == TMode::Loaded) oneThreadPhase();
-
   project.Draw(scene);  // warm up: blend states, scratch memory
   dx9.Draw(scene);
   reference.Draw(scene);
-  double projectMs = 0, referenceMs = 0, dx9Ms = 0;
+  if (Mode == TMode::Loaded) oneThreadFrame();
+  double projectMs = 0, referenceMs = 0, dx9Ms = 0, oneThreadMs = 0;
   long long allocations = 0, dx9Allocations = 0;
   project.TakeRecordMs();
+  double recordMs = 0;
   for (auto _ : State) {
     long long before = gAllocations.load();
     const double ms = TimeMs([&] { project.Draw(scene); });
+    recordMs += project.TakeRecordMs();
     allocations += gAllocations.load() - before;
     projectMs += ms;
     before = gAllocations.load();
     dx9Ms += TimeMs([&] { dx9.Draw(scene); });
     dx9Allocations += gAllocations.load() - before;
     referenceMs += TimeMs([&] { reference.Draw(scene); });
+    if (Mode == TMode::Loaded) oneThreadMs += oneThreadFrame();
     State.SetIterationTime(ms / 1000.0);
   }
   const double n = double(State.iterations());
-  State.counters["record_ms"] = project.TakeRecordMs() / n;
+  State.counters["record_ms"] = recordMs / n;
   State.counters["qpainter_ms"] = referenceMs / n;
   State.counters["qpainter_ratio"] = referenceMs / projectMs;
   State.counters["workers"] = project.Workers();
-  if (Mode == TMode::Loaded) {
-    oneThreadPhase();
-    State.counters["one_thread_ratio"] = (projectMs / n) / (oneThreadMs / oneThreadFrames);
-  }
+  if (Mode == TMode::Loaded) State.counters["one_thread_ratio"] = projectMs / oneThreadMs;
   State.counters["allocs"] = double(allocations) / n;
   State.counters["dx9_ms"] = dx9Ms / n;
   State.counters["dx9_ratio"] = dx9Ms / projectMs;

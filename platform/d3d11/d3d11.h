@@ -646,7 +646,8 @@ class ID3D11DeviceContext final : public IUnknown {
 
   // Host extension: the number of worker threads (0 draws on the calling thread inside
   // Draw). The default is one less than the processor count, at most 15, or the value of
-  // the environment variable NUVEK_D3D11_THREADS.
+  // the environment variable NUVEK_D3D11_THREADS. Threads switched off stay asleep and come
+  // back when as many are asked for again.
   void SetWorkerThreads(UINT count);
   UINT WorkerThreads() const;
 

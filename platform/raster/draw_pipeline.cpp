@@ -81,9 +81,21 @@ void DrawPipeline::SetWorkerThreads(int count) {
   SettleQueue();
   count = std::clamp(count, 0, 64);
   if (count == WorkerThreads()) return;
-  FPool = count > 0 ? std::make_unique<WorkerPool>(count) : nullptr;
-  FStream = count > 0 ? std::make_unique<QueueStream>() : nullptr;
-  FScratch.resize(std::size_t(count) + 1);
+  // Threads switched off are kept asleep, with what they have learnt of the machine, and
+  // come back when as many are asked for again.
+  if (count == 0) {
+    FParkedPool = std::move(FPool);
+    FParkedStream = std::move(FStream);
+  } else if (FParkedPool && FParkedPool->Threads() == count) {
+    FPool = std::move(FParkedPool);
+    FStream = std::move(FParkedStream);
+  } else {
+    FParkedPool.reset();
+    FParkedStream.reset();
+    FPool = std::make_unique<WorkerPool>(count);
+    FStream = std::make_unique<QueueStream>();
+  }
+  FScratch.resize(std::max(FScratch.size(), std::size_t(count) + 1));
   // Records are read by the threads while the caller adds more: they never move.
   FRecords.reserve(kMaxRecords + 1);
 }

@@ -216,6 +216,8 @@ class DrawPipeline {
   std::vector<std::vector<std::uint32_t>> FScratch;  // per worker (and the caller) span memory
   std::unique_ptr<WorkerPool> FPool;
   std::unique_ptr<QueueStream> FStream;  // the hand-over's shared state, with FPool
+  std::unique_ptr<WorkerPool> FParkedPool;  // switched off, asleep
+  std::unique_ptr<QueueStream> FParkedStream;
   std::size_t FHandedRecords = 0;  // records already in batches
   std::size_t FHandedVertexPieces = 0, FHandedSetUpPieces = 0;
   enum class StreamMode { Off, Threads, Alone } FMode = StreamMode::Off;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <sys/resource.h>
+
 #include <chrono>
 
 #include <emmintrin.h>
@@ -34,6 +36,13 @@ std::chrono::nanoseconds ThreadTime() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// Times the calling thread was taken off its core while it could have run.
+long Preemptions() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nivcsw;
 }
 
 std::uint32_t RoundOf(std::uint64_t next) { return static_cast<std::uint32_t>(next >> 32); }
@@ -176,6 +185,7 @@ void WorkerPool::Finish(Clock::duration watched) {
 }
 
 void WorkerPool::EndRound() {
+  FQuiet.store(Preemptions() == FCallerPreemptions, std::memory_order_relaxed);
   FRoundWall = Clock::now() - FRoundStart;
   FCallerWork = std::max(Clock::duration{}, Clock::duration(ThreadTime() - FCallerStart) - FCallerWatched);
   FUnsettled = true;
@@ -189,6 +199,7 @@ void WorkerPool::Publish(int count, Job job, void* context, bool affine, int act
   FThreadsWork.store(0, std::memory_order_relaxed);
   FRoundStart = Clock::now();
   FCallerStart = ThreadTime();
+  FCallerPreemptions = Preemptions();
   FCallerWatched = {};
   if (affine)
     for (int j = 0; j < count; ++j) FTaken[j].store(FRound - 1, std::memory_order_relaxed);
@@ -235,10 +246,11 @@ void WorkerPool::Loop(int worker) {
   auto fresh = [&] { return RoundOf(FNext.load(std::memory_order_acquire)) != seen; };
   for (;;) {
     // Watch for the next round, then sleep until it comes; a thread standing down sleeps
-    // at once.
+    // at once, as all do after a round in which the caller was held off its core: then
+    // watching only takes time from it and the machine.
     const auto until = std::chrono::steady_clock::now() + kWatch;
     bool started = false;
-    for (int spins = 0; Active(worker); ++spins) {
+    for (int spins = 0; Active(worker) && FQuiet.load(std::memory_order_relaxed); ++spins) {
       if (fresh()) {
         started = true;
         break;

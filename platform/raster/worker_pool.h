@@ -120,6 +120,7 @@ class WorkerPool {
   std::chrono::nanoseconds FCallerStart{0};
   std::chrono::steady_clock::duration FCallerWatched{}, FRoundWall{}, FCallerWork{};
   bool FUnsettled = false;
+  long FCallerPreemptions = 0;  // at the start of the round
   std::mutex FMutex;
   // One per thread, so waking the active threads leaves the inactive ones asleep.
   std::vector<std::unique_ptr<std::condition_variable>> FWake;
@@ -136,6 +137,8 @@ class WorkerPool {
   // Per job of a per-worker round: the last round that took it.
   alignas(64) std::atomic<std::uint32_t> FTaken[kMaxAffine] = {};
   alignas(64) std::atomic<bool> FStopping{false};
+  // The caller kept its core through the last round: idle threads may watch for the next.
+  std::atomic<bool> FQuiet{true};
 };
 
 }  // namespace nuvek::raster
