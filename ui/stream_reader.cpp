@@ -7,6 +7,7 @@
 
 #include "ui/class_registry.h"
 #include "ui/component.h"
+#include "ui/control.h"
 #include "ui/errors.h"
 #include "ui/text.h"
 
@@ -99,9 +100,27 @@ inline bool KeyMatches(const std::uint8_t* P, const std::uint8_t* Key, std::uint
   return (~same & Mask) == 0;
 }
 
+// The bits of a key compare for its first Size bytes (at most 32).
+constexpr std::uint32_t MaskOf(std::size_t Size) {
+  return Size >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << Size) - 1;
+}
+
 // Bytes a planned property may look at past its start without checking: the key, the
-// tag and the longest integer.
-constexpr std::size_t kPlanReach = 40;
+// tag and the longest integer, or 32 bytes of a value compared as keys are.
+constexpr std::size_t kPlanReach = 72;
+
+// The properties a control's bounds are set through.
+struct TBoundsProps {
+  const TPropInfo* Props[4];
+};
+const TBoundsProps& BoundsProps() {
+  static const TBoundsProps props = [] {
+    const TClassInfo& c = TAControl::StaticClassInfo();
+    return TBoundsProps{{c.FindProperty("Left"), c.FindProperty("Top"), c.FindProperty("Width"),
+                         c.FindProperty("Height")}};
+  }();
+  return props;
+}
 
 }  // namespace
 
@@ -255,8 +274,9 @@ TReader::TPlanStep TReader::PlanStep(const TResolvedPath& Path, const TPropInfo&
     case TPropertyKind::Class: break;
   }
   if (step.Step == TStep::General) return step;
+  if (&Prop == BoundsProps().Props[0] && step.Step == TStep::IntSetter) step.Step = TStep::Bounds;
   step.KeySize = static_cast<std::uint8_t>(keySize);
-  step.KeyMask = keySize == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << keySize) - 1;
+  step.KeyMask = MaskOf(keySize);
   step.Key[0] = static_cast<std::uint8_t>(Path.Path.size());
   std::memcpy(step.Key.data() + 1, Path.Path.data(), Path.Path.size());
   step.Store = Path.Store;
@@ -311,6 +331,18 @@ void TReader::ReadPlanned(TPersistent* Instance, TPathSequence& Sequence) {
       } else if (s->Step == TStep::Bool && (tag == vaFalse || tag == vaTrue)) {
         *reinterpret_cast<std::uint8_t*>(base + s->ValueAt) = tag == vaTrue;
         at = p + 1;
+      } else if (s->Store != TFieldType::None && (s->Step == TStep::Enum || s->Step == TStep::Set) &&
+                 tag == (s->Step == TStep::Enum ? vaIdent : vaSet) &&
+                 KeyMatches(p + 1, Sequence.Paths[static_cast<std::size_t>(s - plan)].LastBytes.data(),
+                            Sequence.Paths[static_cast<std::size_t>(s - plan)].LastMask)) {
+        // The value stored the last time (a mask of 0 matches anything, so it is tested).
+        const TResolvedPath& r = Sequence.Paths[static_cast<std::size_t>(s - plan)];
+        if (!r.LastMask) {
+          matched = true;
+          break;
+        }
+        StoreOrdinalField(base + s->ValueAt, s->Store, r.LastValue);
+        at = p + 1 + r.LastRaw.size();
       } else {
         matched = true;
         break;
@@ -366,8 +398,37 @@ void TReader::ReadStep(TPersistent* Instance, TPathSequence& Sequence, std::size
           if (v < 0) InvalidValue();
           r.LastRaw = std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(FIn.Cursor() - p));
           r.LastValue = v;
+          r.LastMask = r.LastRaw.size() <= kKeyBytes ? MaskOf(r.LastRaw.size()) : 0;
+          r.LastBytes.fill(0);
+          if (r.LastMask) std::memcpy(r.LastBytes.data(), r.LastRaw.data(), r.LastRaw.size());
         }
         SetOrdinal(*holder, prop, s->Store != TFieldType::None ? field : nullptr, v);
+        return;
+      }
+      case TStep::Bounds: {
+        if (!isInteger) break;
+        // Top, Width and Height follow Left as the writer writes them: a control sets all
+        // four with one SetBounds, which is what its four setters do while it is read.
+        FIn.Advance(static_cast<std::size_t>(p - at));
+        std::int32_t bounds[4] = {IntegerDataAt(FIn, tag)};
+        std::size_t n = 1;
+        for (; n < 4; ++n) {
+          const TPlanStep& next = s[n];
+          if (next.Prop != BoundsProps().Props[n] || FIn.Remaining() < kPlanReach ||
+              !KeyMatches(FIn.Cursor(), next.Key.data(), next.KeyMask))
+            break;
+          const auto nextTag = static_cast<TValueType>(FIn.Cursor()[next.KeySize]);
+          if (nextTag < vaInt8 || nextTag > vaInt32) break;
+          FIn.Advance(next.KeySize + 1u);
+          bounds[n] = IntegerDataAt(FIn, nextTag);
+        }
+        if (n == 4) {
+          static_cast<TAControl*>(holder)->SetBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
+        } else {
+          for (std::size_t k = 0; k < n; ++k) s[k].Prop->SetOrd(*holder, bounds[k]);
+        }
+        Sequence.Next = Index + n;
+        Sequence.Last = Index + n - 1;
         return;
       }
       case TStep::Text:

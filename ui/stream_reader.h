@@ -57,6 +57,7 @@ class TReader {
     IntSetter, BoolSetter,  // through the setter
     Enum, Set,  // decoded (or taken from the last value) and set as SetOrdinal does
     Text,  // a text stored in its member
+    Bounds,  // Left, and Top, Width and Height when they follow: one SetBounds
   };
   struct TResolvedPath {
     std::string_view Path;  // views the input, which outlives the read
@@ -76,13 +77,16 @@ class TReader {
 
     // The last enumeration or set value read for the path, as stored and as decoded:
     // controls repeat them, and equal bytes give the value without looking names up.
+    // Short ones are also kept padded for one compare, as keys are (LastMask 0: not).
     std::string_view LastRaw;
     std::int64_t LastValue = 0;
+    std::uint32_t LastMask = 0;
+    std::array<std::uint8_t, kKeyBytes> LastBytes{};
   };
   // A path with a fixed holder, matched by its stored bytes (length byte and path, the
   // first KeySize bytes of Key) with one compare, its value stored as Step says for the
-  // usual tags of its kind; other tags are read the general way. One cache line each.
-  struct alignas(64) TPlanStep {
+  // usual tags of its kind; other tags are read the general way.
+  struct TPlanStep {
     std::array<std::uint8_t, kKeyBytes> Key{};
     std::uint32_t KeyMask = 1;  // a bit for each byte of the key; the default matches no path
     TStep Step = TStep::General;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,24 @@ TEST(StreamReader, ValuesStoredInPlaceReadAsTheirSettersSetThem) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// The reader sets a control's Left, Top, Width and Height with one SetBounds, as the four
+// setters set them while the control is read: no class may shape them then.
+TEST(StreamReader, BoundsSetTogetherAsTheirSettersSetThemWhileReading) {
+  const std::int32_t kValues[][4] = {{-5, 7, 1, 2}, {0, 0, 0, 0}, {INT32_MIN, INT32_MAX, -1, 100000}, {3, 4, 5000, 6}};
+  for (const TClassInfo* cls : round_trip::ControlClasses())
+    for (const auto& v : kValues) {
+      TWRoot bySetters(nullptr), together(nullptr);
+      round_trip::AddForm(bySetters, *cls, [&](TAControl& C) {
+        C.SetLeft(v[0]);
+        C.SetTop(v[1]);
+        C.SetWidth(v[2]);
+        C.SetHeight(v[3]);
+      }, false);
+      round_trip::AddForm(together, *cls, [&](TAControl& C) { C.SetBounds(v[0], v[1], v[2], v[3]); }, false);
+      EXPECT_EQ(round_trip::Bytes(together), round_trip::Bytes(bySetters)) << cls->Name() << " " << v[2] << " x " << v[3];
+    }
 }
 
 // What reading Doc gives for the control at Index below its container (the root or the
