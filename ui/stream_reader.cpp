@@ -132,9 +132,10 @@ std::unique_ptr<TComponent> TReader::ReadRootComponent() {
   std::uint8_t flags;
   std::int32_t childPos;
   FIn.ReadRecordPrefix(flags, childPos);
-  const TClassInfo& cls = ClassNamed(FIn.ReadShortString());
-  std::unique_ptr<TComponent> root(cls.Create(nullptr));
+  const TClassEntry cls = ClassNamed(FIn.ReadShortString());
+  std::unique_ptr<TComponent> root(cls.Class->Create(nullptr));
   FRoot = root.get();
+  FPending = &cls;
   ReadInstance(*root, FIn.ReadShortString());
   FRoot = nullptr;
   return root;
@@ -147,12 +148,25 @@ TReader::TPathSequence& TReader::SequenceOf(const void* Class) {
 }
 
 // The name as stored, compared byte for byte, stands for the class found for it.
-const TClassInfo& TReader::ClassNamed(std::string_view Name) {
-  for (const auto& [name, cls] : FClasses)
-    if (SameBytes(name, Name)) return *cls;
+TReader::TClassEntry TReader::ClassNamed(std::string_view Name) {
+  std::uint64_t h = Name.size();
+  if (Name.size() >= 8) {
+    h ^= Load<std::uint64_t>(Name.data()) ^ Load<std::uint64_t>(Name.data() + Name.size() - 8) * 0x9E3779B97F4A7C15ull;
+  } else {
+    for (char c : Name) h = h * 31 + static_cast<unsigned char>(c);
+  }
+  std::size_t slot = static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 57) & (kClassSlots - 1);
+  for (; FClassSlots[slot]; slot = (slot + 1) & (kClassSlots - 1)) {
+    const TClassEntry& entry = FClasses[FClassSlots[slot] - 1u];
+    if (SameBytes(entry.Name, Name)) return entry;
+  }
   const TClassInfo& cls = FindComponentClass(Name);
-  if (FClasses.size() < 64) FClasses.emplace_back(Name, &cls);
-  return cls;
+  const TClassEntry entry{Name, &cls, &SequenceOf(&cls)};
+  if (FClasses.size() < kClassSlots / 2) {  // the table stays at most half full
+    FClasses.push_back(entry);
+    FClassSlots[slot] = static_cast<std::uint8_t>(FClasses.size());
+  }
+  return entry;
 }
 
 void TReader::ReadInstance(TComponent& Instance, std::string_view Name) {
@@ -187,7 +201,9 @@ void TReader::ClearTexts(TPersistent& Instance, const std::vector<TPropPath>& Te
 }
 
 void TReader::ReadData(TComponent* Instance) {
-  TPathSequence& sequence = SequenceOf(&Instance->ClassInfo());
+  const TClassInfo* cls = &Instance->ClassInfo();
+  TPathSequence& sequence = FPending && FPending->Class == cls ? *FPending->Sequence : SequenceOf(cls);
+  FPending = nullptr;
   sequence.Next = 0;
   sequence.Last = SIZE_MAX;
   sequence.LastTarget = nullptr;
@@ -217,10 +233,11 @@ void TReader::ReadChild(TComponent* Parent, TComponent* Owner) {
   FIn.ReadRecordPrefix(flags, childPos);
   const std::string_view className = FIn.ReadShortString();
   const std::string_view name = FIn.ReadShortString();
-  const TClassInfo& cls = ClassNamed(className);
+  const TClassEntry cls = ClassNamed(className);
   // Owned from the start, so an error later destroys it with the rest of the tree.
-  TComponent* child = cls.Create(Owner);
+  TComponent* child = cls.Class->Create(Owner);
   child->SetParentComponent(Parent);
+  FPending = &cls;
   ReadInstance(*child, name);
   if (flags & ffChildPos) Parent->SetChildOrder(child, childPos);
 }
@@ -435,8 +452,12 @@ void TReader::ReadStep(TPersistent* Instance, TPathSequence& Sequence, std::size
         if (tag != vaString) break;
         FIn.Advance(static_cast<std::size_t>(p - at));
         {
+          // Single bytes as Latin-1, widened in place: assigning from byte iterators
+          // would build and free a temporary text.
           const std::span<const std::uint8_t> bytes = FIn.ReadBytes(FIn.ReadByte());
-          static_cast<std::u16string*>(field)->assign(bytes.begin(), bytes.end());  // single bytes as Latin-1
+          std::u16string& text = *static_cast<std::u16string*>(field);
+          text.resize(bytes.size());
+          std::copy(bytes.begin(), bytes.end(), text.begin());
         }
         return;
       default: break;

@@ -136,13 +136,22 @@ class TReader {
 
   TBinaryReader FIn;
   TPathSequence& SequenceOf(const void* Class);
-  const TClassInfo& ClassNamed(std::string_view Name);
+  // A class name as stored, the class found for it and that class's sequence.
+  struct TClassEntry {
+    std::string_view Name;  // views the input
+    const TClassInfo* Class = nullptr;
+    TPathSequence* Sequence = nullptr;
+  };
+  TClassEntry ClassNamed(std::string_view Name);
 
-  // A document holds a handful of classes, so both are searched in turn: cheaper than
-  // hashing once per record. Sequences are held by pointer, as ReadData keeps one while
-  // its children add more.
+  // Sequences are held by pointer, as ReadData keeps one while its children add more.
   std::vector<std::pair<const void*, std::unique_ptr<TPathSequence>>> FSequences;  // by class
-  std::vector<std::pair<std::string_view, const TClassInfo*>> FClasses;  // by name as stored
+  // The names of a document's handful of classes, found by a hash of their bytes.
+  static constexpr std::size_t kClassSlots = 128;
+  std::vector<TClassEntry> FClasses;
+  std::array<std::uint8_t, kClassSlots> FClassSlots{};  // index + 1 in FClasses; 0: free
+  // The entry of the instance whose record is being read, for ReadData.
+  const TClassEntry* FPending = nullptr;
   TComponent* FRoot = nullptr;
   int FDepth = 0;
 };
