@@ -208,13 +208,13 @@ void WorkerPool::Publish(int count, Job job, void* context, bool affine, int act
   // Publishes the round.
   FNext.store(std::uint64_t(FRound) << 32 | (affine ? kNoCountedJobs : 0u), std::memory_order_release);
   std::lock_guard<std::mutex> lock(FMutex);
-  WakeSleepers(active);
+  WakeSleepers(active, 1);
 }
 
-// Each wake is a system call: the caller wakes two threads and each thread woken wakes
-// two more, so waking many costs the caller little.
-void WorkerPool::WakeSleepers(int active) {
-  for (int w = 1, woken = 0; w <= active && woken < 2 && FSleepers > 0; ++w)
+// Each wake holds the waker up for a system call: the caller, whose time is the frame's,
+// wakes one thread and each thread woken wakes two more, so waking many costs it little.
+void WorkerPool::WakeSleepers(int active, int most) {
+  for (int w = 1, woken = 0; w <= active && woken < most && FSleepers > 0; ++w)
     if (FAsleep[std::size_t(w)] == 1) {
       FAsleep[std::size_t(w)] = 2;
       FWake[std::size_t(w)]->notify_one();
@@ -269,7 +269,7 @@ void WorkerPool::Loop(int worker) {
       FAsleep[std::size_t(worker)] = 0;
       --FSleepers;
       if (FStop) return;
-      WakeSleepers(ActiveThreads());
+      WakeSleepers(ActiveThreads(), 2);
     }
     seen = Work(worker);
   }

@@ -4,8 +4,9 @@
 // software layer.
 //
 // Rounds may come back to back, so threads keep watching for the next round for a while
-// (a quarter of a millisecond) before they sleep; waking sleeping threads costs a system
-// call each, so the caller wakes two and each thread woken wakes two more, and a round
+// (a quarter of a millisecond) before they sleep. Waking a sleeping thread holds the waker
+// up for a system call that gets an idle processor going (some 20 microseconds under a
+// hypervisor), so the caller wakes one and each thread woken wakes two more, and a round
 // started while the caller still has its own work (Start) hides the wait for them. A
 // round ends when its jobs are done, whichever threads did them, so a
 // thread that is asleep or descheduled before it claims a job never holds the caller up.
@@ -98,7 +99,7 @@ class WorkerPool {
   void Publish(int count, Job job, void* context, bool affine, int active);
   void EndRound();  // the caller's part of the round is over
   void RunJob(int job, int worker);
-  void WakeSleepers(int active);  // with FMutex held
+  void WakeSleepers(int active, int most);  // with FMutex held
   void Loop(int worker);
   // Claims and runs jobs of the newest round until it has none left; returns that round.
   std::uint32_t Work(int worker);
