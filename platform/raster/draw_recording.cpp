@@ -405,7 +405,9 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
 }
 
 // Draws mostly bind what one of the last two bound: those are shared. States handed to
-// this queue are kept first in the list, so the one after them is free to fill.
+// this queue are kept first in the list, so those after them are free to fill; the two
+// recent ones are passed over, or draws drawn one at a time (each its own queue) that
+// alternate two bindings would refill one state every draw.
 const TextureState& DrawPipeline::ShareTextures(const DrawCall& call, int slots) {
   TextureState* state = nullptr;
   if (FRecentTextures[0] && SameTextures(*FRecentTextures[0], call, slots)) {
@@ -413,11 +415,15 @@ const TextureState& DrawPipeline::ShareTextures(const DrawCall& call, int slots)
   } else if (FRecentTextures[1] && SameTextures(*FRecentTextures[1], call, slots)) {
     state = FRecentTextures[1];
   } else {
-    if (FTexturesUsed == FTextureStates.size()) {
+    std::size_t free = FTexturesUsed;
+    while (free < FTextureStates.size() &&
+           (FTextureStates[free].get() == FRecentTextures[0] || FTextureStates[free].get() == FRecentTextures[1]))
+      ++free;
+    if (free == FTextureStates.size()) {
       FTextureStates.push_back(std::make_unique<TextureState>());
       FTextureStates.back()->index = FTextureStates.size() - 1;
     }
-    state = FTextureStates[FTexturesUsed].get();
+    state = FTextureStates[free].get();
     FillTextures(*state, call, slots);
   }
   if (state != FRecentTextures[0]) {
