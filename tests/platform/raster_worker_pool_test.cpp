@@ -124,14 +124,15 @@ Duration StallOffCaller(void* context, int job, int worker) {
   return Count(context, job, worker);
 }
 
-// Pool threads that only watch for 3 ms, busy on their cores, and say so: watching is no
-// work, so the rounds are late however busy the threads were. Counted as work, the
-// threads' time would make the rounds look far quicker than one thread.
+// Pool threads that only watch for 3 ms, busy on their cores, and say so (the caller
+// waits 1 ms, as above): watching is no work, so the rounds are late however busy the
+// threads were. Counted as work, the threads' time would make the rounds look far
+// quicker than one thread.
 Duration WatchOffCaller(void* context, int job, int worker) {
+  if (worker == 0) return StallOffCaller(context, job, worker);
   const auto start = std::chrono::steady_clock::now();
-  if (worker != 0)
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3)) {
-    }
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3)) {
+  }
   Count(context, job, worker);
   return std::chrono::steady_clock::now() - start;
 }
