@@ -360,9 +360,10 @@ inline bool TDX11Canvas::RequestBatch(TTopology Topology, TProgram Program, TCus
 }
 
 void TDX11Canvas::StartBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture, TBlendingEffect Effect) {
-  Flush();
   ID3D11DeviceContext* c = FContext->Context();
+  // One bracket for the flush and the new state: a new batch starts for most draws.
   TFloatExceptionMask mask;
+  if (c) FlushMasked();
   const bool premultiplied = Texture && Texture->PremultipliedAlpha();
   c->OMSetBlendState(BlendStateFor(Effect, premultiplied), nullptr, 0xffffffff);
   FActiveProgram = Program;
@@ -430,8 +431,12 @@ void TDX11Canvas::Line(const TPoint2f& SrcPoint, const TPoint2f& DestPoint, cons
 
 void TDX11Canvas::Flush() {
   if (!FContext || !FContext->Context()) return;
-  ID3D11DeviceContext* c = FContext->Context();
   TFloatExceptionMask mask;
+  FlushMasked();
+}
+
+void TDX11Canvas::FlushMasked() {
+  ID3D11DeviceContext* c = FContext->Context();
   if (FCurrentVertexCount > 0 && FVertexBuffer && FIndexBuffer) {
     D3D11_MAPPED_SUBRESOURCE m;
     bool ok = SUCCEEDED(c->Map(FVertexBuffer.Get(), 0, D3D11_MAP_WRITE_DISCARD, 0, &m));

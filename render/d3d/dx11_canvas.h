@@ -63,6 +63,8 @@ class TDX11Canvas : public TCustomCanvas {
   // Called for every primitive, so inline; a new batch goes through StartBatch.
   inline bool RequestBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture, TBlendingEffect Effect,
                            int IndexCount, int VertexCount);
+  // Flush inside a bracket of masked exceptions that the caller holds, with a context.
+  void FlushMasked();
   // Flushes the batch and applies the state of a new one.
   void StartBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture, TBlendingEffect Effect);
   void UnbindTextures();
