@@ -25,19 +25,39 @@ std::atomic<bool> gFixedRowSampling{true};
 void SetRectangleRowPaths(bool enabled) { gRectangleRows.store(enabled, std::memory_order_relaxed); }
 void SetFixedRowSampling(bool enabled) { gFixedRowSampling.store(enabled, std::memory_order_relaxed); }
 
+void PixelStage::Configure(const PixelConfig& config) {
+  static_cast<PixelConfig&>(*this) = config;
+  sampler.textures = textures;
+  sampler.samplers = samplers;
+  exec.samples = &sampler;
+  exec.inputGradients = gradients;
+  // What every primitive of the draw would find the same.
+  fetchable = fast && ps->texCoordInput >= 0 && textures[0].valid && textures[0].unorm8;
+  const SampleFilter filter = fetchable ? samplers[0].desc.Filter : SampleFilter::MIN_MAG_MIP_POINT;
+  fetchLinear = filter == SampleFilter::MIN_MAG_LINEAR_MIP_POINT || filter == SampleFilter::MIN_MAG_MIP_LINEAR;
+  rowTarget = fast && target.format == Format::B8G8R8A8_UNORM && ps->colorInput >= 0;
+}
+
 void PixelStage::BeginPrimitive() {
-  for (int i = 0; i < inputCount; ++i) {
-    gradients[4 * i + 0] = planes[i][0].dx;
-    gradients[4 * i + 1] = planes[i][1].dx;
-    gradients[4 * i + 2] = planes[i][0].dy;
-    gradients[4 * i + 3] = planes[i][1].dy;
-  }
   fastFetch = false;
   rowPath = RowPath::General;
   texelSpanX1 = -1;
-  if (!fast) return;
-  BeginFastFetch();
-  if (target.format != Format::B8G8R8A8_UNORM || ps->colorInput < 0 || !ColorIsRowConstant()) return;
+  if (fast) {
+    if (fetchable) BeginFastFetch();
+    if (rowTarget && ColorIsRowConstant()) ChooseRowPath();
+  }
+  // Only the general rows read the gradients; the row paths take all from the planes.
+  if (rowPath == RowPath::General) {
+    for (int i = 0; i < inputCount; ++i) {
+      gradients[4 * i + 0] = planes[i][0].dx;
+      gradients[4 * i + 1] = planes[i][1].dx;
+      gradients[4 * i + 2] = planes[i][0].dy;
+      gradients[4 * i + 3] = planes[i][1].dy;
+    }
+  }
+}
+
+void PixelStage::ChooseRowPath() {
   const Plane* c = planes[ps->colorInput];
   colorConstant = c[0].dy == 0 && c[1].dy == 0 && c[2].dy == 0 && c[3].dy == 0;
   if (colorConstant) constColor = ColorAt(0.5f, 0.5f);
@@ -51,13 +71,13 @@ void PixelStage::BeginPrimitive() {
 }
 
 void PixelStage::BeginFastFetch() {
-  if (ps->texCoordInput < 0) return;
   const TextureBinding& t = textures[0];
-  const SamplerDesc& s = samplers[0].desc;
-  if (!t.valid || !t.unorm8) return;
-  if (t.levelCount > 1 && Sampler::Lod(t, s, gradients + 4 * ps->texCoordInput) > 0.0f) return;
+  if (t.levelCount > 1) {
+    const Plane* uv = planes[ps->texCoordInput];
+    const float gradient[4] = {uv[0].dx, uv[1].dx, uv[0].dy, uv[1].dy};
+    if (Sampler::Lod(t, samplers[0].desc, gradient) > 0.0f) return;
+  }
   fastFetch = true;
-  fetchLinear = s.Filter == SampleFilter::MIN_MAG_LINEAR_MIP_POINT || s.Filter == SampleFilter::MIN_MAG_MIP_LINEAR;
 }
 
 template <class Texel>

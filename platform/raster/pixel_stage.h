@@ -47,13 +47,7 @@ struct PixelStage : PixelConfig {
   using Float4 = shader::Float4;
 
   // The draw's settings, with the sampler and gradients pointed at this stage's own.
-  void Configure(const PixelConfig& config) {
-    static_cast<PixelConfig&>(*this) = config;
-    sampler.textures = textures;
-    sampler.samplers = samplers;
-    exec.samples = &sampler;
-    exec.inputGradients = gradients;
-  }
+  void Configure(const PixelConfig& config);
 
   Sampler sampler;
   std::uint32_t* span = nullptr;  // scratch of the target's width
@@ -66,7 +60,11 @@ struct PixelStage : PixelConfig {
   float gradients[shader::kMaxInputs * 4] = {};
   // Specialised texture fetch for the current primitive: level 0 of an 8-bit texture.
   bool fastFetch = false;
-  bool fetchLinear = false;
+  bool fetchLinear = false;  // the draw's sampler filters linearly
+  // Of the draw: the recognised program samples an 8-bit texture; it writes a colour into
+  // a B8G8R8A8 target.
+  bool fetchable = false;
+  bool rowTarget = false;
   // How Shade handles the rows of the current primitive, decided once per primitive.
   enum class RowPath {
     General,
@@ -82,6 +80,7 @@ struct PixelStage : PixelConfig {
 
   void BeginPrimitive();
   void BeginFastFetch();
+  void ChooseRowPath();
 
   // Texture coordinates step one texel per pixel along rows of a texture of this format.
   bool OneTexelPerPixel(Format format = Format::B8G8R8A8_UNORM) const {

@@ -464,6 +464,56 @@ TEST(D3D11Sample, PointAndLinearFilteringWithWrap) {
   }
 }
 
+// Minified draws sample the level their screen gradients choose, through the recognised
+// program and the interpreter alike, for rectangles and lone triangles.
+TEST(D3D11Sample, MinifiedDrawsSampleTheLevelTheirGradientsChoose) {
+  // An 8 x 8 texture whose four levels are red, green, blue and white.
+  const std::uint32_t colours[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  std::vector<std::uint32_t> levels[4];
+  D3D11_SUBRESOURCE_DATA init[4];
+  for (int l = 0; l < 4; ++l) {
+    const int side = 8 >> l;
+    levels[l].assign(std::size_t(side) * side, colours[l]);
+    init[l] = {levels[l].data(), UINT(side * 4), 0};
+  }
+  for (bool fast : {true, false}) {
+    Rig rig(24, 8);
+    rig.FContext->SetFastPathsEnabled(fast);
+    rig.Use(kModulatePS, sizeof kModulatePS);
+    D3D11_TEXTURE2D_DESC desc{};
+    desc.Width = desc.Height = 8;
+    desc.MipLevels = 4;
+    desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+    ComPtr<ID3D11Texture2D> tex;
+    ASSERT_EQ(rig.FDevice->CreateTexture2D(&desc, init, tex.GetAddressOf()), S_OK);
+    ComPtr<ID3D11ShaderResourceView> view;
+    ASSERT_EQ(rig.FDevice->CreateShaderResourceView(tex.Get(), nullptr, view.GetAddressOf()), S_OK);
+    D3D11_SAMPLER_DESC sd{};
+    sd.Filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
+    sd.AddressU = sd.AddressV = sd.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
+    sd.MaxLOD = 16;
+    ComPtr<ID3D11SamplerState> point;
+    ASSERT_EQ(rig.FDevice->CreateSamplerState(&sd, point.GetAddressOf()), S_OK);
+    ID3D11ShaderResourceView* views[] = {view.Get()};
+    ID3D11SamplerState* samplers[] = {point.Get()};
+    rig.FContext->PSSetShaderResources(0, 1, views);
+    rig.FContext->PSSetSamplers(0, 1, samplers);
+    // The whole texture over 8, 4 and 2 pixels: levels 0, 1 and 2.
+    std::vector<TestVertex> quads = Rect(0, 0, 8, 8, 0xFFFFFFFF, 0, 0, 1, 1);
+    for (const TestVertex& v : Rect(8, 0, 12, 4, 0xFFFFFFFF, 0, 0, 1, 1)) quads.push_back(v);
+    for (const TestVertex& v : Rect(12, 0, 14, 2, 0xFFFFFFFF, 0, 0, 1, 1)) quads.push_back(v);
+    // A lone triangle over 4 x 4 pixels.
+    const std::vector<TestVertex> rect = Rect(16, 0, 20, 4, 0xFFFFFFFF, 0, 0, 1, 1);
+    quads.insert(quads.end(), rect.begin(), rect.begin() + 3);
+    rig.Draw(quads, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    EXPECT_EQ(rig.Pixel(3, 3), colours[0]) << fast;
+    EXPECT_EQ(rig.Pixel(9, 2), colours[1]) << fast;
+    EXPECT_EQ(rig.Pixel(13, 1), colours[2]) << fast;
+    EXPECT_EQ(rig.Pixel(19, 0), colours[1]) << fast;
+  }
+}
+
 TEST(D3D11Sample, FastPathsAgreeWithTheInterpreter) {
   std::mt19937 rng(3);
   std::vector<std::uint32_t> fastPixels;
