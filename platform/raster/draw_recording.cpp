@@ -401,6 +401,12 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   rec.gy0 = gy0;
   rec.gx1 = gx1;
   rec.gy1 = gy1;
+  // The next draw's record was last read by the worker threads: its lines are asked for now,
+  // while the caller batches the next draw's geometry.
+  if (FRecordCount + 1 < FRecords.size()) {
+    const char* next = reinterpret_cast<const char*>(FRecords[FRecordCount + 1].get());
+    for (std::size_t at = 0; at < sizeof(DrawRecord); at += 64) __builtin_prefetch(next + at, 1, 3);
+  }
   return true;
 }
 
