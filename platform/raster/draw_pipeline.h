@@ -155,7 +155,6 @@ class DrawPipeline {
   struct Piece {
     std::uint32_t record;
     std::size_t begin, end;
-    bool consumesNext;  // set-up: its last primitive is drawn with the next piece's first
   };
   struct BandRange {
     std::uint32_t first, last;  // primitives of a set-up piece that may touch a band; first > last: none
@@ -213,6 +212,9 @@ class DrawPipeline {
   std::size_t FRecordCount = 0;
   std::vector<Piece> FVertexPieces, FSetUpPieces;
   std::vector<BandRange> FBandRanges;  // per set-up piece, per band
+  // Per set-up piece: its last primitive is drawn with the next piece's first. Written by
+  // the threads that set pieces up, apart from the pieces the caller appends to meanwhile.
+  std::vector<std::uint8_t> FConsumesNext;
   std::vector<std::vector<std::uint32_t>> FScratch;  // per worker (and the caller) span memory
   std::unique_ptr<WorkerPool> FPool;
   std::unique_ptr<QueueStream> FStream;  // the hand-over's shared state, with FPool

@@ -70,9 +70,9 @@ bool DrawPipeline::QueueHasRoom(const DrawCall& call, std::size_t shaded) {
 void DrawPipeline::AddPieces(std::uint32_t r) {
   const DrawRecord& rec = *FRecords[r];
   for (std::size_t k = 0; k < rec.vj.shaded; k += kVertexChunk)
-    FVertexPieces.push_back({r, k, std::min(rec.vj.shaded, k + kVertexChunk), false});
+    FVertexPieces.push_back({r, k, std::min(rec.vj.shaded, k + kVertexChunk)});
   for (std::size_t p = 0; p < rec.primitives; p += kPrimChunk)
-    FSetUpPieces.push_back({r, p, std::min(rec.primitives, p + kPrimChunk), false});
+    FSetUpPieces.push_back({r, p, std::min(rec.primitives, p + kPrimChunk)});
 }
 
 void DrawPipeline::Draw(const DrawCall& call) {
@@ -128,6 +128,7 @@ void DrawPipeline::StartStream() {
   // find it big enough in a warm frame.
   const std::size_t mostBands = std::size_t(std::clamp(height / kMinBandRows, 1, std::min(kMaxBands, FPool->Threads() + 1)));
   if (FBandRanges.size() < FSetUpPieces.capacity() * mostBands) FBandRanges.resize(FSetUpPieces.capacity() * mostBands);
+  if (FConsumesNext.size() < FSetUpPieces.capacity()) FConsumesNext.resize(FSetUpPieces.capacity());
   const std::size_t width = std::size_t(first.target.width) * 2;
   for (auto& scratch : FScratch)
     if (scratch.size() < width) scratch.resize(width);
@@ -229,9 +230,9 @@ bool DrawPipeline::RunTask() {
         ShadeVertices(*FRecords[piece.record], piece.begin, piece.end);
       }
       for (std::uint32_t s = b.setUpFirst; s < b.setUpLast; ++s) {
-        Piece& piece = FSetUpPieces[s];
-        piece.consumesNext = SetUp(*FRecords[piece.record], piece.begin, piece.end, false,
-                                   FBandRanges.data() + std::size_t(s) * FBandCount);
+        const Piece& piece = FSetUpPieces[s];
+        FConsumesNext[s] = SetUp(*FRecords[piece.record], piece.begin, piece.end, false,
+                                 FBandRanges.data() + std::size_t(s) * FBandCount);
       }
       break;
     case TaskKind::Vertices: {
@@ -249,9 +250,9 @@ bool DrawPipeline::RunTask() {
       }
       const std::uint32_t s = b.setUpFirst + task.piece;
       if (s < b.setUpLast) {
-        Piece& piece = FSetUpPieces[s];
-        piece.consumesNext = SetUp(*FRecords[piece.record], piece.begin, piece.end, false,
-                                   FBandRanges.data() + std::size_t(s) * FBandCount);
+        const Piece& piece = FSetUpPieces[s];
+        FConsumesNext[s] = SetUp(*FRecords[piece.record], piece.begin, piece.end, false,
+                                 FBandRanges.data() + std::size_t(s) * FBandCount);
       }
       break;
     }
@@ -266,10 +267,10 @@ void DrawPipeline::BatchSetUp(int batch) {
   QueueStream& q = *FStream;
   const QueueBatch& b = q.batches[batch];
   for (std::uint32_t s = b.setUpFirst; s + 1 < b.setUpLast; ++s) {
-    Piece& next = FSetUpPieces[s + 1];
-    if (FSetUpPieces[s].consumesNext && next.record == FSetUpPieces[s].record)
-      next.consumesNext = SetUp(*FRecords[next.record], next.begin, next.end, true,
-                                FBandRanges.data() + std::size_t(s + 1) * FBandCount);
+    const Piece& next = FSetUpPieces[s + 1];
+    if (FConsumesNext[s] && next.record == FSetUpPieces[s].record)
+      FConsumesNext[s + 1] = SetUp(*FRecords[next.record], next.begin, next.end, true,
+                                   FBandRanges.data() + std::size_t(s + 1) * FBandCount);
   }
   q.batches[batch].done.store(true, std::memory_order_seq_cst);
   // Whoever sets up a batch right after the ready ones moves the count past it and past
@@ -332,12 +333,13 @@ void DrawPipeline::RunQueue() {
     FBandCount = 1;
     FBandHeight = FRecords[0]->pixel.target.height;
     if (FBandRanges.size() < FSetUpPieces.size()) FBandRanges.resize(FSetUpPieces.size());
+    if (FConsumesNext.size() < FSetUpPieces.size()) FConsumesNext.resize(FSetUpPieces.size());
     for (std::size_t v = 0; v < FVertexPieces.size(); ++v)
       ShadeVertices(*FRecords[FVertexPieces[v].record], FVertexPieces[v].begin, FVertexPieces[v].end);
     for (std::size_t s = 0; s < FSetUpPieces.size(); ++s) {
-      Piece& piece = FSetUpPieces[s];
-      const bool consumed = s > 0 && FSetUpPieces[s - 1].consumesNext && FSetUpPieces[s - 1].record == piece.record;
-      piece.consumesNext = SetUp(*FRecords[piece.record], piece.begin, piece.end, consumed, FBandRanges.data() + s);
+      const Piece& piece = FSetUpPieces[s];
+      const bool consumed = s > 0 && FConsumesNext[s - 1] && FSetUpPieces[s - 1].record == piece.record;
+      FConsumesNext[s] = SetUp(*FRecords[piece.record], piece.begin, piece.end, consumed, FBandRanges.data() + s);
     }
     for (std::size_t s = 0; s < FSetUpPieces.size(); ++s) {
       const BandRange& r = FBandRanges[s];
