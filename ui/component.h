@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui/component_memory.h"
 #include "ui/name_index.h"
 #include "ui/name_numbers.h"
 #include "ui/property_table.h"
@@ -55,11 +54,6 @@ class TComponent : public TPersistent {
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
-
-  // From component_memory (large documents make many); deleting through any base gets
-  // the size of the component's own class through the virtual destructor.
-  static void* operator new(std::size_t Size) { return component_memory::Allocate(Size); }
-  static void operator delete(void* P, std::size_t Size) noexcept { component_memory::Release(P, Size); }
 
   TComponent* GetOwner() const { return FOwner; }
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
