@@ -142,6 +142,17 @@ template <bool Premultiplied>
 NUVEK_AVX512 int BlendRowsLoop(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
   const Lanes k;
   for (int r = 0; r < rows && r < kAhead; ++r) PrefetchRow(src, dst, r, count);
+  if (count == 16) {
+    // Rows of one group (a glyph's): each blended and stored without asking whether its
+    // source adds nothing or covers all, where the blend gives the same bits (the target,
+    // the source), so the rows overlap instead of each waiting on its loads for the test.
+    for (int r = 0; r < rows; ++r) {
+      if (r + kAhead < rows) PrefetchRow(src, dst, r + kAhead, count);
+      const __m512i s = _mm512_loadu_si512(src[r]);
+      _mm512_storeu_si512(dst[r], Blend16<Premultiplied>(k, s, _mm512_loadu_si512(dst[r])));
+    }
+    return count;
+  }
   for (int r = 0; r < rows; ++r) {
     if (r + kAhead < rows) PrefetchRow(src, dst, r + kAhead, count);
     BlendRow<Premultiplied>(k, src[r], dst[r], count);
