@@ -265,12 +265,23 @@ void TCustomCanvas::FillTri(const TPoint2f& Point1, const TPoint2f& Point2, cons
   DrawIndexedTriangles(Vertices, Colors, TriangleIndices, 3, 1, BlendingEffect);
 }
 
-void TCustomCanvas::FillQuad(const TQuad& Points, const TColorRect& Colors, TBlendingEffect BlendingEffect) {
+void TCustomCanvas::DrawQuad(TCustomBaseTexture* Texture, const TQuad& Points, const TQuad* TexCoords,
+                             const TColorRect& Colors, TBlendingEffect BlendingEffect) {
   TPoint2f Vertices[4];
   TIntColor VertexColors[4];
   QuadPoints(Points, Vertices);
   QuadColors(Colors, VertexColors);
-  DrawIndexedTriangles(Vertices, VertexColors, QuadIndices, 4, 2, BlendingEffect);
+  if (!TexCoords) {
+    DrawIndexedTriangles(Vertices, VertexColors, QuadIndices, 4, 2, BlendingEffect);
+    return;
+  }
+  TPoint2f Coords[4];
+  QuadPoints(*TexCoords, Coords);
+  DrawTexturedTriangles(Texture, Vertices, Coords, VertexColors, QuadIndices, 4, 2, BlendingEffect);
+}
+
+void TCustomCanvas::FillQuad(const TQuad& Points, const TColorRect& Colors, TBlendingEffect BlendingEffect) {
+  DrawQuad(nullptr, Points, nullptr, Colors, BlendingEffect);
 }
 
 void TCustomCanvas::FillRect(const TFloatRect& Rect, const TColorRect& Colors, TBlendingEffect BlendingEffect) {
@@ -562,12 +573,7 @@ void TCustomCanvas::UseImageRegion(const TCustomCanvasImage* Image, int Region, 
 }
 
 void TCustomCanvas::TexQuad(const TQuad& Points, const TColorRect& Colors, TBlendingEffect BlendingEffect) {
-  TPoint2f Vertices[4], TexCoords[4];
-  TIntColor VertexColors[4];
-  QuadPoints(Points, Vertices);
-  QuadPoints(FCurrentTextureMapping, TexCoords);
-  QuadColors(Colors, VertexColors);
-  DrawTexturedTriangles(FCurrentTexture, Vertices, TexCoords, VertexColors, QuadIndices, 4, 2, BlendingEffect);
+  DrawQuad(FCurrentTexture, Points, &FCurrentTextureMapping, Colors, BlendingEffect);
 }
 
 }  // namespace nuvek

@@ -118,6 +118,12 @@ class TCustomCanvas {
                                      const TPoint2f* TexCoords, const TIntColor* Colors,
                                      const std::uint32_t* Indices, int VertexCount,
                                      int TriangleCount, TBlendingEffect BlendingEffect) = 0;
+  // One quad as the two triangles (0, 1, 2) and (2, 3, 0) of its corners in the order
+  // TopLeft, TopRight, BottomRight, BottomLeft; without TexCoords it is drawn in its colours.
+  // Most primitives of a UI are quads, so a backend may write them without the general
+  // triangle lists; by default they go through those.
+  virtual void DrawQuad(TCustomBaseTexture* Texture, const TQuad& Points, const TQuad* TexCoords,
+                        const TColorRect& Colors, TBlendingEffect BlendingEffect);
   virtual void Flush() = 0;
   // Forgets the current texture and mapping; backends also forget cached device state.
   virtual void Reset();

@@ -130,6 +130,46 @@ void WriteVertices(const TPoint2f* Vertices, const TIntColor* Colors, const TPoi
   }
 }
 
+// One quad's four vertices, as WriteVertices writes them (the same lane arithmetic), without
+// its loops and with the colours swapped four at a time.
+void WriteQuadVertices(const TQuad& Points, const TColorRect& Colors, const TQuad* TexCoords, float nx, float ny,
+                       std::uint8_t* out) {
+  constexpr int kVertexSize = TDX11Canvas::kVertexSize;
+  static_assert(sizeof(TQuad) == 32 && sizeof(TColorRect) == 16);
+  float p[8], t[8] = {};
+  std::uint32_t c[4];
+  std::memcpy(p, &Points, sizeof p);
+  std::memcpy(c, &Colors, sizeof c);
+  if (TexCoords) std::memcpy(t, TexCoords, sizeof t);
+  float xy[8];
+#if defined(__SSE2__)
+  const __m128 normal = _mm_setr_ps(nx, ny, nx, ny);
+  const __m128 yLanes = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, -1));
+  for (int half = 0; half < 2; ++half) {
+    const __m128 v = _mm_loadu_ps(p + 4 * half);
+    const __m128 minuend = _mm_or_ps(_mm_andnot_ps(yLanes, v), _mm_and_ps(yLanes, normal));
+    const __m128 subtrahend = _mm_or_ps(_mm_andnot_ps(yLanes, normal), _mm_and_ps(yLanes, v));
+    _mm_storeu_ps(xy + 4 * half, _mm_div_ps(_mm_sub_ps(minuend, subtrahend), normal));
+  }
+  const __m128i rgba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+  const __m128i ag = _mm_and_si128(rgba, _mm_set1_epi32(static_cast<int>(0xFF00FF00u)));
+  const __m128i rb = _mm_and_si128(rgba, _mm_set1_epi32(0x00FF00FF));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(c),
+                   _mm_or_si128(ag, _mm_or_si128(_mm_srli_epi32(rb, 16), _mm_slli_epi32(rb, 16))));
+#else
+  for (int i = 0; i < 4; ++i) {
+    xy[2 * i] = (p[2 * i] - nx) / nx;
+    xy[2 * i + 1] = (ny - p[2 * i + 1]) / ny;
+    c[i] = SwapRedBlue(c[i]);
+  }
+#endif
+  for (int i = 0; i < 4; ++i, out += kVertexSize) {
+    std::memcpy(out, xy + 2 * i, 8);
+    std::memcpy(out + 8, c + i, 4);
+    std::memcpy(out + 12, t + 2 * i, 8);
+  }
+}
+
 }  // namespace
 
 TDX11Canvas::TDX11Canvas(TCustomDevice* ADevice) : TCustomCanvas(ADevice) {}
@@ -416,6 +456,24 @@ void TDX11Canvas::DrawTexturedTriangles(TCustomBaseTexture* Texture, const TPoin
   WriteVertices(Vertices, Colors, textured ? TexCoords : nullptr, VertexCount, FNormalSize.X, FNormalSize.Y,
                 FVertexArray.get() + std::size_t(FCurrentVertexCount) * kVertexSize);
   FCurrentVertexCount += VertexCount;
+}
+
+void TDX11Canvas::DrawQuad(TCustomBaseTexture* Texture, const TQuad& Points, const TQuad* TexCoords,
+                           const TColorRect& Colors, TBlendingEffect BlendingEffect) {
+  const bool textured = TexCoords && Texture;
+  if (!RequestBatch(TTopology::Triangles, textured ? TProgram::Textured : TProgram::Solid, textured ? Texture : nullptr,
+                    BlendingEffect, 6, 4))
+    return;
+  // The triangles (0, 1, 2) and (2, 3, 0) after the batch's vertices so far.
+  const auto base = static_cast<std::uint16_t>(FCurrentVertexCount);
+  std::uint16_t* indices = FIndexArray.get() + FCurrentIndexCount;
+  const std::uint16_t quad[6] = {base, std::uint16_t(base + 1), std::uint16_t(base + 2),
+                                 std::uint16_t(base + 2), std::uint16_t(base + 3), base};
+  std::memcpy(indices, quad, sizeof quad);
+  FCurrentIndexCount += 6;
+  WriteQuadVertices(Points, Colors, textured ? TexCoords : nullptr, FNormalSize.X, FNormalSize.Y,
+                    FVertexArray.get() + std::size_t(FCurrentVertexCount) * kVertexSize);
+  FCurrentVertexCount += 4;
 }
 
 void TDX11Canvas::PutPixel(const TPoint2f& Point, TIntColor Color) {

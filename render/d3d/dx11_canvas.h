@@ -37,6 +37,8 @@ class TDX11Canvas : public TCustomCanvas {
   void DrawTexturedTriangles(TCustomBaseTexture* Texture, const TPoint2f* Vertices, const TPoint2f* TexCoords,
                              const TIntColor* Colors, const std::uint32_t* Indices, int VertexCount,
                              int TriangleCount, TBlendingEffect BlendingEffect) override;
+  void DrawQuad(TCustomBaseTexture* Texture, const TQuad& Points, const TQuad* TexCoords, const TColorRect& Colors,
+                TBlendingEffect BlendingEffect) override;
   void Flush() override;
   void Reset() override;
   bool SetPalette(const TIntColorPalette& Palette) override;

@@ -151,6 +151,67 @@ TEST(DX11Canvas, BatchedVerticesAndIndicesMatchThePerVertexArithmetic) {
     }
 }
 
+// The bytes the canvas left in its bound buffers: (vertices, indices).
+std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> BoundBatch() {
+  ComPtr<ID3D11Buffer> indexBuffer;
+  DXGI_FORMAT format;
+  UINT offset = 0;
+  D3D11SharedContext()->IAGetIndexBuffer(indexBuffer.GetAddressOf(), &format, &offset);
+  EXPECT_TRUE(indexBuffer);
+  return {BoundVertices(), indexBuffer ? ReadBack(indexBuffer.Get()) : std::vector<std::uint8_t>{}};
+}
+
+// Quads have their own path; it writes the bytes the general triangles write for the same
+// corners: after other geometry in the batch, for solid and textured quads, a texture
+// mapping without a texture, and coordinates giving zeros, huge and non-finite values.
+TEST(DX11Canvas, QuadsWriteTheBytesOfTheGeneralTriangles) {
+  const float inf = INFINITY, nan = NAN;
+  const TQuad quads[] = {Quad(0, 0, 200, 100), Quad(-3.25f, 7.5f, 0.3f, 99.99f),
+                         TQuad(Point2f(1e30f, -1e30f), Point2f(inf, -inf), Point2f(nan, 0.1f), Point2f(-0.0f, nan))};
+  const TColorRect colors(0x80112233u, 0xFF445566u, 0x01778899u, 0x00AABBCCu);
+  const TQuad mapping = TQuad(Point2f(0.125f, 0.5f), Point2f(1, 0.25f), Point2f(0.75f, 1), Point2f(0, 0.375f));
+  const std::uint32_t quadIndices[6] = {0, 1, 2, 2, 3, 0};
+  const TPoint2f lead[3] = {Point2f(1, 2), Point2f(30, 4), Point2f(5, 60)};
+  const TIntColor leadColors[3] = {0xFF000001u, 0xFF000002u, 0xFF000003u};
+  DX11Rig rig(200, 100);
+  const TIntColor white = 0xFFFFFFFF;
+  auto texture = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &white);
+  enum { Solid, Textured, MappingOnly };
+  for (const int kind : {Solid, Textured, MappingOnly}) {
+    std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> batches[2];
+    for (const bool general : {false, true}) {
+      ASSERT_TRUE(rig.Canvas->BeginScene());
+      TCustomBaseTexture* used = kind == Textured ? texture.get() : nullptr;
+      if (kind == Solid)
+        rig.Canvas->DrawIndexedTriangles(lead, leadColors, quadIndices, 3, 1, TBlendingEffect::Normal);
+      else
+        rig.Canvas->DrawTexturedTriangles(used, lead, lead, leadColors, quadIndices, 3, 1, TBlendingEffect::Normal);
+      rig.Canvas->UseTexture(used, mapping);
+      for (const TQuad& q : quads) {
+        const TPoint2f corners[4] = {q.TopLeft, q.TopRight, q.BottomRight, q.BottomLeft};
+        const TIntColor cornerColors[4] = {colors.TopLeft, colors.TopRight, colors.BottomRight, colors.BottomLeft};
+        const TPoint2f uv[4] = {mapping.TopLeft, mapping.TopRight, mapping.BottomRight, mapping.BottomLeft};
+        if (!general && kind == Solid)
+          rig.Canvas->FillQuad(q, colors, TBlendingEffect::Normal);
+        else if (!general)
+          rig.Canvas->TexQuad(q, colors, TBlendingEffect::Normal);
+        else if (kind == Solid)
+          rig.Canvas->DrawIndexedTriangles(corners, cornerColors, quadIndices, 4, 2, TBlendingEffect::Normal);
+        else
+          rig.Canvas->DrawTexturedTriangles(used, corners, uv, cornerColors, quadIndices, 4, 2,
+                                            TBlendingEffect::Normal);
+      }
+      rig.Canvas->EndScene();
+      batches[general] = BoundBatch();
+    }
+    const std::size_t vertexBytes = (3 + 4 * std::size(quads)) * 20, indexBytes = (3 + 6 * std::size(quads)) * 2;
+    ASSERT_GE(batches[0].first.size(), vertexBytes);
+    ASSERT_GE(batches[0].second.size(), indexBytes);
+    EXPECT_EQ(std::memcmp(batches[0].first.data(), batches[1].first.data(), vertexBytes), 0) << kind;
+    EXPECT_EQ(std::memcmp(batches[0].second.data(), batches[1].second.data(), indexBytes), 0) << kind;
+  }
+}
+
 TEST(DX11Canvas, EachBlendingEffectCombinesSourceAndDestination) {
   DX11Rig rig(4, 4);
   for (const BlendCase& c : kBlendCases) {
