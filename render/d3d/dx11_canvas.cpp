@@ -130,44 +130,58 @@ void WriteVertices(const TPoint2f* Vertices, const TIntColor* Colors, const TPoi
   }
 }
 
-// One quad's four vertices, as WriteVertices writes them (the same lane arithmetic), without
-// its loops and with the colours swapped four at a time.
+// One quad's four vertices, as WriteVertices writes them (the same lane arithmetic), stored
+// straight from registers: a quad is most of a frame's primitives.
 void WriteQuadVertices(const TQuad& Points, const TColorRect& Colors, const TQuad* TexCoords, float nx, float ny,
                        std::uint8_t* out) {
   constexpr int kVertexSize = TDX11Canvas::kVertexSize;
   static_assert(sizeof(TQuad) == 32 && sizeof(TColorRect) == 16);
+#if defined(__SSE2__)
+  const __m128 normal = _mm_setr_ps(nx, ny, nx, ny);
+  const __m128 yLanes = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, -1));
+  const auto clip = [&](const __m128 v) {
+    const __m128 minuend = _mm_or_ps(_mm_andnot_ps(yLanes, v), _mm_and_ps(yLanes, normal));
+    const __m128 subtrahend = _mm_or_ps(_mm_andnot_ps(yLanes, normal), _mm_and_ps(yLanes, v));
+    return _mm_div_ps(_mm_sub_ps(minuend, subtrahend), normal);
+  };
+  const auto* points = reinterpret_cast<const float*>(&Points);
+  const __m128 xy01 = clip(_mm_loadu_ps(points)), xy23 = clip(_mm_loadu_ps(points + 4));
+  _mm_storel_pi(reinterpret_cast<__m64*>(out), xy01);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(out + kVertexSize), xy01);
+  _mm_storel_pi(reinterpret_cast<__m64*>(out + 2 * kVertexSize), xy23);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(out + 3 * kVertexSize), xy23);
+  const __m128i rgba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&Colors));
+  const __m128i ag = _mm_and_si128(rgba, _mm_set1_epi32(static_cast<int>(0xFF00FF00u)));
+  const __m128i rb = _mm_and_si128(rgba, _mm_set1_epi32(0x00FF00FF));
+  const __m128 bgra = _mm_castsi128_ps(_mm_or_si128(ag, _mm_or_si128(_mm_srli_epi32(rb, 16), _mm_slli_epi32(rb, 16))));
+  _mm_store_ss(reinterpret_cast<float*>(out + 8), bgra);
+  _mm_store_ss(reinterpret_cast<float*>(out + kVertexSize + 8), _mm_shuffle_ps(bgra, bgra, 1));
+  _mm_store_ss(reinterpret_cast<float*>(out + 2 * kVertexSize + 8), _mm_shuffle_ps(bgra, bgra, 2));
+  _mm_store_ss(reinterpret_cast<float*>(out + 3 * kVertexSize + 8), _mm_shuffle_ps(bgra, bgra, 3));
+  __m128 uv01 = _mm_setzero_ps(), uv23 = _mm_setzero_ps();
+  if (TexCoords) {
+    const auto* uv = reinterpret_cast<const float*>(TexCoords);
+    uv01 = _mm_loadu_ps(uv);
+    uv23 = _mm_loadu_ps(uv + 4);
+  }
+  _mm_storel_pi(reinterpret_cast<__m64*>(out + 12), uv01);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(out + kVertexSize + 12), uv01);
+  _mm_storel_pi(reinterpret_cast<__m64*>(out + 2 * kVertexSize + 12), uv23);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(out + 3 * kVertexSize + 12), uv23);
+#else
   float p[8], t[8] = {};
   std::uint32_t c[4];
   std::memcpy(p, &Points, sizeof p);
   std::memcpy(c, &Colors, sizeof c);
   if (TexCoords) std::memcpy(t, TexCoords, sizeof t);
-  float xy[8];
-#if defined(__SSE2__)
-  const __m128 normal = _mm_setr_ps(nx, ny, nx, ny);
-  const __m128 yLanes = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, -1));
-  for (int half = 0; half < 2; ++half) {
-    const __m128 v = _mm_loadu_ps(p + 4 * half);
-    const __m128 minuend = _mm_or_ps(_mm_andnot_ps(yLanes, v), _mm_and_ps(yLanes, normal));
-    const __m128 subtrahend = _mm_or_ps(_mm_andnot_ps(yLanes, normal), _mm_and_ps(yLanes, v));
-    _mm_storeu_ps(xy + 4 * half, _mm_div_ps(_mm_sub_ps(minuend, subtrahend), normal));
-  }
-  const __m128i rgba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
-  const __m128i ag = _mm_and_si128(rgba, _mm_set1_epi32(static_cast<int>(0xFF00FF00u)));
-  const __m128i rb = _mm_and_si128(rgba, _mm_set1_epi32(0x00FF00FF));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(c),
-                   _mm_or_si128(ag, _mm_or_si128(_mm_srli_epi32(rb, 16), _mm_slli_epi32(rb, 16))));
-#else
-  for (int i = 0; i < 4; ++i) {
-    xy[2 * i] = (p[2 * i] - nx) / nx;
-    xy[2 * i + 1] = (ny - p[2 * i + 1]) / ny;
-    c[i] = SwapRedBlue(c[i]);
-  }
-#endif
   for (int i = 0; i < 4; ++i, out += kVertexSize) {
-    std::memcpy(out, xy + 2 * i, 8);
-    std::memcpy(out + 8, c + i, 4);
+    const float xy[2] = {(p[2 * i] - nx) / nx, (ny - p[2 * i + 1]) / ny};
+    const std::uint32_t rgba = SwapRedBlue(c[i]);
+    std::memcpy(out, xy, 8);
+    std::memcpy(out + 8, &rgba, 4);
     std::memcpy(out + 12, t + 2 * i, 8);
   }
+#endif
 }
 
 }  // namespace
@@ -277,6 +291,8 @@ bool TDX11Canvas::InitCanvas() {
 }
 
 void TDX11Canvas::DoneCanvas() {
+  // No batch outlives the arrays and the context: drawing checks them only for a new batch.
+  ForgetBatch();
   FPaletteTexture.reset();
   ReleaseResources();
   FVertexArray.reset();
@@ -299,8 +315,7 @@ bool TDX11Canvas::BeginDraw() {
 
 void TDX11Canvas::EndDraw() { Flush(); }
 
-void TDX11Canvas::Reset() {
-  TCustomCanvas::Reset();
+void TDX11Canvas::ForgetBatch() {
   FCurrentVertexCount = FCurrentIndexCount = 0;
   FActiveTopology = TTopology::Unknown;
   FActiveTexture = nullptr;
@@ -308,6 +323,11 @@ void TDX11Canvas::Reset() {
   FActiveShaderEffect = nullptr;
   FActiveBlendingEffect = TBlendingEffect::Unknown;
   FActivePremultipliedAlpha = false;
+}
+
+void TDX11Canvas::Reset() {
+  TCustomCanvas::Reset();
+  ForgetBatch();
   if (!FContext || !FContext->Context()) return;
   ID3D11DeviceContext* c = FContext->Context();
   TFloatExceptionMask mask;
@@ -373,6 +393,19 @@ void TDX11Canvas::BindSamplers() {
   c->PSSetSamplers(0, 2, s);
 }
 
+// The program that draws Texture's pixel format.
+inline TDX11Canvas::TProgram TDX11Canvas::TexturedProgramFor(const TCustomBaseTexture* Texture) {
+  switch (Texture->PixelFormat()) {
+    case TPixelFormat::L8:
+    case TPixelFormat::L16: return TProgram::TexturedL;
+    case TPixelFormat::A8L8:
+    case TPixelFormat::A4L4: return TProgram::TexturedLA;
+    case TPixelFormat::A8: return TProgram::TexturedA;
+    case TPixelFormat::I8: return TProgram::TexturedI;
+    default: return TProgram::Textured;
+  }
+}
+
 inline bool TDX11Canvas::RequestBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture,
                                       TBlendingEffect Effect, int IndexCount, int VertexCount) {
   if (!FContext || !FVertexArray) return false;
@@ -380,17 +413,7 @@ inline bool TDX11Canvas::RequestBatch(TTopology Topology, TProgram Program, TCus
     LogText("Geometry passed to canvas is too big to be rendered.");
     return false;
   }
-  if (Program == TProgram::Textured && Texture) {
-    switch (Texture->PixelFormat()) {
-      case TPixelFormat::L8:
-      case TPixelFormat::L16: Program = TProgram::TexturedL; break;
-      case TPixelFormat::A8L8:
-      case TPixelFormat::A4L4: Program = TProgram::TexturedLA; break;
-      case TPixelFormat::A8: Program = TProgram::TexturedA; break;
-      case TPixelFormat::I8: Program = TProgram::TexturedI; break;
-      default: break;
-    }
-  }
+  if (Program == TProgram::Textured && Texture) Program = TexturedProgramFor(Texture);
   if (FCurrentVertexCount + VertexCount <= kMaxVertices && FCurrentIndexCount + IndexCount <= kMaxIndices &&
       Topology == FActiveTopology && Program == FActiveProgram && Effect == FActiveBlendingEffect &&
       Texture == FActiveTexture)
@@ -458,22 +481,47 @@ void TDX11Canvas::DrawTexturedTriangles(TCustomBaseTexture* Texture, const TPoin
   FCurrentVertexCount += VertexCount;
 }
 
+inline void TDX11Canvas::AppendQuad(const TQuad& Points, const TQuad* TexCoords, const TColorRect& Colors) {
+  // The triangles (0, 1, 2) and (2, 3, 0) after the batch's vertices so far, as 16-bit lanes
+  // of two words; the batch's vertex count stays below 2^16 - 4, so no lane carries.
+  const std::uint64_t base = static_cast<std::uint64_t>(FCurrentVertexCount);
+  const std::uint64_t first = base * 0x0001000100010001u + 0x0002000200010000u;
+  const std::uint32_t second = static_cast<std::uint32_t>(base * 0x00010001u + 0x00000003u);
+  std::uint16_t* indices = FIndexArray.get() + FCurrentIndexCount;
+  std::memcpy(indices, &first, 8);
+  std::memcpy(indices + 4, &second, 4);
+  FCurrentIndexCount += 6;
+  WriteQuadVertices(Points, Colors, TexCoords, FNormalSize.X, FNormalSize.Y,
+                    FVertexArray.get() + std::size_t(FCurrentVertexCount) * kVertexSize);
+  FCurrentVertexCount += 4;
+}
+
+// A quad that joins the batch touches no state and calls nothing; one that starts a batch
+// goes through here.
+void TDX11Canvas::AppendQuadInNewBatch(TProgram Program, TCustomBaseTexture* Texture, const TQuad& Points,
+                                       const TQuad* TexCoords, const TColorRect& Colors,
+                                       TBlendingEffect BlendingEffect) {
+  if (!FContext || !FVertexArray) return;
+  StartBatch(TTopology::Triangles, Program, Texture, BlendingEffect);
+  AppendQuad(Points, TexCoords, Colors);
+}
+
 void TDX11Canvas::DrawQuad(TCustomBaseTexture* Texture, const TQuad& Points, const TQuad* TexCoords,
                            const TColorRect& Colors, TBlendingEffect BlendingEffect) {
   const bool textured = TexCoords && Texture;
-  if (!RequestBatch(TTopology::Triangles, textured ? TProgram::Textured : TProgram::Solid, textured ? Texture : nullptr,
-                    BlendingEffect, 6, 4))
+  if (!textured) {
+    Texture = nullptr;
+    TexCoords = nullptr;
+  }
+  const TProgram program = textured ? TexturedProgramFor(Texture) : TProgram::Solid;
+  // A batch in progress has a context and arrays (DoneCanvas ends it), so they need no check.
+  if (FCurrentVertexCount + 4 <= kMaxVertices && FCurrentIndexCount + 6 <= kMaxIndices &&
+      FActiveTopology == TTopology::Triangles && program == FActiveProgram && BlendingEffect == FActiveBlendingEffect &&
+      Texture == FActiveTexture) {
+    AppendQuad(Points, TexCoords, Colors);
     return;
-  // The triangles (0, 1, 2) and (2, 3, 0) after the batch's vertices so far.
-  const auto base = static_cast<std::uint16_t>(FCurrentVertexCount);
-  std::uint16_t* indices = FIndexArray.get() + FCurrentIndexCount;
-  const std::uint16_t quad[6] = {base, std::uint16_t(base + 1), std::uint16_t(base + 2),
-                                 std::uint16_t(base + 2), std::uint16_t(base + 3), base};
-  std::memcpy(indices, quad, sizeof quad);
-  FCurrentIndexCount += 6;
-  WriteQuadVertices(Points, Colors, textured ? TexCoords : nullptr, FNormalSize.X, FNormalSize.Y,
-                    FVertexArray.get() + std::size_t(FCurrentVertexCount) * kVertexSize);
-  FCurrentVertexCount += 4;
+  }
+  AppendQuadInNewBatch(program, Texture, Points, TexCoords, Colors, BlendingEffect);
 }
 
 void TDX11Canvas::PutPixel(const TPoint2f& Point, TIntColor Color) {

@@ -65,6 +65,13 @@ class TDX11Canvas : public TCustomCanvas {
   // Called for every primitive, so inline; a new batch goes through StartBatch.
   inline bool RequestBatch(TTopology Topology, TProgram Program, TCustomBaseTexture* Texture, TBlendingEffect Effect,
                            int IndexCount, int VertexCount);
+  // Drops the batch and the state it was started with, without submitting anything.
+  void ForgetBatch();
+  static inline TProgram TexturedProgramFor(const TCustomBaseTexture* Texture);
+  // Writes a quad into the batch, which has room for it.
+  inline void AppendQuad(const TQuad& Points, const TQuad* TexCoords, const TColorRect& Colors);
+  void AppendQuadInNewBatch(TProgram Program, TCustomBaseTexture* Texture, const TQuad& Points,
+                            const TQuad* TexCoords, const TColorRect& Colors, TBlendingEffect BlendingEffect);
   // Flush inside a bracket of masked exceptions that the caller holds, with a context.
   void FlushMasked();
   // Flushes the batch and applies the state of a new one.
