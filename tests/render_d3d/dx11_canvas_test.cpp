@@ -163,7 +163,8 @@ std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> BoundBatch() {
 
 // Quads have their own path; it writes the bytes the general triangles write for the same
 // corners: after other geometry in the batch, for solid and textured quads, a texture
-// mapping without a texture, and coordinates giving zeros, huge and non-finite values.
+// mapping without a texture, coordinates giving zeros, huge and non-finite values, and
+// enough quads to fill a batch, so that the last ones start the next.
 TEST(DX11Canvas, QuadsWriteTheBytesOfTheGeneralTriangles) {
   const float inf = INFINITY, nan = NAN;
   const TQuad quads[] = {Quad(0, 0, 200, 100), Quad(-3.25f, 7.5f, 0.3f, 99.99f),
@@ -177,7 +178,8 @@ TEST(DX11Canvas, QuadsWriteTheBytesOfTheGeneralTriangles) {
   const TIntColor white = 0xFFFFFFFF;
   auto texture = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &white);
   enum { Solid, Textured, MappingOnly };
-  for (const int kind : {Solid, Textured, MappingOnly}) {
+  for (const auto& [kind, repeat] : {std::pair{Solid, 1}, {Textured, 1}, {MappingOnly, 1}, {Solid, 456},
+                                      {Textured, 456}, {MappingOnly, 456}}) {
     std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> batches[2];
     for (const bool general : {false, true}) {
       ASSERT_TRUE(rig.Canvas->BeginScene());
@@ -187,7 +189,8 @@ TEST(DX11Canvas, QuadsWriteTheBytesOfTheGeneralTriangles) {
       else
         rig.Canvas->DrawTexturedTriangles(used, lead, lead, leadColors, quadIndices, 3, 1, TBlendingEffect::Normal);
       rig.Canvas->UseTexture(used, mapping);
-      for (const TQuad& q : quads) {
+      for (int r = 0; r < repeat * int(std::size(quads)); ++r) {
+        const TQuad& q = quads[std::size_t(r) % std::size(quads)];
         const TPoint2f corners[4] = {q.TopLeft, q.TopRight, q.BottomRight, q.BottomLeft};
         const TIntColor cornerColors[4] = {colors.TopLeft, colors.TopRight, colors.BottomRight, colors.BottomLeft};
         const TPoint2f uv[4] = {mapping.TopLeft, mapping.TopRight, mapping.BottomRight, mapping.BottomLeft};
@@ -204,11 +207,14 @@ TEST(DX11Canvas, QuadsWriteTheBytesOfTheGeneralTriangles) {
       rig.Canvas->EndScene();
       batches[general] = BoundBatch();
     }
-    const std::size_t vertexBytes = (3 + 4 * std::size(quads)) * 20, indexBytes = (3 + 6 * std::size(quads)) * 2;
+    // The first batch holds the lead triangle and as many quads as its indices allow.
+    const std::size_t count = repeat * std::size(quads), fit = (TDX11Canvas::kMaxIndices - 3) / 6;
+    const std::size_t vertexBytes = count > fit ? (count - fit) * 4 * 20 : (3 + 4 * count) * 20;
+    const std::size_t indexBytes = count > fit ? (count - fit) * 6 * 2 : (3 + 6 * count) * 2;
     ASSERT_GE(batches[0].first.size(), vertexBytes);
     ASSERT_GE(batches[0].second.size(), indexBytes);
-    EXPECT_EQ(std::memcmp(batches[0].first.data(), batches[1].first.data(), vertexBytes), 0) << kind;
-    EXPECT_EQ(std::memcmp(batches[0].second.data(), batches[1].second.data(), indexBytes), 0) << kind;
+    EXPECT_EQ(std::memcmp(batches[0].first.data(), batches[1].first.data(), vertexBytes), 0) << kind << " " << repeat;
+    EXPECT_EQ(std::memcmp(batches[0].second.data(), batches[1].second.data(), indexBytes), 0) << kind << " " << repeat;
   }
 }
 
