@@ -18,20 +18,43 @@ using shader::Recognised;
 
 constexpr float kGuardBand = 4096.0f;  // pixels around the target that triangles are clipped to
 
-// 16-bit indices plus the base vertex, wrapped to 32 bits as the index arithmetic does.
-void Widen16(const std::uint8_t* p, std::uint32_t count, std::uint32_t base, std::uint32_t* out) {
+// 16-bit indices plus the base vertex, wrapped to 32 bits as the index arithmetic does. Also
+// finds their least and greatest (count > 0) in the same pass: when adding the base wraps
+// none of them, their order is that of the 16-bit values. False when it may wrap.
+bool Widen16(const std::uint8_t* p, std::uint32_t count, std::uint32_t base, std::uint32_t* out, std::uint32_t& least,
+             std::uint32_t& greatest) {
   std::uint32_t i = 0;
+  // Unsigned 16-bit order through the sign bit flipped, for the signed minimum and maximum.
   const __m128i zero = _mm_setzero_si128(), add = _mm_set1_epi32(static_cast<int>(base));
+  const __m128i flip = _mm_set1_epi16(INT16_MIN);
+  __m128i lo = _mm_set1_epi16(INT16_MAX), hi = _mm_set1_epi16(INT16_MIN);
   for (; i + 8 <= count; i += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(_mm_unpacklo_epi16(v, zero), add));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_add_epi32(_mm_unpackhi_epi16(v, zero), add));
+    const __m128i flipped = _mm_xor_si128(v, flip);
+    lo = _mm_min_epi16(lo, flipped);
+    hi = _mm_max_epi16(hi, flipped);
   }
+  lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));
+  hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(1, 0, 3, 2)));
+  lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
+  hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
+  lo = _mm_min_epi16(lo, _mm_shufflelo_epi16(lo, _MM_SHUFFLE(2, 3, 0, 1)));
+  hi = _mm_max_epi16(hi, _mm_shufflelo_epi16(hi, _MM_SHUFFLE(2, 3, 0, 1)));
+  std::uint32_t low = static_cast<std::uint32_t>(_mm_extract_epi16(lo, 0)) ^ 0x8000u;
+  std::uint32_t high = static_cast<std::uint32_t>(_mm_extract_epi16(hi, 0)) ^ 0x8000u;
   for (; i < count; ++i) {
     std::uint16_t index;
     std::memcpy(&index, p + 2 * i, 2);
     out[i] = index + base;
+    low = std::min<std::uint32_t>(low, index);
+    high = std::max<std::uint32_t>(high, index);
   }
+  if (std::uint64_t(base) + high > UINT32_MAX) return false;
+  least = low + base;
+  greatest = high + base;
+  return true;
 }
 
 // The least and greatest of count (> 0) indices, four lanes at a time (unsigned order
@@ -178,12 +201,15 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
 
   // Indices.
   if (FIndices.size() < count) FIndices.resize(count);
+  std::uint32_t minIndex = 0, maxIndex = 0;
+  bool bounded = false;
   if (call.indexed) {
     if (!call.indexData) return false;
     const std::uint32_t size = call.indexSize;
     const std::uint64_t start = std::uint64_t(call.indexOffset) + std::uint64_t(first) * size;
     if (size == 2 && start + std::uint64_t(count) * 2 <= call.indexBytes) {
-      Widen16(call.indexData + start, count, static_cast<std::uint32_t>(baseVertex), FIndices.data());
+      bounded = Widen16(call.indexData + start, count, static_cast<std::uint32_t>(baseVertex), FIndices.data(),
+                        minIndex, maxIndex);
     } else {
       for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint64_t at = std::uint64_t(call.indexOffset) + (std::uint64_t(first) + i) * size;
@@ -195,8 +221,7 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   } else {
     for (std::uint32_t i = 0; i < count; ++i) FIndices[i] = first + i;
   }
-  std::uint32_t minIndex, maxIndex;
-  IndexBounds(FIndices.data(), count, minIndex, maxIndex);
+  if (!bounded) IndexBounds(FIndices.data(), count, minIndex, maxIndex);
   const bool range = std::uint64_t(maxIndex) - minIndex < std::uint64_t(count) * 2 + 64;
   const std::size_t shaded = range ? std::size_t(maxIndex - minIndex) + 1 : count;
   // A draw whose indices are scattered over a buffer is not worth copying: it runs at once.
