@@ -60,7 +60,17 @@ void PixelStage::BeginPrimitive() {
 void PixelStage::ChooseRowPath() {
   const Plane* c = planes[ps->colorInput];
   colorConstant = c[0].dy == 0 && c[1].dy == 0 && c[2].dy == 0 && c[3].dy == 0;
-  if (colorConstant) constColor = ColorAt(0.5f, 0.5f);
+  if (colorConstant) {
+    // With both gradients zero the packed colour depends on the four a0 bits alone, and the
+    // rectangles of a draw mostly share one colour: pack it only when they change.
+    std::uint32_t key[4];
+    for (int k = 0; k < 4; ++k) std::memcpy(&key[k], &c[k].a0, 4);
+    if (!constColorKnown || std::memcmp(key, constColorKey, sizeof key) != 0) {
+      std::memcpy(constColorKey, key, sizeof key);
+      constColorKnown = true;
+      constColor = ColorAt(0.5f, 0.5f);
+    }
+  }
   if (ps->recognised == Recognised::Color) {
     rowPath = RowPath::SolidRows;
   } else if (fastFetch && ps->recognised == Recognised::TextureModulate && OneTexelPerPixel()) {
