@@ -428,7 +428,29 @@ void PixelStage::ImageRectangle(int y0, int y1, int x0, int x1) {
       // would keep it in memory around every call.
       std::uint8_t* row = targetBits + std::size_t(y) * targetPitch;
       int batched = 0;
-      for (int r = 0; r < count; ++r, row += targetPitch) {
+      int r = 0;
+      // Four rows at a time while all four sample inside the texture: their addresses in
+      // vectors, without a multiplication or a branch per row.
+      if (count >= 4) {
+        const __m128i texelPitchV = _mm_set1_epi64x(static_cast<long long>(texelPitch));
+        const __m128i texelBase = _mm_set1_epi64x(reinterpret_cast<long long>(texels));
+        const __m128i twoRows = _mm_set1_epi64x(static_cast<long long>(2 * targetPitch));
+        for (; r + 4 <= count; r += 4, row += 4 * targetPitch) {
+          const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texelRows + r));
+          if (_mm_movemask_ps(_mm_castsi128_ps(t)) != 0) break;
+          const __m128i zero = _mm_setzero_si128();
+          const __m128i lo = _mm_add_epi64(texelBase, _mm_mul_epu32(_mm_unpacklo_epi32(t, zero), texelPitchV));
+          const __m128i hi = _mm_add_epi64(texelBase, _mm_mul_epu32(_mm_unpackhi_epi32(t, zero), texelPitchV));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(src + batched), lo);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(src + batched + 2), hi);
+          const __m128i rows01 = _mm_set_epi64x(reinterpret_cast<long long>(row + targetPitch),
+                                                reinterpret_cast<long long>(row));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + batched), rows01);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + batched + 2), _mm_add_epi64(rows01, twoRows));
+          batched += 4;
+        }
+      }
+      for (; r < count; ++r, row += targetPitch) {
         const int texelRow = texelRows[r];
         if (texelRow < 0) {
           Shade(y + r, x0, x1);
