@@ -67,7 +67,32 @@ void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const fl
     const int constant = _mm_movemask_ps(
         _mm_and_ps(_mm_cmpeq_ps(first, _mm_loadu_ps(b)), _mm_cmpeq_ps(first, _mm_loadu_ps(c))));
     Plane* planes = st.planes[st.attrInput[i]];
-    for (int k = 0; k < 4; ++k) planes[k] = (constant >> k) & 1 ? Plane{a[k], 0, 0} : plane(a[k], b[k], c[k]);
+    auto channel = [&](int k) { planes[k] = (constant >> k) & 1 ? Plane{a[k], 0, 0} : plane(a[k], b[k], c[k]); };
+    if ((constant & 3) != 0) {
+      for (int k = 0; k < 4; ++k) channel(k);
+      continue;
+    }
+    // Both of the first two channels vary (texture coordinates): their planes together,
+    // one channel per lane with plane()'s operations in its order.
+    const __m128d av = _mm_cvtps_pd(first);
+    const __m128d d1 = _mm_sub_pd(_mm_cvtps_pd(_mm_loadu_ps(b)), av);
+    const __m128d d2 = _mm_sub_pd(_mm_cvtps_pd(_mm_loadu_ps(c)), av);
+    const __m128d dx = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d1, _mm_set1_pd(e2y)), _mm_mul_pd(d2, _mm_set1_pd(e1y))),
+                                  divisor);
+    const __m128d dy = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d2, _mm_set1_pd(e1x)), _mm_mul_pd(d1, _mm_set1_pd(e2x))),
+                                  divisor);
+    const __m128d moved =
+        _mm_sub_pd(_mm_sub_pd(av, _mm_mul_pd(dx, _mm_set1_pd(x0))), _mm_mul_pd(dy, _mm_set1_pd(y0)));
+    const __m128d flat = _mm_and_pd(_mm_cmpeq_pd(dx, _mm_setzero_pd()), _mm_cmpeq_pd(dy, _mm_setzero_pd()));
+    const __m128d a0 = _mm_or_pd(_mm_and_pd(flat, av), _mm_andnot_pd(flat, moved));
+    alignas(16) float f[3][4];
+    _mm_store_ps(f[0], _mm_cvtpd_ps(a0));
+    _mm_store_ps(f[1], _mm_cvtpd_ps(dx));
+    _mm_store_ps(f[2], _mm_cvtpd_ps(dy));
+    planes[0] = Plane{f[0][0], f[1][0], f[2][0]};
+    planes[1] = Plane{f[0][1], f[1][1], f[2][1]};
+    channel(2);
+    channel(3);
   }
   if (flatDepth) {
     st.z = Plane{v[0]->z, 0, 0};
