@@ -438,7 +438,7 @@ void TDX11Canvas::StartBatch(TTopology Topology, TProgram Program, TCustomBaseTe
     UnbindTextures();
   }
   FActiveShaderEffect = EffectFor(Program);
-  if (!FActiveShaderEffect || !FActiveShaderEffect->Activate()) LogText("Shader effect could not be activated.");
+  if (!FActiveShaderEffect || !FActiveShaderEffect->ActivateMasked()) LogText("Shader effect could not be activated.");
   FActiveTopology = Topology;
   FActiveTexture = Texture;
   FActiveBlendingEffect = Effect;
@@ -574,7 +574,7 @@ void TDX11Canvas::FlushMasked() {
     }
   }
   UnbindTextures();
-  if (FActiveShaderEffect) FActiveShaderEffect->Deactivate();
+  if (FActiveShaderEffect) FActiveShaderEffect->DeactivateMasked();
   FCurrentVertexCount = FCurrentIndexCount = 0;
   FActiveTopology = TTopology::Unknown;
   FActiveProgram = TProgram::Unknown;

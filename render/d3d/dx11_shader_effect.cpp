@@ -217,8 +217,12 @@ void TDX11ShaderEffect::Finalize() {
 }
 
 bool TDX11ShaderEffect::Activate() {
-  if (!FInitialized || !FContext->Context()) return false;
   TFloatExceptionMask mask;
+  return ActivateMasked();
+}
+
+bool TDX11ShaderEffect::ActivateMasked() {
+  if (!FInitialized || !FContext->Context()) return false;
   ID3D11DeviceContext* c = FContext->Context();
   c->IASetInputLayout(FInputLayout.Get());
   c->VSSetShader(FVertexShader.Get(), nullptr, 0);
@@ -227,8 +231,12 @@ bool TDX11ShaderEffect::Activate() {
 }
 
 void TDX11ShaderEffect::Deactivate() {
-  if (!FContext->Context()) return;
   TFloatExceptionMask mask;
+  DeactivateMasked();
+}
+
+void TDX11ShaderEffect::DeactivateMasked() {
+  if (!FContext->Context()) return;
   ID3D11DeviceContext* c = FContext->Context();
   c->PSSetShader(nullptr, nullptr, 0);
   c->VSSetShader(nullptr, nullptr, 0);

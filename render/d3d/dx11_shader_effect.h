@@ -104,6 +104,10 @@ class TDX11ShaderEffect {
   void Finalize();
   bool Activate();
   void Deactivate();
+  // The same inside a bracket of masked floating-point exceptions that the caller holds: a
+  // canvas switches programs inside its own bracket for every batch.
+  bool ActivateMasked();
+  void DeactivateMasked();
 
   TDX11DeviceContext* Context() const { return FContext; }
   bool Initialized() const { return FInitialized; }
