@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include "platform/raster/row_prefetch.h"
+
 // Every function here carries the AVX2 target itself (no -m flags for the file), so no
 // inline code of a shared header is ever compiled for AVX2 by accident. The arithmetic is
 // that of the 128-bit kernels lane for lane: unpacking and packing stay within each
@@ -125,29 +127,9 @@ bool Supported() {
 
 namespace {
 
-// Rows lie apart in memory, so the hardware does not fetch the next ones ahead: each row is
-// asked for kAhead rows before it is blended, the first kAhead rows all at once at the
-// start. A short row (a glyph's, a button's) is asked for line by line, too few lines for
-// the hardware to find the stream in time; a long one at both ends.
-constexpr int kAhead = 16;
-constexpr std::size_t kLine = 64, kShortRow = 1024;
-
-inline void Prefetch(const void* row, std::size_t bytes) {
-  const char* p = static_cast<const char*>(row);
-  if (bytes <= kShortRow) {
-    for (std::size_t at = 0; at < bytes; at += kLine) _mm_prefetch(p + at, _MM_HINT_T0);
-  } else {
-    _mm_prefetch(p, _MM_HINT_T0);
-  }
-  _mm_prefetch(p + bytes - 1, _MM_HINT_T0);
-}
-
-// Row r of a rows kernel: its sources and its target row.
-template <class Texel>
-inline void PrefetchRow(const Texel* const* src, std::uint32_t* const* dst, int r, int count) {
-  Prefetch(src[r], sizeof(Texel) * std::size_t(count));
-  Prefetch(dst[r], 4 * std::size_t(count));
-}
+using row_prefetch::kAhead;
+using row_prefetch::Prefetch;
+using row_prefetch::PrefetchRow;
 
 template <bool Premultiplied>
 NUVEK_AVX2 int BlendRowsLoop(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {

@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include "platform/raster/row_prefetch.h"
+
 #include "platform/raster/pixel_kernels_avx2.h"
 
 // As in the AVX2 file, every function carries its target itself, so nothing of a shared
@@ -114,29 +116,9 @@ NUVEK_AVX512 int Blend(const std::uint32_t* src, std::uint32_t* dst, int count) 
   return count;
 }
 
-// Rows lie apart in memory, so the hardware does not fetch the next ones ahead: each row is
-// asked for kAhead rows before it is blended, the first kAhead rows all at once at the
-// start. A short row (a glyph's, a button's) is asked for line by line, too few lines for
-// the hardware to find the stream in time; a long one at both ends.
-constexpr int kAhead = 16;
-constexpr std::size_t kLine = 64, kShortRow = 1024;
-
-NUVEK_AVX512_INLINE void Prefetch(const void* row, std::size_t bytes) {
-  const char* p = static_cast<const char*>(row);
-  if (bytes <= kShortRow) {
-    for (std::size_t at = 0; at < bytes; at += kLine) _mm_prefetch(p + at, _MM_HINT_T0);
-  } else {
-    _mm_prefetch(p, _MM_HINT_T0);
-  }
-  _mm_prefetch(p + bytes - 1, _MM_HINT_T0);
-}
-
-// Row r of a rows kernel: its sources and its target row.
-template <class Texel>
-NUVEK_AVX512_INLINE void PrefetchRow(const Texel* const* src, std::uint32_t* const* dst, int r, int count) {
-  Prefetch(src[r], sizeof(Texel) * std::size_t(count));
-  Prefetch(dst[r], 4 * std::size_t(count));
-}
+using row_prefetch::kAhead;
+using row_prefetch::Prefetch;
+using row_prefetch::PrefetchRow;
 
 template <bool Premultiplied>
 NUVEK_AVX512 int BlendRowsLoop(const std::uint32_t* const* src, std::uint32_t* const* dst, int count, int rows) {
