@@ -439,6 +439,10 @@ namespace {
 
 // Rows of one colour: narrow rows (a one-pixel border) are stored pixel by pixel.
 void FillRect(std::uint32_t* dst, std::ptrdiff_t pitch, std::uint32_t value, int count, int rows) {
+  if (count == 1) {
+    for (int r = 0; r < rows; ++r, dst += pitch) *dst = value;
+    return;
+  }
   if (count < 8) {
     for (int r = 0; r < rows; ++r, dst += pitch)
       for (int i = 0; i < count; ++i) dst[i] = value;
@@ -456,7 +460,8 @@ void SourceOverRectConstant(int (*wide)(std::uint32_t, std::uint32_t*, int), std
   }
 }
 
-// BlendSpanConstant on each of rows rows of one colour.
+}  // namespace
+
 void BlendRectConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t* dst, std::ptrdiff_t pitch,
                        int count, int rows) {
   const std::uint32_t alpha = ChannelA(src);
@@ -479,8 +484,6 @@ void BlendRectConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t
       return;
   }
 }
-
-}  // namespace
 
 namespace {
 

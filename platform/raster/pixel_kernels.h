@@ -69,6 +69,10 @@ void BlendRowsCoverage(const BlendSetup& setup, const std::uint32_t* colors, con
                        std::uint32_t* const* dst, int count, int rows);
 void BlendRowsConstant(const BlendSetup& setup, const std::uint32_t* colors, std::uint32_t* dst, std::ptrdiff_t pitch,
                        int count, int rows);
+// BlendSpanConstant of one colour src into each of rows rows pitch pixels apart, deciding
+// how to blend once for them all.
+void BlendRectConstant(const BlendSetup& setup, std::uint32_t src, std::uint32_t* dst, std::ptrdiff_t pitch,
+                       int count, int rows);
 
 // src[i] = src[i] * color per channel (Mul255); color packed as above.
 void ModulateSpan(std::uint32_t* pixels, std::uint32_t color, int count);

@@ -377,6 +377,12 @@ void PixelStage::ShadeRectangle(int y0, int y1, int x0, int x1) {
 
 void PixelStage::SolidRectangle(int y0, int y1, int x0, int x1) {
   const std::ptrdiff_t pitch = target.pitch / 4;
+  // Narrow rectangles of one colour (vertical borders) are a few stores a row: a colour per
+  // row and the vector kernels' set-up would cost more than the pixels.
+  if (colorConstant && x1 - x0 < kNarrowRectangle) {
+    BlendRectConstant(blend, constColor, TargetRow(y0, x0), pitch, x1 - x0, y1 - y0);
+    return;
+  }
   std::uint32_t colors[kRowBatch];
   for (int y = y0; y < y1; y += kRowBatch) {
     const int rows = std::min(kRowBatch, y1 - y);

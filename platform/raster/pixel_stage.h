@@ -161,6 +161,7 @@ struct PixelStage : PixelConfig {
   void ShadeRectangle(int y0, int y1, int x0, int x1);
 
   static constexpr int kRowBatch = 64;
+  static constexpr int kNarrowRectangle = 8;  // narrower than one AVX2 vector
 
   std::uint32_t* TargetRow(int y, int x0) const {
     return reinterpret_cast<std::uint32_t*>(target.bits + std::size_t(y) * target.pitch) + x0;

@@ -767,6 +767,9 @@ TEST(D3D11Raster, RectangleRowPathsMatchDrawingRowByRow) {
       quad(-5, -3, 80, 9.5f, 0x10FFFFFFu, 0xF0000000u, 0, 0, 0, 0),      // clipped, alpha through 0..255
       quad(10, 1, 11, 40, 0xFFE0C0A0u, 0xFFE0C0A0u, 0, 0, 0, 0),         // one-pixel border
       quad(12, 1.5f, 12.4f, 40, 0xFF00FF00u, 0xFF00FF00u, 0, 0, 0, 0),   // between pixel centres
+      quad(14, 2, 17, 50, 0x80A0C0E0u, 0x80A0C0E0u, 0, 0, 0, 0),        // narrow and translucent
+      quad(18, 2, 19, 50, 0x00FFFFFFu, 0x00FFFFFFu, 0, 0, 0, 0),        // narrow and transparent
+      quad(56, 0, 63, 64, 0xFF8040C0u, 0xFF8040C0u, 0, 0, 0, 0),        // seven pixels, past a band
       quad(20, 30, 45, 31, 0x00FFFFFFu, 0x00FFFFFFu, 0, 0, 0, 0),        // transparent
       quad(5, 20, 65, 26, 0x80204080u, 0x80204080u, 0, 0, 0, 0)};
   const std::uint32_t kWhite = 0xFFFFFFFFu;
