@@ -5,17 +5,18 @@
 
 #include "platform/raster/draw_queue.h"
 #include "platform/raster/draw_record.h"
+#include "platform/raster/primitive_raster.h"
 #include "platform/raster/worker_pool.h"
 
 namespace nuvek::raster {
 
 // Rasterizes primitives [first, last] of a recorded draw into the rows of a band.
 void DrawPipeline::Execute(const DrawRecord& rec, int band, std::size_t first, std::size_t last,
-                           std::vector<std::uint32_t>& scratch) const {
+                           ExecuteScratch& scratch) const {
   // The last band takes every row below it, whatever the target's height.
   const int bandTop = band * FBandHeight;
   const int bandBottom = band + 1 == FBandCount ? rec.clip.bottom : bandTop + FBandHeight;
-  DrawState ds;
+  DrawState& ds = *scratch.state;
   ds.clip = rec.clip;
   ds.clip.top = std::max(ds.clip.top, bandTop);
   ds.clip.bottom = std::min(ds.clip.bottom, bandBottom);
@@ -25,9 +26,10 @@ void DrawPipeline::Execute(const DrawRecord& rec, int band, std::size_t first, s
   ds.flatDepth = rec.vj.passThrough;
   PixelStage& st = ds.stage;
   st.Configure(rec.pixel);
-  if (scratch.size() < std::size_t(st.target.width) * 2) scratch.resize(std::size_t(st.target.width) * 2);
-  st.span = scratch.data();
-  st.spanColors = scratch.data() + st.target.width;
+  std::vector<std::uint32_t>& span = scratch.span;
+  if (span.size() < std::size_t(st.target.width) * 2) span.resize(std::size_t(st.target.width) * 2);
+  st.span = span.data();
+  st.spanColors = span.data() + st.target.width;
   const int perPrimitive = rec.perPrimitive, attrCount = rec.attrCount;
   const float gx0 = rec.gx0, gy0 = rec.gy0, gx1 = rec.gx1, gy1 = rec.gy1;
   const float* const floats = FScreen.data() + rec.floatBase;
@@ -68,6 +70,11 @@ void DrawPipeline::Execute(const DrawRecord& rec, int band, std::size_t first, s
     st.fast = fastBefore;
   }
 }
+
+ExecuteScratch::ExecuteScratch() : state(std::make_unique<DrawState>()) {}
+ExecuteScratch::~ExecuteScratch() = default;
+ExecuteScratch::ExecuteScratch(ExecuteScratch&&) noexcept = default;
+ExecuteScratch& ExecuteScratch::operator=(ExecuteScratch&&) noexcept = default;
 
 DrawPipeline::DrawPipeline() : FScratch(1), FLinkage(std::make_unique<ProgramLinkage[]>(kKeptLinkages)) {}
 

@@ -129,11 +129,23 @@ void SetRectangleRowPaths(bool enabled);
 void SetFixedRowSampling(bool enabled);
 
 struct DrawRecord;
+struct DrawState;
 struct PrimInfo;
 struct ProgramLinkage;
 struct QueueStream;
 struct TextureState;
 class WorkerPool;
+
+// What one thread (a worker or the caller) draws with: span memory, and the draw state it
+// keeps from draw to draw, so each draw resets what it uses instead of building it anew.
+struct ExecuteScratch {
+  ExecuteScratch();
+  ~ExecuteScratch();
+  ExecuteScratch(ExecuteScratch&&) noexcept;
+  ExecuteScratch& operator=(ExecuteScratch&&) noexcept;
+  std::vector<std::uint32_t> span;
+  std::unique_ptr<DrawState> state;
+};
 
 class DrawPipeline {
  public:
@@ -168,7 +180,7 @@ class DrawPipeline {
   // before it when firstConsumed. Notes the bands each may touch in ranges (one per band).
   bool SetUp(const DrawRecord& record, std::size_t begin, std::size_t end, bool firstConsumed, BandRange* ranges);
   void Execute(const DrawRecord& record, int band, std::size_t first, std::size_t last,
-               std::vector<std::uint32_t>& scratch) const;
+               ExecuteScratch& scratch) const;
   void Keep(IUnknown* object);
 
   // The queue's hand-over to the workers (draw_queue.cpp).
@@ -215,7 +227,7 @@ class DrawPipeline {
   // Per set-up piece: its last primitive is drawn with the next piece's first. Written by
   // the threads that set pieces up, apart from the pieces the caller appends to meanwhile.
   std::vector<std::uint8_t> FConsumesNext;
-  std::vector<std::vector<std::uint32_t>> FScratch;  // per worker (and the caller) span memory
+  std::vector<ExecuteScratch> FScratch;  // per worker (and the caller)
   std::unique_ptr<WorkerPool> FPool;
   std::unique_ptr<QueueStream> FStream;  // the hand-over's shared state, with FPool
   std::unique_ptr<WorkerPool> FParkedPool;  // switched off, asleep

@@ -62,7 +62,7 @@ bool DrawPipeline::QueueHasRoom(const DrawCall& call, std::size_t shaded) {
          FVertexPieces.size() + vertexPieces <= FVertexPieces.capacity() &&
          FSetUpPieces.size() + setUpPieces <= FSetUpPieces.capacity() &&
          q.tasks.size() + 2 + vertexPieces + setUpPieces <= q.tasks.capacity() &&
-         std::size_t(call.target.width) * 2 <= FScratch[0].size();
+         std::size_t(call.target.width) * 2 <= FScratch[0].span.size();
   if (!room) FGrowQueue = true;
   return room;
 }
@@ -131,7 +131,7 @@ void DrawPipeline::StartStream() {
   if (FConsumesNext.size() < FSetUpPieces.capacity()) FConsumesNext.resize(FSetUpPieces.capacity());
   const std::size_t width = std::size_t(first.target.width) * 2;
   for (auto& scratch : FScratch)
-    if (scratch.size() < width) scratch.resize(width);
+    if (scratch.span.size() < width) scratch.span.resize(width);
   q.tasks.reserve(FVertexPieces.capacity() + FSetUpPieces.capacity() + kMaxRecords + 2);
   // Written before the threads start, which read it.
   q.threads = threads;

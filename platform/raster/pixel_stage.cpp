@@ -36,6 +36,17 @@ void PixelStage::Configure(const PixelConfig& config) {
   const SampleFilter filter = fetchable ? samplers[0].desc.Filter : SampleFilter::MIN_MAG_MIP_POINT;
   fetchLinear = filter == SampleFilter::MIN_MAG_LINEAR_MIP_POINT || filter == SampleFilter::MIN_MAG_MIP_LINEAR;
   rowTarget = fast && target.format == Format::B8G8R8A8_UNORM && ps->colorInput >= 0;
+  // The stage is kept from draw to draw. Each primitive sets its planes, gradients and row
+  // path before reading them; the planes of inputs the vertices do not carry stay zero, and
+  // the last draw's caches are dropped.
+  const int inputs = std::min(inputCount, shader::kMaxInputs);
+  std::fill(&planes[0][0], &planes[0][0] + 4 * inputs, Plane{});
+  z = invW = Plane{};
+  perspective = false;
+  fastFetch = false;
+  rowPath = RowPath::General;
+  constColorKnown = false;
+  texelSpanX1 = -1;
 }
 
 void PixelStage::BeginPrimitive() {
