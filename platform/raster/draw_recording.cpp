@@ -18,43 +18,61 @@ using shader::Recognised;
 
 constexpr float kGuardBand = 4096.0f;  // pixels around the target that triangles are clipped to
 
-// 16-bit indices plus the base vertex, wrapped to 32 bits as the index arithmetic does. Also
-// finds their least and greatest (count > 0) in the same pass: when adding the base wraps
-// none of them, their order is that of the 16-bit values. False when it may wrap.
-bool Widen16(const std::uint8_t* p, std::uint32_t count, std::uint32_t base, std::uint32_t* out, std::uint32_t& least,
-             std::uint32_t& greatest) {
-  std::uint32_t i = 0;
+// The least and greatest of count (> 0) 16-bit indices. Groups of eight; a count past a
+// whole group ends with the last eight again, since looking at an index twice changes neither.
+void Bounds16(const std::uint8_t* p, std::uint32_t count, std::uint32_t& least, std::uint32_t& greatest) {
+  if (count < 8) {
+    std::uint16_t index;
+    std::memcpy(&index, p, 2);
+    least = greatest = index;
+    for (std::uint32_t i = 1; i < count; ++i) {
+      std::memcpy(&index, p + 2 * i, 2);
+      least = std::min<std::uint32_t>(least, index);
+      greatest = std::max<std::uint32_t>(greatest, index);
+    }
+    return;
+  }
   // Unsigned 16-bit order through the sign bit flipped, for the signed minimum and maximum.
-  const __m128i zero = _mm_setzero_si128(), add = _mm_set1_epi32(static_cast<int>(base));
   const __m128i flip = _mm_set1_epi16(INT16_MIN);
   __m128i lo = _mm_set1_epi16(INT16_MAX), hi = _mm_set1_epi16(INT16_MIN);
-  for (; i + 8 <= count; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(_mm_unpacklo_epi16(v, zero), add));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_add_epi32(_mm_unpackhi_epi16(v, zero), add));
-    const __m128i flipped = _mm_xor_si128(v, flip);
+  auto take = [&](std::uint32_t at) {
+    const __m128i flipped = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * at)), flip);
     lo = _mm_min_epi16(lo, flipped);
     hi = _mm_max_epi16(hi, flipped);
-  }
+  };
+  std::uint32_t i = 0;
+  for (; i + 8 <= count; i += 8) take(i);
+  if (i < count) take(count - 8);
   lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));
   hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(1, 0, 3, 2)));
   lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
   hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
   lo = _mm_min_epi16(lo, _mm_shufflelo_epi16(lo, _MM_SHUFFLE(2, 3, 0, 1)));
   hi = _mm_max_epi16(hi, _mm_shufflelo_epi16(hi, _MM_SHUFFLE(2, 3, 0, 1)));
-  std::uint32_t low = static_cast<std::uint32_t>(_mm_extract_epi16(lo, 0)) ^ 0x8000u;
-  std::uint32_t high = static_cast<std::uint32_t>(_mm_extract_epi16(hi, 0)) ^ 0x8000u;
-  for (; i < count; ++i) {
-    std::uint16_t index;
-    std::memcpy(&index, p + 2 * i, 2);
-    out[i] = index + base;
-    low = std::min<std::uint32_t>(low, index);
-    high = std::max<std::uint32_t>(high, index);
+  least = static_cast<std::uint32_t>(_mm_extract_epi16(lo, 0)) ^ 0x8000u;
+  greatest = static_cast<std::uint32_t>(_mm_extract_epi16(hi, 0)) ^ 0x8000u;
+}
+
+// count 16-bit indices widened to 32 bits with add added (wrapping). Groups of eight; a count
+// past a whole group ends with the last eight again, which writes the same values twice.
+void Widen16(const std::uint8_t* p, std::uint32_t count, std::uint32_t add, std::uint32_t* out) {
+  if (count < 8) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::uint16_t index;
+      std::memcpy(&index, p + 2 * i, 2);
+      out[i] = index + add;
+    }
+    return;
   }
-  if (std::uint64_t(base) + high > UINT32_MAX) return false;
-  least = low + base;
-  greatest = high + base;
-  return true;
+  const __m128i zero = _mm_setzero_si128(), plus = _mm_set1_epi32(static_cast<int>(add));
+  auto widen = [&](std::uint32_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi32(_mm_unpacklo_epi16(v, zero), plus));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 4), _mm_add_epi32(_mm_unpackhi_epi16(v, zero), plus));
+  };
+  std::uint32_t i = 0;
+  for (; i + 8 <= count; i += 8) widen(i);
+  if (i < count) widen(count - 8);
 }
 
 // The least and greatest of count (> 0) indices, four lanes at a time (unsigned order
@@ -203,13 +221,21 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   if (FIndices.size() < count) FIndices.resize(count);
   std::uint32_t minIndex = 0, maxIndex = 0;
   bool bounded = false;
+  const std::uint8_t* narrow = nullptr;  // the draw's 16-bit indices, while not widened
   if (call.indexed) {
     if (!call.indexData) return false;
     const std::uint32_t size = call.indexSize;
     const std::uint64_t start = std::uint64_t(call.indexOffset) + std::uint64_t(first) * size;
-    if (size == 2 && start + std::uint64_t(count) * 2 <= call.indexBytes) {
-      bounded = Widen16(call.indexData + start, count, static_cast<std::uint32_t>(baseVertex), FIndices.data(),
-                        minIndex, maxIndex);
+    const bool whole16 = size == 2 && start + std::uint64_t(count) * 2 <= call.indexBytes;
+    std::uint32_t low = 0, high = 0;
+    if (whole16) Bounds16(call.indexData + start, count, low, high);
+    if (whole16 && std::uint64_t(static_cast<std::uint32_t>(baseVertex)) + high <= UINT32_MAX) {
+      // Adding the base wraps none of them, so their order is that of the 16-bit values.
+      // Draws within a range take their slots straight from these; others need them widened.
+      bounded = true;
+      narrow = call.indexData + start;
+      minIndex = low + static_cast<std::uint32_t>(baseVertex);
+      maxIndex = high + static_cast<std::uint32_t>(baseVertex);
     } else {
       for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint64_t at = std::uint64_t(call.indexOffset) + (std::uint64_t(first) + i) * size;
@@ -223,6 +249,10 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   }
   if (!bounded) IndexBounds(FIndices.data(), count, minIndex, maxIndex);
   const bool range = std::uint64_t(maxIndex) - minIndex < std::uint64_t(count) * 2 + 64;
+  if (narrow && !range) {
+    Widen16(narrow, count, static_cast<std::uint32_t>(baseVertex), FIndices.data());
+    narrow = nullptr;
+  }
   const std::size_t shaded = range ? std::size_t(maxIndex - minIndex) + 1 : count;
   // A draw whose indices are scattered over a buffer is not worth copying: it runs at once.
   // One that needs more memory than the queue has runs after the queue.
@@ -336,7 +366,11 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   FSlotCount += count;
   if (FSlots.size() < FSlotCount) FSlots.resize(FSlotCount);
   std::uint32_t* const slots = FSlots.data() + rec.firstSlot;
-  if (range) {
+  if (narrow) {
+    // (index + base) - minIndex + vertexBase, where minIndex is the least index plus base.
+    Widen16(narrow, count, static_cast<std::uint32_t>(vertexBase) - (minIndex - static_cast<std::uint32_t>(baseVertex)),
+            slots);
+  } else if (range) {
     const auto shift = static_cast<std::uint32_t>(vertexBase) - minIndex;
     const std::uint32_t* const indices = FIndices.data();
     std::uint32_t i = 0;

@@ -32,14 +32,16 @@ TEST(D3D11Raster, RectangleCoversPixelsWhoseCentresItContains) {
 
 // Quads through an index buffer of either width, with a base vertex (negative too, with
 // indices raised to match) and a start index, cover what the same quads drawn as a plain
-// list cover: counts that fill no whole group of the vector loops included.
+// list cover: counts that fill no whole group of the vector loops included, and indices spread
+// so far apart (a gap of unused vertices after the first quad) that the draw is not copied.
 TEST(D3D11Raster, IndexedDrawsMatchTheSameTrianglesInAList) {
   struct Case {
     DXGI_FORMAT format;
     int base;
     int quads;
-  } cases[] = {{DXGI_FORMAT_R16_UINT, 0, 13}, {DXGI_FORMAT_R16_UINT, 5, 1}, {DXGI_FORMAT_R16_UINT, -7, 9},
-               {DXGI_FORMAT_R32_UINT, 3, 13}};
+    int gap = 0;
+  } cases[] = {{DXGI_FORMAT_R16_UINT, 0, 13}, {DXGI_FORMAT_R16_UINT, 5, 1},      {DXGI_FORMAT_R16_UINT, 2, 2},
+               {DXGI_FORMAT_R16_UINT, -7, 9}, {DXGI_FORMAT_R16_UINT, 3, 11, 400}, {DXGI_FORMAT_R32_UINT, 3, 13}};
   for (const Case& c : cases) {
     Rig rig(64, 48);
     std::vector<TestVertex> corners, list;
@@ -51,7 +53,7 @@ TEST(D3D11Raster, IndexedDrawsMatchTheSameTrianglesInAList) {
                                {x, y + 13, rgba ^ 0xFF, 0, 0}};
       for (int k : {0, 1, 2, 2, 3, 0}) {
         list.push_back(v[k]);
-        indices.push_back(std::uint32_t(int(corners.size()) + k - std::min(c.base, 0)));
+        indices.push_back(std::uint32_t(int(corners.size()) + k - std::min(c.base, 0) + (q > 0 ? c.gap : 0)));
       }
       corners.insert(corners.end(), v, v + 4);
     }
@@ -60,7 +62,9 @@ TEST(D3D11Raster, IndexedDrawsMatchTheSameTrianglesInAList) {
     rig.Fill(0);
     // The vertex buffer: base vertices of stray corners, then the quads' own.
     std::vector<TestVertex> buffer(std::size_t(std::max(c.base, 0)), TestVertex{30, 20, 0xFFFFFFFFu, 0, 0});
-    buffer.insert(buffer.end(), corners.begin(), corners.end());
+    buffer.insert(buffer.end(), corners.begin(), corners.begin() + 4);
+    buffer.insert(buffer.end(), std::size_t(c.gap), TestVertex{30, 20, 0xFFFFFFFFu, 0, 0});
+    buffer.insert(buffer.end(), corners.begin() + 4, corners.end());
     rig.Draw(buffer, D3D11_PRIMITIVE_TOPOLOGY_POINTLIST);  // places the vertices; the points are cleared
     rig.Fill(0);
     const bool wide = c.format == DXGI_FORMAT_R32_UINT;
