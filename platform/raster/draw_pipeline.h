@@ -247,6 +247,16 @@ class DrawPipeline {
   BlendSetup FBlend;
   BlendDesc FBlendDesc{};
   bool FBlendKnown = false, FBlendDefault = false;
+  // The clip of the last viewport and target size, and the last target format's size: draws
+  // mostly repeat both.
+  struct ViewportClip {
+    Viewport vp{};
+    int width = -1, height = -1;
+    int left = 0, top = 0, right = 0, bottom = 0;
+  } FViewportClip;
+  Format FTargetFormat{};
+  std::uint32_t FTargetBytes = 0;
+  bool FTargetKnown = false, FTargetUnorm8 = false;
   int FBandCount = 1, FBandHeight = 0;
 };
 

@@ -397,9 +397,14 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   st.fast = call.fastPaths && ps.recognised != Recognised::None;
   st.inputCount = static_cast<int>(ps.inputs.size());
   st.positionInput = positionInput;
-  st.target = {call.target.bits,  call.target.width,          call.target.height,
-               call.target.pitch, call.target.format, FormatBytes(call.target.format),
-               IsUnorm8Format(call.target.format)};
+  if (!FTargetKnown || call.target.format != FTargetFormat) {
+    FTargetFormat = call.target.format;
+    FTargetBytes = FormatBytes(FTargetFormat);
+    FTargetUnorm8 = IsUnorm8Format(FTargetFormat);
+    FTargetKnown = true;
+  }
+  st.target = {call.target.bits,   call.target.width, call.target.height, call.target.pitch,
+               call.target.format, FTargetBytes,      FTargetUnorm8};
   st.alphaRef = call.alphaRef;
   st.exec.samples = nullptr;
   st.exec.inputGradients = nullptr;
@@ -437,14 +442,27 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   rec.cull = call.cull;
   rec.frontCCW = call.frontCCW;
   ClipRect& clip = rec.clip;
-  clip = {0, 0, st.target.width, st.target.height};
-  auto intersect = [&](double l, double t, double r, double b) {
-    clip.left = std::max(clip.left, static_cast<int>(std::clamp(std::ceil(l - 0.5), -1e9, 1e9)));
-    clip.top = std::max(clip.top, static_cast<int>(std::clamp(std::ceil(t - 0.5), -1e9, 1e9)));
-    clip.right = std::min(clip.right, static_cast<int>(std::clamp(std::ceil(r - 0.5), -1e9, 1e9)));
-    clip.bottom = std::min(clip.bottom, static_cast<int>(std::clamp(std::ceil(b - 0.5), -1e9, 1e9)));
-  };
-  intersect(vp.TopLeftX, vp.TopLeftY, double(vp.TopLeftX) + vp.Width, double(vp.TopLeftY) + vp.Height);
+  // Viewports compared by bits: the same bits give the same clip, NaN included.
+  ViewportClip& known = FViewportClip;
+  if (known.width != st.target.width || known.height != st.target.height ||
+      std::memcmp(&known.vp, &vp, sizeof vp) != 0) {
+    ClipRect c = {0, 0, st.target.width, st.target.height};
+    auto intersect = [&](double l, double t, double r, double b) {
+      c.left = std::max(c.left, static_cast<int>(std::clamp(std::ceil(l - 0.5), -1e9, 1e9)));
+      c.top = std::max(c.top, static_cast<int>(std::clamp(std::ceil(t - 0.5), -1e9, 1e9)));
+      c.right = std::min(c.right, static_cast<int>(std::clamp(std::ceil(r - 0.5), -1e9, 1e9)));
+      c.bottom = std::min(c.bottom, static_cast<int>(std::clamp(std::ceil(b - 0.5), -1e9, 1e9)));
+    };
+    intersect(vp.TopLeftX, vp.TopLeftY, double(vp.TopLeftX) + vp.Width, double(vp.TopLeftY) + vp.Height);
+    known.vp = vp;
+    known.width = st.target.width;
+    known.height = st.target.height;
+    known.left = c.left;
+    known.top = c.top;
+    known.right = c.right;
+    known.bottom = c.bottom;
+  }
+  clip = {known.left, known.top, known.right, known.bottom};
   if (call.scissor) {
     clip.left = std::max<int>(clip.left, call.scissorLeft);
     clip.top = std::max<int>(clip.top, call.scissorTop);

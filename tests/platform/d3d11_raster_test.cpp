@@ -30,6 +30,43 @@ TEST(D3D11Raster, RectangleCoversPixelsWhoseCentresItContains) {
   EXPECT_EQ(rig.Covered(0), 0);
 }
 
+// Each draw clips to its own viewport and writes its own target's size and format, whatever
+// the draw before it had.
+TEST(D3D11Raster, DrawsFollowViewportAndTargetChanges) {
+  Rig rig(16, 16);
+  auto viewport = [&](float x, float y, float w, float h) {
+    D3D11_VIEWPORT vp{x, y, w, h, 0, 1};
+    rig.FContext->RSSetViewports(1, &vp);
+  };
+  const std::vector<TestVertex> whole = Rect(0, 0, 16, 16, kRed);
+  viewport(4, 4, 6, 6);
+  rig.Draw(whole, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  EXPECT_EQ(rig.Covered(0), 36);
+  EXPECT_EQ(rig.Pixel(4, 4), 0xFFFF0000u);
+  EXPECT_EQ(rig.Pixel(10, 10), 0u);
+  rig.Fill(0);
+  viewport(0, 0, 16, 16);
+  rig.Draw(whole, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  EXPECT_EQ(rig.Covered(0), 256);
+
+  // A smaller target of another pixel size under the same viewport.
+  std::vector<std::uint16_t> small(8 * 8, 0);
+  D3D11_TEXTURE2D_DESC desc{};
+  desc.Width = desc.Height = 8;
+  desc.Format = DXGI_FORMAT_R8G8_UNORM;
+  desc.BindFlags = D3D11_BIND_RENDER_TARGET;
+  ComPtr<ID3D11Texture2D> texture;
+  ComPtr<ID3D11RenderTargetView> view;
+  ASSERT_EQ(rig.FDevice->CreateTexture2DOverMemory(&desc, small.data(), 8 * 2, texture.GetAddressOf()), S_OK);
+  ASSERT_EQ(rig.FDevice->CreateRenderTargetView(texture.Get(), nullptr, view.GetAddressOf()), S_OK);
+  ID3D11RenderTargetView* views[] = {view.Get()};
+  rig.FContext->OMSetRenderTargets(1, views, nullptr);
+  rig.Fill(0);
+  rig.Draw(whole, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  EXPECT_EQ(small, std::vector<std::uint16_t>(8 * 8, 0x00FFu));
+  EXPECT_EQ(rig.Covered(0), 0);
+}
+
 // Quads through an index buffer of either width, with a base vertex (negative too, with
 // indices raised to match) and a start index, cover what the same quads drawn as a plain
 // list cover: counts that fill no whole group of the vector loops included, and indices spread
