@@ -18,10 +18,11 @@ using shader::Recognised;
 
 constexpr float kGuardBand = 4096.0f;  // pixels around the target that triangles are clipped to
 
-// The least and greatest of count (> 0) 16-bit indices. Groups of eight; a count past a
-// whole group ends with the last eight again, since looking at an index twice changes neither.
+// The least and greatest of count (> 0) 16-bit indices. Groups of eight (or, below eight, of
+// four); a count past a whole group ends with the last group again, since looking at an index
+// twice changes neither.
 void Bounds16(const std::uint8_t* p, std::uint32_t count, std::uint32_t& least, std::uint32_t& greatest) {
-  if (count < 8) {
+  if (count < 4) {
     std::uint16_t index;
     std::memcpy(&index, p, 2);
     least = greatest = index;
@@ -35,14 +36,24 @@ void Bounds16(const std::uint8_t* p, std::uint32_t count, std::uint32_t& least, 
   // Unsigned 16-bit order through the sign bit flipped, for the signed minimum and maximum.
   const __m128i flip = _mm_set1_epi16(INT16_MIN);
   __m128i lo = _mm_set1_epi16(INT16_MAX), hi = _mm_set1_epi16(INT16_MIN);
-  auto take = [&](std::uint32_t at) {
-    const __m128i flipped = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * at)), flip);
+  auto take = [&](__m128i v) {
+    const __m128i flipped = _mm_xor_si128(v, flip);
     lo = _mm_min_epi16(lo, flipped);
     hi = _mm_max_epi16(hi, flipped);
   };
-  std::uint32_t i = 0;
-  for (; i + 8 <= count; i += 8) take(i);
-  if (i < count) take(count - 8);
+  auto eight = [&](std::uint32_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * at)); };
+  auto four = [&](std::uint32_t at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2 * at)); };
+  if (count < 8) {
+    // Each group of four fills both halves, so no empty lane joins the bounds.
+    const __m128i first = four(0);
+    take(_mm_unpacklo_epi64(first, first));
+    const __m128i last = four(count - 4);
+    take(_mm_unpacklo_epi64(last, last));
+  } else {
+    std::uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) take(eight(i));
+    if (i < count) take(eight(count - 8));
+  }
   lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));
   hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(1, 0, 3, 2)));
   lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
@@ -53,10 +64,11 @@ void Bounds16(const std::uint8_t* p, std::uint32_t count, std::uint32_t& least, 
   greatest = static_cast<std::uint32_t>(_mm_extract_epi16(hi, 0)) ^ 0x8000u;
 }
 
-// count 16-bit indices widened to 32 bits with add added (wrapping). Groups of eight; a count
-// past a whole group ends with the last eight again, which writes the same values twice.
+// count 16-bit indices widened to 32 bits with add added (wrapping). Groups of eight (or,
+// below eight, of four); a count past a whole group ends with the last group again, which
+// writes the same values twice.
 void Widen16(const std::uint8_t* p, std::uint32_t count, std::uint32_t add, std::uint32_t* out) {
-  if (count < 8) {
+  if (count < 4) {
     for (std::uint32_t i = 0; i < count; ++i) {
       std::uint16_t index;
       std::memcpy(&index, p + 2 * i, 2);
@@ -70,6 +82,15 @@ void Widen16(const std::uint8_t* p, std::uint32_t count, std::uint32_t add, std:
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi32(_mm_unpacklo_epi16(v, zero), plus));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 4), _mm_add_epi32(_mm_unpackhi_epi16(v, zero), plus));
   };
+  if (count < 8) {
+    auto four = [&](std::uint32_t at) {
+      const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2 * at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_add_epi32(_mm_unpacklo_epi16(v, zero), plus));
+    };
+    four(0);
+    four(count - 4);
+    return;
+  }
   std::uint32_t i = 0;
   for (; i + 8 <= count; i += 8) widen(i);
   if (i < count) widen(count - 8);
