@@ -90,11 +90,16 @@ std::size_t PassThroughPositions(std::uint64_t elementStride, const std::uint8_t
       x = _mm_add_ps(_mm_mul_ps(_mm_add_ps(px, one), hw), left);
       y = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, py), hh), top);
     }
-    const int valid = _mm_movemask_ps(_mm_and_ps(_mm_and_ps(finite(px), finite(py)), _mm_and_ps(finite(x), finite(y))));
-    const int inside = _mm_movemask_ps(_mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, gx0), _mm_cmple_ps(x, gx1)),
-                                                  _mm_and_ps(_mm_cmpge_ps(y, gy0), _mm_cmple_ps(y, gy1))));
-    for (int j = 0; j < 4; ++j)
-      flags[k + j] = (valid >> j & 1) ? ((inside >> j & 1) ? kVertexValid | kVertexInGuardBand : kVertexValid) : 0;
+    const __m128i valid =
+        _mm_castps_si128(_mm_and_ps(_mm_and_ps(finite(px), finite(py)), _mm_and_ps(finite(x), finite(y))));
+    const __m128i inside = _mm_castps_si128(_mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, gx0), _mm_cmple_ps(x, gx1)),
+                                                       _mm_and_ps(_mm_cmpge_ps(y, gy0), _mm_cmple_ps(y, gy1))));
+    // The four flag bytes from the lane masks at once: a vertex not valid has none.
+    const __m128i laneFlags = _mm_and_si128(
+        valid, _mm_or_si128(_mm_set1_epi32(kVertexValid), _mm_and_si128(inside, _mm_set1_epi32(kVertexInGuardBand))));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(laneFlags, laneFlags), laneFlags);
+    const int packed = _mm_cvtsi128_si32(bytes);
+    std::memcpy(flags + k, &packed, 4);
     const __m128 lo = _mm_unpacklo_ps(x, y), hi = _mm_unpackhi_ps(x, y);
     _mm_storeu_ps(screen + k * stride, _mm_movelh_ps(lo, zw));
     _mm_storeu_ps(screen + (k + 1) * stride, _mm_shuffle_ps(lo, zw, _MM_SHUFFLE(1, 0, 3, 2)));
