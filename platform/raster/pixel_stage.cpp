@@ -45,7 +45,7 @@ void PixelStage::Configure(const PixelConfig& config) {
   perspective = false;
   fastFetch = false;
   rowPath = RowPath::General;
-  constColorKnown = false;
+  colorPlanesKnown = false;
   texelSpanX1 = -1;
 }
 
@@ -55,7 +55,7 @@ void PixelStage::BeginPrimitive() {
   texelSpanX1 = -1;
   if (fast) {
     if (fetchable) BeginFastFetch();
-    if (rowTarget && ColorIsRowConstant()) ChooseRowPath();
+    if (rowTarget) ChooseRowPath();
   }
   // Only the general rows read the gradients; the row paths take all from the planes.
   if (rowPath == RowPath::General) {
@@ -69,19 +69,26 @@ void PixelStage::BeginPrimitive() {
 }
 
 void PixelStage::ChooseRowPath() {
+  // The rectangles of a draw mostly share one colour: what its planes decide is found again
+  // only when their bits change.
+  static_assert(sizeof(Plane) * 4 == sizeof colorPlaneBits);
   const Plane* c = planes[ps->colorInput];
-  colorConstant = c[0].dy == 0 && c[1].dy == 0 && c[2].dy == 0 && c[3].dy == 0;
-  if (colorConstant) {
-    // With both gradients zero the packed colour depends on the four a0 bits alone, and the
-    // rectangles of a draw mostly share one colour: pack it only when they change.
-    std::uint32_t key[4];
-    for (int k = 0; k < 4; ++k) std::memcpy(&key[k], &c[k].a0, 4);
-    if (!constColorKnown || std::memcmp(key, constColorKey, sizeof key) != 0) {
-      std::memcpy(constColorKey, key, sizeof key);
-      constColorKnown = true;
-      constColor = ColorAt(0.5f, 0.5f);
-    }
+  const auto* bits = reinterpret_cast<const __m128i*>(c);
+  auto* known = reinterpret_cast<__m128i*>(colorPlaneBits);
+  const __m128i p0 = _mm_loadu_si128(bits), p1 = _mm_loadu_si128(bits + 1), p2 = _mm_loadu_si128(bits + 2);
+  const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(p0, _mm_load_si128(known)),
+                                                   _mm_cmpeq_epi32(p1, _mm_load_si128(known + 1))),
+                                     _mm_cmpeq_epi32(p2, _mm_load_si128(known + 2)));
+  if (!colorPlanesKnown || _mm_movemask_epi8(same) != 0xFFFF) {
+    _mm_store_si128(known, p0);
+    _mm_store_si128(known + 1, p1);
+    _mm_store_si128(known + 2, p2);
+    colorPlanesKnown = true;
+    colorRowConstant = ColorIsRowConstant();
+    colorConstant = colorRowConstant && c[0].dy == 0 && c[1].dy == 0 && c[2].dy == 0 && c[3].dy == 0;
+    if (colorConstant) constColor = ColorAt(0.5f, 0.5f);
   }
+  if (!colorRowConstant) return;
   if (ps->recognised == Recognised::Color) {
     rowPath = RowPath::SolidRows;
   } else if (fastFetch && ps->recognised == Recognised::TextureModulate && OneTexelPerPixel()) {

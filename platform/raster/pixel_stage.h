@@ -74,10 +74,11 @@ struct PixelStage : PixelConfig {
   };
   RowPath rowPath = RowPath::General;
   bool colorConstant = false;  // the colour is the same everywhere: constColor
+  bool colorRowConstant = false;  // the colour does not change along rows
   std::uint32_t constColor = 0;
-  // The a0 bits of the colour planes constColor was packed from.
-  std::uint32_t constColorKey[4] = {};
-  bool constColorKnown = false;
+  // The bits of the colour planes the three above were found from.
+  alignas(16) std::uint32_t colorPlaneBits[12] = {};
+  bool colorPlanesKnown = false;
   // OneToOneColumn of the last span when u does not change down the rows.
   mutable int texelSpanX0 = 0, texelSpanX1 = -1, texelSpanTx0 = -1;
 
