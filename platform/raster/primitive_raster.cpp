@@ -68,6 +68,18 @@ void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const fl
         _mm_and_ps(_mm_cmpeq_ps(first, _mm_loadu_ps(b)), _mm_cmpeq_ps(first, _mm_loadu_ps(c))));
     Plane* planes = st.planes[st.attrInput[i]];
     auto channel = [&](int k) { planes[k] = (constant >> k) & 1 ? Plane{a[k], 0, 0} : plane(a[k], b[k], c[k]); };
+    if (constant == 15) {
+      // Four planes {a[k], 0, 0} in three stores: a0 0 0 a1 | 0 0 a2 0 | 0 a3 0 0.
+      const __m128i bits = _mm_castps_si128(first);
+      const __m128i lane0 = _mm_setr_epi32(-1, 0, 0, 0), lane1 = _mm_setr_epi32(0, -1, 0, 0);
+      const __m128i lane2 = _mm_setr_epi32(0, 0, -1, 0);
+      auto* out = reinterpret_cast<__m128i*>(planes);
+      static_assert(sizeof(Plane) * 4 == 3 * sizeof(__m128i));
+      _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(bits, lane0), _mm_slli_si128(_mm_and_si128(bits, lane1), 8)));
+      _mm_storeu_si128(out + 1, _mm_and_si128(bits, lane2));
+      _mm_storeu_si128(out + 2, _mm_and_si128(_mm_srli_si128(bits, 8), lane1));
+      continue;
+    }
     if ((constant & 3) != 0) {
       for (int k = 0; k < 4; ++k) channel(k);
       continue;
