@@ -62,6 +62,8 @@ class IUnknown {
     if (count == 0) delete this;
     return count;
   }
+  // The references held now: an owner holding one can tell whether anyone else still does.
+  ULONG References() const { return FRefCount.load(std::memory_order_acquire); }
   // Answers IUnknown itself; objects with further interfaces override this.
   virtual HRESULT QueryInterface(IID riid, void** ppvObject);
 

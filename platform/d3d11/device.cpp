@@ -178,9 +178,6 @@ void ID3D11Device::GetImmediateContext(ID3D11DeviceContext** ppImmediateContext)
 
 // --- resources -----------------------------------------------------------------------------
 
-ID3D11Buffer::ID3D11Buffer(const D3D11_BUFFER_DESC& desc) : ID3D11Resource(Kind::Buffer), FDesc(desc) {}
-ID3D11Buffer::~ID3D11Buffer() = default;
-
 HRESULT ID3D11Device::CreateBuffer(const D3D11_BUFFER_DESC* pDesc, const D3D11_SUBRESOURCE_DATA* pInitialData,
                                    ID3D11Buffer** ppBuffer) {
   if (!pDesc) return E_INVALIDARG;
@@ -195,12 +192,10 @@ HRESULT ID3D11Device::CreateBuffer(const D3D11_BUFFER_DESC* pDesc, const D3D11_S
   if (!ppBuffer) return S_FALSE;
   auto* buffer = new (std::nothrow) ID3D11Buffer(d);
   if (!buffer) return E_OUTOFMEMORY;
-  buffer->FData.reset(new (std::nothrow) std::uint8_t[d.ByteWidth]());
-  if (!buffer->FData) {
+  if (!buffer->Allocate(pInitialData ? pInitialData->pSysMem : nullptr)) {
     buffer->Release();
     return E_OUTOFMEMORY;
   }
-  if (pInitialData && pInitialData->pSysMem) std::memcpy(buffer->FData.get(), pInitialData->pSysMem, d.ByteWidth);
   *ppBuffer = buffer;
   return S_OK;
 }

@@ -211,8 +211,9 @@ ID3D11Buffer* AsBuffer(ID3D11Resource* r) {
 HRESULT ID3D11DeviceContext::Map(ID3D11Resource* pResource, UINT Subresource, D3D11_MAP MapType, UINT,
                                  D3D11_MAPPED_SUBRESOURCE* pMappedResource) {
   if (!pResource || !pMappedResource) return E_INVALIDARG;
-  // Queued draws read textures and constant buffers when they run; vertex and index data
-  // are taken when the draw is made.
+  // Queued draws read textures and constant buffers when they run. Index data is taken
+  // when the draw is made, and vertex data a discarding map leaves in place (see Discard);
+  // other writes to it keep the promise not to touch what queued draws read.
   {
     const ID3D11Buffer* b = AsBuffer(pResource);
     if (!b || (b->FDesc.BindFlags & ~UINT(D3D11_BIND_VERTEX_BUFFER | D3D11_BIND_INDEX_BUFFER)) != 0) Flush();
@@ -245,7 +246,8 @@ HRESULT ID3D11DeviceContext::Map(ID3D11Resource* pResource, UINT Subresource, D3
     default: return E_INVALIDARG;
   }
   if (ID3D11Buffer* b = AsBuffer(pResource)) {
-    pMappedResource->pData = b->FData.get();
+    if (MapType == D3D11_MAP_WRITE_DISCARD) b->Discard(*this);
+    pMappedResource->pData = b->FData;
     pMappedResource->RowPitch = pMappedResource->DepthPitch = b->FDesc.ByteWidth;
   } else {
     const auto& level = AsTexture(pResource)->FLevels[Subresource];
@@ -280,7 +282,7 @@ void ID3D11DeviceContext::CopyResource(ID3D11Resource* pDstResource, ID3D11Resou
   if (!pDstResource || !pSrcResource || pDstResource == pSrcResource) return;
   if (ID3D11Buffer* d = AsBuffer(pDstResource)) {
     ID3D11Buffer* s = AsBuffer(pSrcResource);
-    if (s && s->FDesc.ByteWidth == d->FDesc.ByteWidth) std::memcpy(d->FData.get(), s->FData.get(), d->FDesc.ByteWidth);
+    if (s && s->FDesc.ByteWidth == d->FDesc.ByteWidth) std::memcpy(d->FData, s->FData, d->FDesc.ByteWidth);
     return;
   }
   ID3D11Texture2D* d = AsTexture(pDstResource);
@@ -302,7 +304,7 @@ void ID3D11DeviceContext::CopySubresourceRegion(ID3D11Resource* pDstResource, UI
     if (!s) return;
     const UINT left = pSrcBox ? pSrcBox->left : 0, right = std::min(pSrcBox ? pSrcBox->right : s->FDesc.ByteWidth, s->FDesc.ByteWidth);
     if (left >= right || DstX >= d->FDesc.ByteWidth) return;
-    std::memmove(d->FData.get() + DstX, s->FData.get() + left, std::min(right - left, d->FDesc.ByteWidth - DstX));
+    std::memmove(d->FData + DstX, s->FData + left, std::min(right - left, d->FDesc.ByteWidth - DstX));
     return;
   }
   ID3D11Texture2D* d = AsTexture(pDstResource);
@@ -324,7 +326,7 @@ void ID3D11DeviceContext::UpdateSubresource(ID3D11Resource* pDstResource, UINT D
   if (ID3D11Buffer* b = AsBuffer(pDstResource)) {
     if (b->FDesc.Usage != D3D11_USAGE_DEFAULT) return;
     const UINT left = pDstBox ? pDstBox->left : 0, right = std::min(pDstBox ? pDstBox->right : b->FDesc.ByteWidth, b->FDesc.ByteWidth);
-    if (left < right) std::memcpy(b->FData.get() + left, src, right - left);
+    if (left < right) std::memcpy(b->FData + left, src, right - left);
     return;
   }
   ID3D11Texture2D* t = AsTexture(pDstResource);

@@ -48,6 +48,19 @@ struct TextureBinding {
   TexLevel levels[kMaxLevels];
 };
 
+// Vertex memory that queued draws read where it is instead of copying it. Each queued draw
+// holds a reference and moves readEnd past the bytes it reads; while anyone besides the
+// owner holds one, the owner writes no byte below readEnd and hands out other memory for a
+// discarding write instead (a rename).
+class VertexStorage : public IUnknown {
+ public:
+  const std::uint8_t* bits = nullptr;
+  std::size_t readEnd = 0;  // from bits
+
+ protected:
+  ~VertexStorage() override = default;
+};
+
 // Everything one draw reads, described by the front end. Pointers stay valid until the
 // draw has run; objects named as owners get a reference for as long as the draw is queued.
 struct DrawCall {
@@ -67,6 +80,7 @@ struct DrawCall {
   struct Slot {
     const std::uint8_t* data = nullptr;  // the whole vertex buffer, null when unbound
     std::uint64_t bytes = 0, stride = 0, offset = 0;
+    VertexStorage* storage = nullptr;  // holding data, read in place; null: queued draws copy
   };
   Element elements[shader::kMaxInputs * 2];
   int elementCount = 0;

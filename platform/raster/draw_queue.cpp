@@ -47,7 +47,7 @@ bool DrawPipeline::QueueHasRoom(const DrawCall& call, std::size_t shaded) {
     const std::uint32_t s = call.elements[i].slot;
     bool first = s < kVertexSlots;
     for (int j = 0; j < i && first; ++j) first = call.elements[j].slot != s;
-    if (!first) continue;
+    if (!first || call.slots[s].storage) continue;  // read in place
     std::uint64_t slotBytes = 0;
     for (int k = i; k < elementCount; ++k)
       if (call.elements[k].slot == s)

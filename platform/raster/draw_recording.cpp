@@ -291,8 +291,9 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   vj.shaded = shaded;
 
   // Where each element's data starts for the first shaded vertex and the last vertex
-  // whose data lies inside the buffer. Queued draws copy the bytes they read, since the
-  // buffers may be mapped again before the queue runs.
+  // whose data lies inside the buffer. Queued draws read storage that is renamed rather
+  // than written while they hold it in place; other buffers may be written again before
+  // the queue runs, so they copy the bytes they read.
   vj.fetchCount = 0;
   const int elementCount = std::min<int>(call.elementCount, int(std::size(call.elements)));
   std::uint32_t elementBytes[std::size(call.elements)];
@@ -300,7 +301,7 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   // (Arrays per element, not per slot: zeroing sixteen slots costs more than a draw's few
   // elements do.)
   std::size_t elementCopy[std::size(call.elements)];
-  constexpr std::size_t kNoCopy = SIZE_MAX;
+  constexpr std::size_t kNoCopy = SIZE_MAX, kInPlace = SIZE_MAX - 1;
   for (int i = 0; i < elementCount; ++i) {
     const DrawCall::Element& e = call.elements[i];
     elementBytes[i] = e.bytes ? e.bytes : FormatBytes(e.format);
@@ -340,11 +341,21 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
           slotBytes = std::max<std::uint64_t>(slotBytes, std::uint64_t(call.elements[k].offset) + elementBytes[k]);
       const std::uint64_t slotEnd =
           std::min<std::uint64_t>(width, slotFirst + std::uint64_t(shaded - 1) * stride + slotBytes);
-      const std::size_t bytes = slotEnd > slotFirst ? std::size_t(slotEnd - slotFirst) : 0;
-      if (FVertexCopy.size() < FCopyBytes + bytes) FVertexCopy.resize(FCopyBytes + bytes);
-      std::memcpy(FVertexCopy.data() + FCopyBytes, vb.data + slotFirst, bytes);
-      elementCopy[i] = FCopyBytes;
-      FCopyBytes += bytes;
+      if (VertexStorage* storage = vb.storage) {
+        storage->readEnd = std::max(storage->readEnd, std::size_t(vb.data - storage->bits) + std::size_t(slotEnd));
+        Keep(storage);
+        elementCopy[i] = kInPlace;
+      } else {
+        const std::size_t bytes = slotEnd > slotFirst ? std::size_t(slotEnd - slotFirst) : 0;
+        if (FVertexCopy.size() < FCopyBytes + bytes) FVertexCopy.resize(FCopyBytes + bytes);
+        std::memcpy(FVertexCopy.data() + FCopyBytes, vb.data + slotFirst, bytes);
+        elementCopy[i] = FCopyBytes;
+        FCopyBytes += bytes;
+      }
+    }
+    if (elementCopy[i] == kInPlace) {
+      f.base = vb.data + firstByte;
+      continue;
     }
     f.copied = true;
     f.copyOffset = elementCopy[i] + std::size_t(firstByte - slotFirst);
