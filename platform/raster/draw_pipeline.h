@@ -185,6 +185,9 @@ class DrawPipeline {
   struct BandRange {
     std::uint32_t first, last;  // primitives of a set-up piece that may touch a band; first > last: none
   };
+  struct DrawBound {
+    std::size_t floats = 0, copy = 0;  // floats of shaded vertices, bytes of the vertex copy
+  };
 
   bool Record(const DrawCall& call, DrawRecord& record);
   const TextureState& ShareTextures(const DrawCall& call, int slots);
@@ -201,11 +204,13 @@ class DrawPipeline {
   // Whether a draw of call with this many shaded vertices can join the queue without
   // growing memory the workers read; when not, the next queue reserves more.
   bool QueueHasRoom(const DrawCall& call, std::size_t shaded);
+  DrawBound BoundDraw(const DrawCall& call, std::size_t shaded) const;
   void AddPieces(std::uint32_t record);
   // Hands the recorded draws not yet handed over to the workers in batches; all: the last
   // few too, else only full batches.
   void HandOver(bool all);
   void StartStream();
+  void ReserveQueue(int height, int width);
   void RunQueue();
   void SettleQueue();  // before anything of the last queue changes
   // Draws queue for the threads unless all of them stood down: then each is drawn at once,
@@ -250,6 +255,10 @@ class DrawPipeline {
   std::size_t FHandedVertexPieces = 0, FHandedSetUpPieces = 0;
   enum class StreamMode { Off, Threads, Alone } FMode = StreamMode::Off;
   bool FGrowQueue = false;  // a draw found no room: the next hand-over reserves more
+  // What the room check bounds the last draw's shaded floats and vertex copy by, and the
+  // sum over the queue's draws.
+  DrawBound FDrawBound, FQueueBound;
+  bool FDrawBoundKnown = false;
   bool FImmediate = false;  // the pool's threads all stood down when this queue began
   bool FUnsettled = false;  // the last queue ran with threads and is not cleared yet
   std::size_t FImmediateDraws = 0;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include <emmintrin.h>
 
@@ -34,14 +35,13 @@ std::size_t Pieces(std::size_t items, std::size_t chunk) { return (items + chunk
 
 }  // namespace
 
-bool DrawPipeline::QueueHasRoom(const DrawCall& call, std::size_t shaded) {
-  if (FMode != StreamMode::Threads) return true;
-  const std::size_t count = call.count, prims = count / std::size_t(std::max(call.perPrimitive, 1));
-  const std::size_t stride = 4 + (call.ps ? call.ps->inputs.size() : 0) * 4;
-  // The vertex copy is at most each bound slot's stride per vertex and its widest element.
-  // (Found per element, each slot at its first: a draw has a few elements, and zeroing a
-  // table of every slot costs more.)
-  std::size_t copy = 0;
+// What a draw of call with this many shaded vertices adds to the two stores the room check
+// can only bound before recording it: its shaded vertices are at most the pixel program's
+// inputs wide, and its vertex copy at most each bound slot's stride per vertex and its
+// widest element. (Found per element, each slot at its first: a draw has a few elements,
+// and zeroing a table of every slot costs more.)
+DrawPipeline::DrawBound DrawPipeline::BoundDraw(const DrawCall& call, std::size_t shaded) const {
+  DrawBound bound{shaded * (4 + (call.ps ? call.ps->inputs.size() : 0) * 4), 0};
   const int elementCount = std::min<int>(call.elementCount, int(std::size(call.elements)));
   for (int i = 0; i < elementCount; ++i) {
     const std::uint32_t s = call.elements[i].slot;
@@ -52,13 +52,21 @@ bool DrawPipeline::QueueHasRoom(const DrawCall& call, std::size_t shaded) {
     for (int k = i; k < elementCount; ++k)
       if (call.elements[k].slot == s)
         slotBytes = std::max<std::uint64_t>(slotBytes, std::uint64_t(call.elements[k].offset) + 16);
-    copy += std::size_t(std::min<std::uint64_t>(call.slots[s].bytes, call.slots[s].stride * shaded + slotBytes));
+    bound.copy += std::size_t(std::min<std::uint64_t>(call.slots[s].bytes, call.slots[s].stride * shaded + slotBytes));
   }
+  return bound;
+}
+
+bool DrawPipeline::QueueHasRoom(const DrawCall& call, std::size_t shaded) {
+  if (FMode != StreamMode::Threads) return true;
+  const std::size_t count = call.count, prims = count / std::size_t(std::max(call.perPrimitive, 1));
+  FDrawBound = BoundDraw(call, shaded);
+  FDrawBoundKnown = true;
   const std::size_t vertexPieces = Pieces(shaded, kVertexChunk), setUpPieces = Pieces(prims, kPrimChunk);
   const QueueStream& q = *FStream;
-  const bool room = FScreenFloats + shaded * stride + sizeof(Vertex) / sizeof(float) <= FScreen.capacity() &&
+  const bool room = FScreenFloats + FDrawBound.floats + sizeof(Vertex) / sizeof(float) <= FScreen.capacity() &&
          FScreenCount + shaded <= FFlags.capacity() && FSlotCount + count <= FSlots.capacity() &&
-         FPrimCount + prims <= FPrims.capacity() && FCopyBytes + copy <= FVertexCopy.capacity() &&
+         FPrimCount + prims <= FPrims.capacity() && FCopyBytes + FDrawBound.copy <= FVertexCopy.capacity() &&
          FVertexPieces.size() + vertexPieces <= FVertexPieces.capacity() &&
          FSetUpPieces.size() + setUpPieces <= FSetUpPieces.capacity() &&
          q.tasks.size() + 2 + vertexPieces + setUpPieces <= q.tasks.capacity() &&
@@ -80,10 +88,19 @@ void DrawPipeline::Draw(const DrawCall& call) {
   if (FPool && FRecordCount == 0 && !FImmediate && FPool->ActiveThreads() == 0) FImmediate = true;
   if (FRecordCount == FRecords.size()) FRecords.push_back(std::make_unique<DrawRecord>());
   DrawRecord& rec = *FRecords[FRecordCount];
-  if (!Record(call, rec)) {
+  const bool recorded = Record(call, rec);
+  const bool bounded = std::exchange(FDrawBoundKnown, false);
+  if (!recorded) {
     // Whatever the failed draw took at the end of the stores is free again.
     if (FRecordCount == 0) FScreenCount = FScreenFloats = FSlotCount = FCopyBytes = FPrimCount = 0;
     return;
+  }
+  // The queue notes the bounds its draws were checked by (or would have been, had the queue
+  // been running), so the same draws fit in one queue next time.
+  if (Queueing() && rec.vj.range) {
+    const DrawBound bound = bounded ? FDrawBound : BoundDraw(call, rec.vj.shaded);
+    FQueueBound.floats += bound.floats;
+    FQueueBound.copy += bound.copy;
   }
   AddPieces(std::uint32_t(FRecordCount));
   ++FRecordCount;
@@ -99,14 +116,12 @@ void DrawPipeline::Draw(const DrawCall& call) {
   HandOver(false);
 }
 
-// Starts the threads on the queue: fixes the bands (so the set-up can note them) and makes
-// the memory they write their own before any of them runs.
-void DrawPipeline::StartStream() {
-  SettleQueue();
+// Each store reserves what the largest run of queues cut short by a lack of room needed
+// together (a whole frame, once it has been drawn), and a queue after a cut doubles it.
+// Done as soon as a run ends as well as when a queue starts, so the frame after the first
+// neither cuts its queue nor allocates: the draw records and lists too grow only here.
+void DrawPipeline::ReserveQueue(int height, int width) {
   QueueStream& q = *FStream;
-  // Each store reserves what the largest run of queues cut short by a lack of room needed
-  // together (a whole frame, once it has been drawn), and a queue after a cut doubles it,
-  // so a warm frame neither cuts its queue nor allocates.
   const QueueDemand& d = q.demand;
   auto reserve = [&](auto& store, std::size_t least) {
     store.reserve(std::max(least, FGrowQueue ? store.capacity() * 2 : store.capacity()));
@@ -119,20 +134,35 @@ void DrawPipeline::StartStream() {
   reserve(FVertexPieces, std::max(d.vertexPieces, kMaxRecords + 64));
   reserve(FSetUpPieces, std::max(d.setUpPieces, kMaxRecords + 64));
   FGrowQueue = false;
-  const int threads = FPool->ActiveThreads();
-  const PixelConfig& first = FRecords[0]->pixel;
-  const int height = first.target.height;
-  FBandCount = threads == 0 ? 1 : std::clamp(height / kMinBandRows, 1, std::min(kMaxBands, threads + 1));
-  FBandHeight = std::max(1, (height + FBandCount - 1) / FBandCount);
+  FKept.reserve(d.kept);
+  // Draw takes a new record when it has used every one; the recording reads one ahead.
+  while (FRecords.size() < std::min(d.records + 2, FRecords.capacity())) FRecords.push_back(std::make_unique<DrawRecord>());
+  // The two recent states are passed over when a queue takes a free one.
+  while (FTextureStates.size() < d.textures + 2) {
+    FTextureStates.push_back(std::make_unique<TextureState>());
+    FTextureStates.back()->index = FTextureStates.size() - 1;
+  }
   // Room for the bands of all the pool's threads, so threads back from standing down
   // find it big enough in a warm frame.
   const std::size_t mostBands = std::size_t(std::clamp(height / kMinBandRows, 1, std::min(kMaxBands, FPool->Threads() + 1)));
   if (FBandRanges.size() < FSetUpPieces.capacity() * mostBands) FBandRanges.resize(FSetUpPieces.capacity() * mostBands);
   if (FConsumesNext.size() < FSetUpPieces.capacity()) FConsumesNext.resize(FSetUpPieces.capacity());
-  const std::size_t width = std::size_t(first.target.width) * 2;
   for (auto& scratch : FScratch)
-    if (scratch.span.size() < width) scratch.span.resize(width);
+    if (scratch.span.size() < std::size_t(width) * 2) scratch.span.resize(std::size_t(width) * 2);
   q.tasks.reserve(FVertexPieces.capacity() + FSetUpPieces.capacity() + kMaxRecords + 2);
+}
+
+// Starts the threads on the queue: fixes the bands (so the set-up can note them) and makes
+// the memory they write their own before any of them runs.
+void DrawPipeline::StartStream() {
+  SettleQueue();
+  QueueStream& q = *FStream;
+  const int threads = FPool->ActiveThreads();
+  const PixelConfig& first = FRecords[0]->pixel;
+  const int height = first.target.height;
+  ReserveQueue(height, first.target.width);
+  FBandCount = threads == 0 ? 1 : std::clamp(height / kMinBandRows, 1, std::min(kMaxBands, threads + 1));
+  FBandHeight = std::max(1, (height + FBandCount - 1) / FBandCount);
   // Written before the threads start, which read it.
   q.threads = threads;
   if (FPool->Start(threads, &DrawPipeline::RunWorker, this) == 0) q.threads = 0;
@@ -328,6 +358,7 @@ void DrawPipeline::Finish() {
 
 void DrawPipeline::RunQueue() {
   if (FRecordCount == 0) return;
+  bool runEnded = false;
   if (!FPool || FImmediate) {
     // No threads: one band, one batch, drawn here.
     FBandCount = 1;
@@ -352,20 +383,26 @@ void DrawPipeline::RunQueue() {
     q.Moved();
     const Clock::duration watched = Work(0);
     FPool->Finish(watched);
-    q.NoteDemand({FScreenFloats + sizeof(Vertex) / sizeof(float), FScreenCount, FSlotCount, FPrimCount, FCopyBytes,
-                  FVertexPieces.size(), FSetUpPieces.size()},
+    q.NoteDemand({std::max(FScreenFloats, FQueueBound.floats) + sizeof(Vertex) / sizeof(float), FScreenCount,
+                  FSlotCount, FPrimCount, std::max(FCopyBytes, FQueueBound.copy), FVertexPieces.size(),
+                  FSetUpPieces.size(), FRecordCount, FKept.size(), FTexturesUsed},
                  FGrowQueue);
     FUnsettled = true;
+    runEnded = !FGrowQueue;
   }
   for (IUnknown* object : FKept) object->Release();
   FKept.clear();
   FRecordCount = 0;
   FTexturesUsed = 0;
   FScreenCount = FScreenFloats = FSlotCount = FCopyBytes = FPrimCount = 0;
+  FQueueBound = {};
   FVertexPieces.clear();
   FSetUpPieces.clear();
   FHandedRecords = FHandedVertexPieces = FHandedSetUpPieces = 0;
   FMode = StreamMode::Off;
+  // The queue is drawn: threads on their way out read only its counts, so its memory may
+  // grow now, in the frame that showed the need, rather than in the next.
+  if (runEnded) ReserveQueue(FRecords[0]->pixel.target.height, FRecords[0]->pixel.target.width);
 }
 
 // The queue is drawn, but threads may still be on their way out of it, reading its counts

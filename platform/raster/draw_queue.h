@@ -54,18 +54,21 @@ struct alignas(64) QueueBand {
   std::atomic<bool> busy{false};
 };
 
-// What the queue's stores held, to reserve before the threads read them.
+// What the queue's stores, records and lists held, to reserve before the threads read them.
 struct QueueDemand {
   std::size_t floats = 0, vertices = 0, slots = 0, prims = 0, copy = 0, vertexPieces = 0, setUpPieces = 0;
+  std::size_t records = 0, kept = 0, textures = 0;
 
   void Add(const QueueDemand& d) {
     floats += d.floats, vertices += d.vertices, slots += d.slots, prims += d.prims, copy += d.copy;
     vertexPieces += d.vertexPieces, setUpPieces += d.setUpPieces;
+    records += d.records, kept += d.kept, textures += d.textures;
   }
   void Max(const QueueDemand& d) {
     floats = std::max(floats, d.floats), vertices = std::max(vertices, d.vertices);
     slots = std::max(slots, d.slots), prims = std::max(prims, d.prims), copy = std::max(copy, d.copy);
     vertexPieces = std::max(vertexPieces, d.vertexPieces), setUpPieces = std::max(setUpPieces, d.setUpPieces);
+    records = std::max(records, d.records), kept = std::max(kept, d.kept), textures = std::max(textures, d.textures);
   }
 };
 
