@@ -11,6 +11,7 @@
 
 #include "platform/com.h"
 #include "platform/d3d11/dxgi.h"
+#include "platform/raster/buffer_memory.h"
 #include "platform/raster/types.h"
 
 namespace nuvek {
@@ -21,12 +22,10 @@ struct Program;
 namespace raster {
 class DrawPipeline;
 struct DrawCall;
-class VertexStorage;
 }
 namespace d3d11sw {
 struct DrawInput;
 struct Subresource;
-class BufferBlock;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -334,7 +333,6 @@ struct D3D11_BOX {
 // Objects
 
 class ID3D11DeviceChild : public IUnknown {};
-class ID3D11DeviceContext;
 
 class ID3D11Resource : public ID3D11DeviceChild {
  public:
@@ -358,15 +356,8 @@ class ID3D11Buffer final : public ID3D11Resource {
   friend struct d3d11sw::DrawInput;
   explicit ID3D11Buffer(const D3D11_BUFFER_DESC& desc);
   ~ID3D11Buffer() override;
-  // The first block, ByteWidth bytes holding initial (or zero bytes).
-  bool Allocate(const void* initial);
-  // A discarding map: bytes queued draws still read stay as they are, and the buffer moves
-  // to other bytes of its blocks (or waits for the queue when it holds too many).
-  void Discard(ID3D11DeviceContext& context);
   D3D11_BUFFER_DESC FDesc;
-  std::uint8_t* FData = nullptr;  // the buffer's bytes now: ByteWidth of them in FStorage
-  raster::VertexStorage* FStorage = nullptr;  // the block holding FData, one of FBlocks
-  std::vector<ComPtr<d3d11sw::BufferBlock>> FBlocks;
+  raster::BufferMemory FMemory;
 };
 
 class ID3D11Texture2D final : public ID3D11Resource {

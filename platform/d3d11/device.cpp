@@ -178,6 +178,9 @@ void ID3D11Device::GetImmediateContext(ID3D11DeviceContext** ppImmediateContext)
 
 // --- resources -----------------------------------------------------------------------------
 
+ID3D11Buffer::ID3D11Buffer(const D3D11_BUFFER_DESC& desc) : ID3D11Resource(Kind::Buffer), FDesc(desc) {}
+ID3D11Buffer::~ID3D11Buffer() = default;
+
 HRESULT ID3D11Device::CreateBuffer(const D3D11_BUFFER_DESC* pDesc, const D3D11_SUBRESOURCE_DATA* pInitialData,
                                    ID3D11Buffer** ppBuffer) {
   if (!pDesc) return E_INVALIDARG;
@@ -192,7 +195,7 @@ HRESULT ID3D11Device::CreateBuffer(const D3D11_BUFFER_DESC* pDesc, const D3D11_S
   if (!ppBuffer) return S_FALSE;
   auto* buffer = new (std::nothrow) ID3D11Buffer(d);
   if (!buffer) return E_OUTOFMEMORY;
-  if (!buffer->Allocate(pInitialData ? pInitialData->pSysMem : nullptr)) {
+  if (!buffer->FMemory.Allocate(d.ByteWidth, pInitialData ? pInitialData->pSysMem : nullptr)) {
     buffer->Release();
     return E_OUTOFMEMORY;
   }

@@ -212,7 +212,7 @@ HRESULT ID3D11DeviceContext::Map(ID3D11Resource* pResource, UINT Subresource, D3
                                  D3D11_MAPPED_SUBRESOURCE* pMappedResource) {
   if (!pResource || !pMappedResource) return E_INVALIDARG;
   // Queued draws read textures and constant buffers when they run. Index data is taken
-  // when the draw is made, and vertex data a discarding map leaves in place (see Discard);
+  // when the draw is made, and vertex data a discarding map leaves in place (it renames);
   // other writes to it keep the promise not to touch what queued draws read.
   {
     const ID3D11Buffer* b = AsBuffer(pResource);
@@ -246,8 +246,12 @@ HRESULT ID3D11DeviceContext::Map(ID3D11Resource* pResource, UINT Subresource, D3
     default: return E_INVALIDARG;
   }
   if (ID3D11Buffer* b = AsBuffer(pResource)) {
-    if (MapType == D3D11_MAP_WRITE_DISCARD) b->Discard(*this);
-    pMappedResource->pData = b->FData;
+    // Past the memory renaming may take, the queued draws finish first.
+    if (MapType == D3D11_MAP_WRITE_DISCARD && !b->FMemory.Discard()) {
+      Flush();
+      b->FMemory.Restart();
+    }
+    pMappedResource->pData = b->FMemory.Data();
     pMappedResource->RowPitch = pMappedResource->DepthPitch = b->FDesc.ByteWidth;
   } else {
     const auto& level = AsTexture(pResource)->FLevels[Subresource];
@@ -282,7 +286,7 @@ void ID3D11DeviceContext::CopyResource(ID3D11Resource* pDstResource, ID3D11Resou
   if (!pDstResource || !pSrcResource || pDstResource == pSrcResource) return;
   if (ID3D11Buffer* d = AsBuffer(pDstResource)) {
     ID3D11Buffer* s = AsBuffer(pSrcResource);
-    if (s && s->FDesc.ByteWidth == d->FDesc.ByteWidth) std::memcpy(d->FData, s->FData, d->FDesc.ByteWidth);
+    if (s && s->FDesc.ByteWidth == d->FDesc.ByteWidth) std::memcpy(d->FMemory.Data(), s->FMemory.Data(), d->FDesc.ByteWidth);
     return;
   }
   ID3D11Texture2D* d = AsTexture(pDstResource);
@@ -304,7 +308,7 @@ void ID3D11DeviceContext::CopySubresourceRegion(ID3D11Resource* pDstResource, UI
     if (!s) return;
     const UINT left = pSrcBox ? pSrcBox->left : 0, right = std::min(pSrcBox ? pSrcBox->right : s->FDesc.ByteWidth, s->FDesc.ByteWidth);
     if (left >= right || DstX >= d->FDesc.ByteWidth) return;
-    std::memmove(d->FData + DstX, s->FData + left, std::min(right - left, d->FDesc.ByteWidth - DstX));
+    std::memmove(d->FMemory.Data() + DstX, s->FMemory.Data() + left, std::min(right - left, d->FDesc.ByteWidth - DstX));
     return;
   }
   ID3D11Texture2D* d = AsTexture(pDstResource);
@@ -326,7 +330,7 @@ void ID3D11DeviceContext::UpdateSubresource(ID3D11Resource* pDstResource, UINT D
   if (ID3D11Buffer* b = AsBuffer(pDstResource)) {
     if (b->FDesc.Usage != D3D11_USAGE_DEFAULT) return;
     const UINT left = pDstBox ? pDstBox->left : 0, right = std::min(pDstBox ? pDstBox->right : b->FDesc.ByteWidth, b->FDesc.ByteWidth);
-    if (left < right) std::memcpy(b->FData + left, src, right - left);
+    if (left < right) std::memcpy(b->FMemory.Data() + left, src, right - left);
     return;
   }
   ID3D11Texture2D* t = AsTexture(pDstResource);

@@ -69,7 +69,7 @@ bool DrawInput::Describe(const ID3D11DeviceContext& ctx, UINT count, UINT first,
   call.indexed = indexed;
   call.baseVertex = baseVertex;
   const ID3D11Buffer* ib = ctx.FIndexBuffer.Get();
-  call.indexData = ib ? ib->FData : nullptr;
+  call.indexData = ib ? ib->FMemory.Data() : nullptr;
   call.indexBytes = ib ? ib->FDesc.ByteWidth : 0;
   call.indexOffset = ctx.FIndexOffset;
   call.indexSize = ctx.FIndexFormat == DXGI_FORMAT_R32_UINT ? 4 : 2;
@@ -84,18 +84,18 @@ bool DrawInput::Describe(const ID3D11DeviceContext& ctx, UINT count, UINT first,
   const int vertexSlots = BoundCount(ctx.FVertexBound);
   for (int s = 0, n = std::max(vertexSlots, call.vertexSlotCount); s < n; ++s) {
     const ID3D11Buffer* vb = ctx.FVertexBuffers[s].Get();
-    call.slots[s] = {vb ? vb->FData : nullptr, vb ? vb->FDesc.ByteWidth : 0u, ctx.FStrides[s], ctx.FOffsets[s],
-                     vb ? vb->FStorage : nullptr};
+    call.slots[s] = {vb ? vb->FMemory.Data() : nullptr, vb ? vb->FDesc.ByteWidth : 0u, ctx.FStrides[s], ctx.FOffsets[s],
+                     vb ? vb->FMemory.Storage() : nullptr};
   }
   call.vertexSlotCount = vertexSlots;
   const int vsConstants = BoundCount(ctx.FVSConstantBound), psConstants = BoundCount(ctx.FPSConstantBound);
   for (int s = 0, n = std::max(vsConstants, call.vsConstantCount); s < n; ++s) {
     ID3D11Buffer* vc = ctx.FVSConstants[s].Get();
-    call.vsConstants[s] = {vc ? vc->FData : nullptr, vc ? vc->FDesc.ByteWidth : 0u, vc};
+    call.vsConstants[s] = {vc ? vc->FMemory.Data() : nullptr, vc ? vc->FDesc.ByteWidth : 0u, vc};
   }
   for (int s = 0, n = std::max(psConstants, call.psConstantCount); s < n; ++s) {
     ID3D11Buffer* pc = ctx.FPSConstants[s].Get();
-    call.psConstants[s] = {pc ? pc->FData : nullptr, pc ? pc->FDesc.ByteWidth : 0u, pc};
+    call.psConstants[s] = {pc ? pc->FMemory.Data() : nullptr, pc ? pc->FDesc.ByteWidth : 0u, pc};
   }
   call.vsConstantCount = vsConstants;
   call.psConstantCount = psConstants;

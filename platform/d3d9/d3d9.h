@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/com.h"
+#include "platform/raster/buffer_memory.h"
 
 namespace nuvek {
 
@@ -98,6 +99,7 @@ inline constexpr DWORD D3DUSAGE_DYNAMIC = 0x200;
 inline constexpr DWORD D3DUSAGE_AUTOGENMIPMAP = 0x400;
 
 inline constexpr DWORD D3DLOCK_READONLY = 0x10;
+inline constexpr DWORD D3DLOCK_NOOVERWRITE = 0x1000;
 inline constexpr DWORD D3DLOCK_DISCARD = 0x2000;
 
 inline constexpr DWORD D3DCLEAR_TARGET = 0x1;
@@ -350,17 +352,14 @@ class IDirect3DTexture9 final : public IDirect3DResource9 {
   int FLocks = 0;
 };
 
-// Vertex and index buffers: memory of the processor's, free to write at once after Lock
-// (the rasterizer copies what queued draws read).
+// Vertex and index buffers: memory of the processor's, free to write at once after Lock.
+// Queued draws read vertices where they lie: a DISCARD lock of a dynamic buffer moves it to
+// bytes no queued draw reads, NOOVERWRITE promises to leave those bytes alone, and any other
+// writing lock waits for the queued draws that read the buffer.
 template <class TDesc>
 class IDirect3DBuffer9 : public IDirect3DResource9 {
  public:
-  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD) {
-    if (!ppbData || !FData || OffsetToLock > FDesc.Size || (SizeToLock > 0 && SizeToLock > FDesc.Size - OffsetToLock))
-      return D3DERR_INVALIDCALL;
-    *ppbData = FData.get() + OffsetToLock;
-    return D3D_OK;
-  }
+  HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags);
   HRESULT Unlock() { return D3D_OK; }
   HRESULT GetDesc(TDesc* pDesc) const {
     if (!pDesc) return D3DERR_INVALIDCALL;
@@ -373,7 +372,7 @@ class IDirect3DBuffer9 : public IDirect3DResource9 {
   friend struct d3d9sw::DrawInput;
   using IDirect3DResource9::IDirect3DResource9;
   TDesc FDesc;
-  std::unique_ptr<std::uint8_t[]> FData;
+  raster::BufferMemory FMemory;
 };
 
 class IDirect3DVertexBuffer9 final : public IDirect3DBuffer9<D3DVERTEXBUFFER_DESC> {

@@ -69,7 +69,7 @@ bool DrawInput::Describe(IDirect3DDevice9& device, UINT perPrimitive, UINT count
   call.baseVertex = baseVertex;
   if (indexed) {
     const IDirect3DIndexBuffer9& ib = *device.FIndices.Get();
-    call.indexData = ib.FData.get();
+    call.indexData = ib.FMemory.Data();
     call.indexBytes = ib.FDesc.Size;
     call.indexOffset = 0;
     call.indexSize = ib.FDesc.Format == D3DFMT_INDEX32 ? 4 : 2;
@@ -86,7 +86,7 @@ bool DrawInput::Describe(IDirect3DDevice9& device, UINT perPrimitive, UINT count
   const bool hasTexCoord = (fvf & 0xF00) >= D3DFVF_TEX1;
   if (hasTexCoord) call.elements[call.elementCount++] = {raster::Format::R32G32_FLOAT, 2, 0, offset};
   const IDirect3DVertexBuffer9& vb = *device.FStream.Get();
-  call.slots[0] = {vb.FData.get(), vb.FDesc.Size, device.FStreamStride, device.FStreamOffset};
+  call.slots[0] = {vb.FMemory.Data(), vb.FDesc.Size, device.FStreamStride, device.FStreamOffset, vb.FMemory.Storage()};
   for (int s = 1; s < raster::kVertexSlots; ++s) call.slots[s] = {};
   for (auto& c : call.vsConstants) c = {};
   for (auto& c : call.psConstants) c = {};

@@ -16,6 +16,30 @@ IDirect3DResource9::~IDirect3DResource9() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Buffers
+
+template <class TDesc>
+HRESULT IDirect3DBuffer9<TDesc>::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) {
+  if (!ppbData || !FMemory.Data() || OffsetToLock > FDesc.Size ||
+      (SizeToLock > 0 && SizeToLock > FDesc.Size - OffsetToLock))
+    return D3DERR_INVALIDCALL;
+  if ((Flags & D3DLOCK_DISCARD) && (FDesc.Usage & D3DUSAGE_DYNAMIC)) {
+    // Past the memory renaming may take, the queued draws finish first.
+    if (!FMemory.Discard()) {
+      FDevice->Flush();
+      FMemory.Restart();
+    }
+  } else if (!(Flags & (D3DLOCK_NOOVERWRITE | D3DLOCK_READONLY)) && FMemory.Held()) {
+    FDevice->Flush();
+  }
+  *ppbData = FMemory.Data() + OffsetToLock;
+  return D3D_OK;
+}
+
+template class IDirect3DBuffer9<D3DVERTEXBUFFER_DESC>;
+template class IDirect3DBuffer9<D3DINDEXBUFFER_DESC>;
+
+// ---------------------------------------------------------------------------------------
 // Surfaces
 
 HRESULT IDirect3DSurface9::GetDesc(D3DSURFACE_DESC* pDesc) const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/com.h"
+#include "platform/raster/buffer_memory.h"
 #include "platform/raster/pixel_kernels.h"
 #include "platform/raster/shader_code.h"
 #include "platform/raster/types.h"
@@ -46,19 +47,6 @@ struct TextureBinding {
   bool unorm8 = false;
   int levelCount = 0;
   TexLevel levels[kMaxLevels];
-};
-
-// Vertex memory that queued draws read where it is instead of copying it. Each queued draw
-// holds a reference and moves readEnd past the bytes it reads; while anyone besides the
-// owner holds one, the owner writes no byte below readEnd and hands out other memory for a
-// discarding write instead (a rename).
-class VertexStorage : public IUnknown {
- public:
-  const std::uint8_t* bits = nullptr;
-  std::size_t readEnd = 0;  // from bits
-
- protected:
-  ~VertexStorage() override = default;
 };
 
 // Everything one draw reads, described by the front end. Pointers stay valid until the

@@ -115,6 +115,35 @@ TEST(D3D9Device, PixelCentresLieOnIntegerCoordinates) {
   for (int x = 7; x <= 12; ++x) EXPECT_EQ(rig.Pixel(x, 10), (x >= 8 && x < 12) ? 0xFF0000FFu : 0u) << x;
 }
 
+// Queued draws read vertex buffers where they lie: each draws the bytes its buffer held when
+// it was drawn, across DISCARD locks, a lock over its bytes and a NOOVERWRITE lock past them.
+TEST(D3D9Device, QueuedDrawsReadTheBytesTheirBufferHeldWhenDrawn) {
+  Rig9 rig(16, 16);
+  rig.Device->SetWorkerThreads(3);
+  rig.Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  auto colour = [](int i) { return 0xFF000011u | std::uint32_t(i) << 8; };
+  for (int i = 0; i < 100; ++i) rig.Draw({{float(i % 16), float(i / 16), 0, 1, colour(i), 0, 0}}, D3DPT_POINTLIST);
+  ComPtr<IDirect3DVertexBuffer9> fixed;
+  ASSERT_EQ(rig.Device->CreateVertexBuffer(2 * 28, 0, kFVF, D3DPOOL_MANAGED, fixed.GetAddressOf(), nullptr), D3D_OK);
+  rig.Device->SetStreamSource(0, fixed.Get(), 0, 28);
+  auto point = [&](DWORD flags, UINT at, float x, std::uint32_t c) {
+    void* p = nullptr;
+    ASSERT_EQ(fixed->Lock(0, 0, &p, flags), D3D_OK);
+    const Vertex9 v{x, 12, 0, 1, c, 0, 0};
+    std::memcpy(static_cast<Vertex9*>(p) + at, &v, sizeof v);
+    fixed->Unlock();
+    ASSERT_EQ(rig.Device->DrawPrimitive(D3DPT_POINTLIST, at, 1), D3D_OK);
+  };
+  point(0, 0, 3, colour(201));
+  point(0, 0, 5, colour(202));  // over the bytes the draw before reads
+  point(D3DLOCK_NOOVERWRITE, 1, 7, colour(203));
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(rig.Pixel(i % 16, i / 16), colour(i)) << i;
+  EXPECT_EQ(rig.Pixel(3, 12), colour(201));
+  EXPECT_EQ(rig.Pixel(5, 12), colour(202));
+  EXPECT_EQ(rig.Pixel(7, 12), colour(203));
+  EXPECT_EQ(rig.Count(0), 16 * 16 - 103);
+}
+
 TEST(D3D9Device, StageZeroModulatesTextureAndDiffuse) {
   Rig9 rig(8, 8);
   const auto tex = rig.Texture(2, 2, {0xFFFFFFFF, 0xFF808080, 0x80FF0000, 0xFF00FF00}, D3DPOOL_MANAGED);
