@@ -137,15 +137,14 @@ void WriteQuadVertices(const TQuad& Points, const TColorRect& Colors, const TQua
   constexpr int kVertexSize = TDX11Canvas::kVertexSize;
   static_assert(sizeof(TQuad) == 32 && sizeof(TColorRect) == 16);
 #if defined(__SSE2__)
-  const __m128 normal = _mm_setr_ps(nx, ny, nx, ny);
-  const __m128 yLanes = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, -1));
-  const auto clip = [&](const __m128 v) {
-    const __m128 minuend = _mm_or_ps(_mm_andnot_ps(yLanes, v), _mm_and_ps(yLanes, normal));
-    const __m128 subtrahend = _mm_or_ps(_mm_andnot_ps(yLanes, normal), _mm_and_ps(yLanes, v));
-    return _mm_div_ps(_mm_sub_ps(minuend, subtrahend), normal);
-  };
+  // The four x and the four y apart, so each takes one subtraction and one division, and
+  // back into pairs.
   const auto* points = reinterpret_cast<const float*>(&Points);
-  const __m128 xy01 = clip(_mm_loadu_ps(points)), xy23 = clip(_mm_loadu_ps(points + 4));
+  const __m128 p01 = _mm_loadu_ps(points), p23 = _mm_loadu_ps(points + 4);
+  const __m128 nxs = _mm_set1_ps(nx), nys = _mm_set1_ps(ny);
+  const __m128 xs = _mm_div_ps(_mm_sub_ps(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)), nxs), nxs);
+  const __m128 ys = _mm_div_ps(_mm_sub_ps(nys, _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1))), nys);
+  const __m128 xy01 = _mm_unpacklo_ps(xs, ys), xy23 = _mm_unpackhi_ps(xs, ys);
   _mm_storel_pi(reinterpret_cast<__m64*>(out), xy01);
   _mm_storeh_pi(reinterpret_cast<__m64*>(out + kVertexSize), xy01);
   _mm_storel_pi(reinterpret_cast<__m64*>(out + 2 * kVertexSize), xy23);
