@@ -468,6 +468,10 @@ class IDirect3DDevice9 final : public IUnknown {
   HRESULT GetFVF(DWORD* pFVF) const;
   HRESULT SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes, UINT Stride);
   HRESULT SetIndices(IDirect3DIndexBuffer9* pIndexData);
+  // Hand out added references (null when none is set).
+  HRESULT GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData, UINT* pOffsetInBytes,
+                          UINT* pStride) const;
+  HRESULT GetIndices(IDirect3DIndexBuffer9** ppIndexData) const;
 
   HRESULT BeginScene();
   HRESULT EndScene();

@@ -479,6 +479,21 @@ HRESULT IDirect3DDevice9::SetIndices(IDirect3DIndexBuffer9* pIndexData) {
   return D3D_OK;
 }
 
+HRESULT IDirect3DDevice9::GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData,
+                                          UINT* pOffsetInBytes, UINT* pStride) const {
+  if (StreamNumber != 0 || !ppStreamData || !pOffsetInBytes || !pStride) return D3DERR_INVALIDCALL;
+  AssignOut(ppStreamData, FStream.Get());
+  *pOffsetInBytes = FStreamOffset;
+  *pStride = FStreamStride;
+  return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::GetIndices(IDirect3DIndexBuffer9** ppIndexData) const {
+  if (!ppIndexData) return D3DERR_INVALIDCALL;
+  AssignOut(ppIndexData, FIndices.Get());
+  return D3D_OK;
+}
+
 HRESULT IDirect3DDevice9::BeginScene() { return D3D_OK; }
 HRESULT IDirect3DDevice9::EndScene() { return D3D_OK; }
 

@@ -74,6 +74,8 @@ bool TDX9Canvas::InitCanvas() {
 }
 
 void TDX9Canvas::DoneCanvas() {
+  // No batch outlives the arrays and the context: a quad checks them only for a new batch.
+  ForgetBatch();
   ReleaseBuffers();
   FVertexArray = {};
   FIndexArray = {};
@@ -96,13 +98,17 @@ bool TDX9Canvas::BeginDraw() {
 
 void TDX9Canvas::EndDraw() { Flush(); }
 
-void TDX9Canvas::Reset() {
-  TCustomCanvas::Reset();
+void TDX9Canvas::ForgetBatch() {
   FCurrentVertexCount = FCurrentIndexCount = FCurrentPrimitiveCount = 0;
   FActiveTopology = TTopology::Unknown;
   FActiveBlendingEffect = TBlendingEffect::Unknown;
   FActiveTexture = nullptr;
   FActivePremultipliedAlpha = false;
+}
+
+void TDX9Canvas::Reset() {
+  TCustomCanvas::Reset();
+  ForgetBatch();
   IDirect3DDevice9* d = FContext ? FContext->Direct3DDevice() : nullptr;
   if (!d) return;
   TFloatExceptionMask mask;
@@ -221,6 +227,61 @@ void TDX9Canvas::DrawTexturedTriangles(TCustomBaseTexture* Texture, const TPoint
   }
   FCurrentVertexCount += VertexCount;
   FCurrentPrimitiveCount += TriangleCount;
+}
+
+// The bytes of DrawTexturedTriangles for the corners in order with the indices {0, 1, 2,
+// 2, 3, 0}, written directly: most of a frame's primitives are quads.
+inline void TDX9Canvas::AppendQuad(TCustomBaseTexture* Texture, const TQuad& Points, const TQuad* TexCoords,
+                                   const TColorRect& Colors) {
+  const auto base = static_cast<std::uint16_t>(FCurrentVertexCount);
+  std::uint16_t* indices = FIndexArray.data() + FCurrentIndexCount;
+  indices[0] = base;
+  indices[1] = std::uint16_t(base + 1);
+  indices[2] = indices[3] = std::uint16_t(base + 2);
+  indices[4] = std::uint16_t(base + 3);
+  indices[5] = base;
+  // The corners lie in the quad in the order the triangles take them.
+  static_assert(sizeof(TQuad) == 32 && sizeof(TColorRect) == 16);
+  float xy[8], uv[8] = {};
+  std::uint32_t colors[4];
+  std::memcpy(xy, &Points, sizeof xy);
+  std::memcpy(colors, &Colors, sizeof colors);
+  if (Texture) {
+    std::memcpy(uv, TexCoords, sizeof uv);
+    if (Texture->PremultipliedAlpha())
+      for (std::uint32_t& c : colors) c = PremultiplyColor(c);
+  }
+  TVertexRecord* out = FVertexArray.data() + FCurrentVertexCount;
+  for (int i = 0; i < 4; ++i) {
+    out[i].Vertex[0] = xy[2 * i] - 0.5f;
+    out[i].Vertex[1] = xy[2 * i + 1] - 0.5f;
+    out[i].Color = colors[i];
+    out[i].U = uv[2 * i];
+    out[i].V = uv[2 * i + 1];
+  }
+  FCurrentVertexCount += 4;
+  FCurrentIndexCount += 6;
+  FCurrentPrimitiveCount += 2;
+}
+
+// A quad that joins the batch calls nothing; one that starts a batch goes through here.
+void TDX9Canvas::AppendQuadInNewBatch(TCustomBaseTexture* Texture, const TQuad& Points, const TQuad* TexCoords,
+                                      const TColorRect& Colors, TBlendingEffect BlendingEffect) {
+  if (RequestBatch(TTopology::Triangles, 4, Texture, BlendingEffect, 6, 2)) AppendQuad(Texture, Points, TexCoords, Colors);
+}
+
+void TDX9Canvas::DrawQuad(TCustomBaseTexture* Texture, const TQuad& Points, const TQuad* TexCoords,
+                          const TColorRect& Colors, TBlendingEffect BlendingEffect) {
+  if (!TexCoords) Texture = nullptr;
+  // A batch in progress has a context and arrays (DoneCanvas ends it); the device may have
+  // gone, and then the quad is dropped as RequestBatch drops it.
+  if (FCurrentVertexCount + 4 <= FMaxAllowedVertices && FCurrentIndexCount + 6 <= FMaxAllowedIndices &&
+      FCurrentPrimitiveCount + 2 <= FMaxAllowedPrimitives && FActiveTopology == TTopology::Triangles &&
+      Texture == FActiveTexture && BlendingEffect == FActiveBlendingEffect && FContext->Direct3DDevice()) {
+    AppendQuad(Texture, Points, TexCoords, Colors);
+    return;
+  }
+  AppendQuadInNewBatch(Texture, Points, TexCoords, Colors, BlendingEffect);
 }
 
 void TDX9Canvas::Flush() {

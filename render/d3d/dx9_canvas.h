@@ -44,6 +44,8 @@ class TDX9Canvas : public TCustomCanvas {
   void DrawTexturedTriangles(TCustomBaseTexture* Texture, const TPoint2f* Vertices, const TPoint2f* TexCoords,
                              const TIntColor* Colors, const std::uint32_t* Indices, int VertexCount,
                              int TriangleCount, TBlendingEffect BlendingEffect) override;
+  void DrawQuad(TCustomBaseTexture* Texture, const TQuad& Points, const TQuad* TexCoords, const TColorRect& Colors,
+                TBlendingEffect BlendingEffect) override;
   void Flush() override;
   void Reset() override;
 
@@ -69,6 +71,13 @@ class TDX9Canvas : public TCustomCanvas {
   // Makes room for the geometry and applies its state; false when it is too big to draw.
   bool RequestBatch(TTopology Topology, int VertexCount, TCustomBaseTexture* Texture, TBlendingEffect Effect,
                     int IndexCount, int PrimitiveCount);
+  // Drops the batch and its state without submitting anything.
+  void ForgetBatch();
+  // Writes a quad into the batch, which has room for it; Texture is null for a solid quad.
+  inline void AppendQuad(TCustomBaseTexture* Texture, const TQuad& Points, const TQuad* TexCoords,
+                         const TColorRect& Colors);
+  void AppendQuadInNewBatch(TCustomBaseTexture* Texture, const TQuad& Points, const TQuad* TexCoords,
+                            const TColorRect& Colors, TBlendingEffect BlendingEffect);
   void SetBlendFactors(TBlendingEffect Effect, bool Premultiplied);
   void AddVertex(float X, float Y, TIntColor Color);
 

@@ -7,6 +7,7 @@
 
 #include "tests/render_d3d/blend_reference.h"
 #include "tests/render_d3d/dx11_fixture.h"
+#include "tests/render_d3d/quad_cases.h"
 
 namespace nuvek::testing {
 namespace {
@@ -166,14 +167,6 @@ std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> BoundBatch() {
 // mapping without a texture, coordinates giving zeros, huge and non-finite values, and
 // enough quads to fill a batch, so that the last ones start the next.
 TEST(DX11Canvas, QuadsWriteTheBytesOfTheGeneralTriangles) {
-  const float inf = INFINITY, nan = NAN;
-  const TQuad quads[] = {Quad(0, 0, 200, 100), Quad(-3.25f, 7.5f, 0.3f, 99.99f),
-                         TQuad(Point2f(1e30f, -1e30f), Point2f(inf, -inf), Point2f(nan, 0.1f), Point2f(-0.0f, nan))};
-  const TColorRect colors(0x80112233u, 0xFF445566u, 0x01778899u, 0x00AABBCCu);
-  const TQuad mapping = TQuad(Point2f(0.125f, 0.5f), Point2f(1, 0.25f), Point2f(0.75f, 1), Point2f(0, 0.375f));
-  const std::uint32_t quadIndices[6] = {0, 1, 2, 2, 3, 0};
-  const TPoint2f lead[3] = {Point2f(1, 2), Point2f(30, 4), Point2f(5, 60)};
-  const TIntColor leadColors[3] = {0xFF000001u, 0xFF000002u, 0xFF000003u};
   DX11Rig rig(200, 100);
   const TIntColor white = 0xFFFFFFFF;
   auto texture = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &white);
@@ -183,32 +176,12 @@ TEST(DX11Canvas, QuadsWriteTheBytesOfTheGeneralTriangles) {
     std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> batches[2];
     for (const bool general : {false, true}) {
       ASSERT_TRUE(rig.Canvas->BeginScene());
-      TCustomBaseTexture* used = kind == Textured ? texture.get() : nullptr;
-      if (kind == Solid)
-        rig.Canvas->DrawIndexedTriangles(lead, leadColors, quadIndices, 3, 1, TBlendingEffect::Normal);
-      else
-        rig.Canvas->DrawTexturedTriangles(used, lead, lead, leadColors, quadIndices, 3, 1, TBlendingEffect::Normal);
-      rig.Canvas->UseTexture(used, mapping);
-      for (int r = 0; r < repeat * int(std::size(quads)); ++r) {
-        const TQuad& q = quads[std::size_t(r) % std::size(quads)];
-        const TPoint2f corners[4] = {q.TopLeft, q.TopRight, q.BottomRight, q.BottomLeft};
-        const TIntColor cornerColors[4] = {colors.TopLeft, colors.TopRight, colors.BottomRight, colors.BottomLeft};
-        const TPoint2f uv[4] = {mapping.TopLeft, mapping.TopRight, mapping.BottomRight, mapping.BottomLeft};
-        if (!general && kind == Solid)
-          rig.Canvas->FillQuad(q, colors, TBlendingEffect::Normal);
-        else if (!general)
-          rig.Canvas->TexQuad(q, colors, TBlendingEffect::Normal);
-        else if (kind == Solid)
-          rig.Canvas->DrawIndexedTriangles(corners, cornerColors, quadIndices, 4, 2, TBlendingEffect::Normal);
-        else
-          rig.Canvas->DrawTexturedTriangles(used, corners, uv, cornerColors, quadIndices, 4, 2,
-                                            TBlendingEffect::Normal);
-      }
+      DrawQuadCases(*rig.Canvas, kind == Solid, kind == Textured ? texture.get() : nullptr, true, repeat * 3, general);
       rig.Canvas->EndScene();
       batches[general] = BoundBatch();
     }
     // The first batch holds the lead triangle and as many quads as its indices allow.
-    const std::size_t count = repeat * std::size(quads), fit = (TDX11Canvas::kMaxIndices - 3) / 6;
+    const std::size_t count = std::size_t(repeat) * 3, fit = (TDX11Canvas::kMaxIndices - 3) / 6;
     const std::size_t vertexBytes = count > fit ? (count - fit) * 4 * 20 : (3 + 4 * count) * 20;
     const std::size_t indexBytes = count > fit ? (count - fit) * 6 * 2 : (3 + 6 * count) * 2;
     ASSERT_GE(batches[0].first.size(), vertexBytes);

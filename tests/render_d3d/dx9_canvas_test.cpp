@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/render_d3d/blend_reference.h"
 #include "tests/render_d3d/dx9_fixture.h"
+#include "tests/render_d3d/quad_cases.h"
 
 namespace nuvek::testing {
 namespace {
@@ -55,6 +59,65 @@ TEST(DX9Canvas, BatchesStayWithinTheLimitsWhateverTheCaps) {
   rig.Canvas->DrawIndexedTriangles(points.data(), colors.data(), indices.data(), 4097, 1, TBlendingEffect::Normal);
   rig.Canvas->EndScene();
   EXPECT_EQ(rig.Canvas->CacheStall(), 0);
+}
+
+// The bytes of the buffers the canvas left bound: (vertices, indices).
+template <class TBuffer, class TDesc>
+std::vector<std::uint8_t> BufferBytes(TBuffer* Buffer) {
+  TDesc desc;
+  void* p = nullptr;
+  if (!Buffer || FAILED(Buffer->GetDesc(&desc)) || FAILED(Buffer->Lock(0, 0, &p, D3DLOCK_READONLY))) return {};
+  const auto* bytes = static_cast<const std::uint8_t*>(p);
+  std::vector<std::uint8_t> out(bytes, bytes + desc.Size);
+  Buffer->Unlock();
+  return out;
+}
+std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> BoundBatch() {
+  IDirect3DDevice9* device = D3D9SharedDevice();
+  ComPtr<IDirect3DVertexBuffer9> vertices;
+  ComPtr<IDirect3DIndexBuffer9> indices;
+  UINT offset = 0, stride = 0;
+  EXPECT_EQ(device->GetStreamSource(0, vertices.GetAddressOf(), &offset, &stride), D3D_OK);
+  EXPECT_EQ(device->GetIndices(indices.GetAddressOf()), D3D_OK);
+  return {BufferBytes<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>(vertices.Get()),
+          BufferBytes<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>(indices.Get())};
+}
+
+// Quads have their own path; it writes the bytes the general triangles write for the same
+// corners: after other geometry in the batch, for solid quads, quads of a straight and of a
+// premultiplied texture, a mapping without a texture, coordinates giving zeros, huge and
+// non-finite values, and (from an empty batch, so that they fill it exactly) enough quads to
+// fill a batch, so that the last ones start the next.
+TEST(DX9Canvas, QuadsWriteTheBytesOfTheGeneralTriangles) {
+  DX9Rig rig(200, 100);
+  const TIntColor white = 0xFFFFFFFF;
+  auto straight = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &white);
+  auto premultiplied = rig.MakeTexture(TPixelFormat::A8R8G8B8, 1, 1, &white, false, true);
+  enum { Solid, Straight, Premultiplied, MappingOnly };
+  const int fill = rig.Canvas->MaxAllowedVertices() / 12 + 1;  // quads of three, past one batch
+  for (const auto& [kind, repeat] : {std::pair{Solid, 1}, {Straight, 1}, {Premultiplied, 1}, {MappingOnly, 1},
+                                      {Solid, fill}, {Straight, fill}, {Premultiplied, fill}, {MappingOnly, fill}}) {
+    std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> batches[2];
+    TCustomBaseTexture* used = kind == Straight ? straight.get() : kind == Premultiplied ? premultiplied.get() : nullptr;
+    for (const bool general : {false, true}) {
+      ASSERT_TRUE(rig.Canvas->BeginScene());
+      DrawQuadCases(*rig.Canvas, kind == Solid, used, repeat == 1, repeat * 3, general);
+      rig.Canvas->EndScene();
+      batches[general] = BoundBatch();
+    }
+    // A single round follows the lead triangle; a run that fills batches starts in an empty
+    // one, which holds as many quads as its limits allow.
+    const TDX9Canvas& c = *rig.Canvas;
+    const std::size_t count = std::size_t(repeat) * 3,
+                      fit = std::size_t(std::min({c.MaxAllowedVertices() / 4, c.MaxAllowedIndices() / 6,
+                                                  c.MaxAllowedPrimitives() / 2}));
+    const std::size_t vertexBytes = (count > fit ? (count - fit) * 4 : 3 + 4 * count) * sizeof(TDX9Canvas::TVertexRecord);
+    const std::size_t indexBytes = (count > fit ? (count - fit) * 6 : 3 + 6 * count) * 2;
+    ASSERT_GE(batches[0].first.size(), vertexBytes);
+    ASSERT_GE(batches[0].second.size(), indexBytes);
+    EXPECT_EQ(std::memcmp(batches[0].first.data(), batches[1].first.data(), vertexBytes), 0) << kind << " " << repeat;
+    EXPECT_EQ(std::memcmp(batches[0].second.data(), batches[1].second.data(), indexBytes), 0) << kind << " " << repeat;
+  }
 }
 
 TEST(DX9Canvas, EachBlendingEffectCombinesSourceAndDestination) {
