@@ -87,9 +87,10 @@ bool DrawInput::Describe(IDirect3DDevice9& device, UINT perPrimitive, UINT count
   if (hasTexCoord) call.elements[call.elementCount++] = {raster::Format::R32G32_FLOAT, 2, 0, offset};
   const IDirect3DVertexBuffer9& vb = *device.FStream.Get();
   call.slots[0] = {vb.FMemory.Data(), vb.FDesc.Size, device.FStreamStride, device.FStreamOffset, vb.FMemory.Storage()};
-  for (int s = 1; s < raster::kVertexSlots; ++s) call.slots[s] = {};
-  for (auto& c : call.vsConstants) c = {};
-  for (auto& c : call.psConstants) c = {};
+  // Only slot 0 is ever filled and no constant buffer: the others stay empty from the
+  // call's making, and the counts spare the recording a look at the constant slots.
+  call.vertexSlotCount = 1;
+  call.vsConstantCount = call.psConstantCount = 0;
   call.vs = ff.PassThrough.get();
   call.vsOwner = call.psOwner = nullptr;  // the device's own programs
   call.fastPaths = true;
@@ -122,14 +123,13 @@ bool DrawInput::Describe(IDirect3DDevice9& device, UINT perPrimitive, UINT count
     t.bytes = raster::FormatBytes(info.Stored);
     t.unorm8 = raster::IsUnorm8Format(info.Stored);
     t.levelCount = mips ? std::min<int>(raster::kMaxLevels, int(texture->FLevels.size())) : 1;
-    for (int l = 0; l < raster::kMaxLevels; ++l) {
-      if (l < t.levelCount) {
-        const auto& level = texture->FLevels[l];
-        t.levels[l] = {level.Bits, int(level.Width), int(level.Height), level.Pitch};
-      } else {
-        t.levels[l] = {};
-      }
+    // Sampling reads the levels the binding has, and level 0 always, so those past them are
+    // left as they are.
+    for (int l = 0; l < t.levelCount; ++l) {
+      const auto& level = texture->FLevels[l];
+      t.levels[l] = {level.Bits, int(level.Width), int(level.Height), level.Pitch};
     }
+    if (t.levelCount == 0) t.levels[0] = {};
     call.textureOwners[0] = texture;
     raster::SamplerDesc& s = call.samplers[0];
     const bool linear = sm[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR;
