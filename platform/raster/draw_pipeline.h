@@ -187,6 +187,7 @@ class DrawPipeline {
   void Execute(const DrawRecord& record, int band, std::size_t first, std::size_t last,
                ExecuteScratch& scratch) const;
   void Keep(IUnknown* object);
+  void KeepNew(IUnknown* object);
 
   // The queue's hand-over to the workers (draw_queue.cpp).
   // Whether a draw of call with this many shaded vertices can join the queue without
@@ -228,6 +229,7 @@ class DrawPipeline {
   std::size_t FTexturesUsed = 0;
   TextureState* FRecentTextures[2] = {};
   std::vector<IUnknown*> FKept;  // one reference each, released when the queue has run
+  IUnknown* FKeptSeen[16] = {};  // some of FKept, by address; stale while FKept is empty
   std::size_t FRecordCount = 0;
   std::vector<Piece> FVertexPieces, FSetUpPieces;
   std::vector<BandRange> FBandRanges;  // per set-up piece, per band

@@ -40,10 +40,11 @@ struct ElementFetch {
   std::uint32_t reg = 0;
 };
 
-// The vertex stage of one draw, resolved when the draw is made and run later.
+// The vertex stage of one draw, resolved when the draw is made and run later. The fetches
+// come last: a draw writes only its first few, and the recording asks for the lines it
+// writes before it writes them.
 struct VertexJob {
   const shader::Program* vs = nullptr;
-  ElementFetch fetch[shader::kMaxInputs * 2];
   int fetchCount = 0;
   const std::uint8_t* constants[shader::kMaxConstantSlots] = {};
   std::size_t constantSizes[shader::kMaxConstantSlots] = {};
@@ -55,6 +56,7 @@ struct VertexJob {
   std::uint64_t firstIndex = 0;
   std::size_t shaded = 0;      // vertices to shade
   Viewport vp{};
+  ElementFetch fetch[shader::kMaxInputs * 2];
 };
 
 // Texture bindings and sampler states shared by the queued draws that bind the same
@@ -78,8 +80,8 @@ struct DrawRecord {
   std::size_t firstSlot = 0, primitives = 0, firstPrim = 0;
   std::size_t firstVertex = 0, floatBase = 0, stride = 0;  // its vertices in the pipeline's store
   float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
-  VertexJob vj;
   int psConstantsSet = 0;  // pixel constant slots from this one on hold no buffer
+  VertexJob vj;            // last, for its fetches
 };
 
 // What a draw's pair of programs decide alone, kept for the pair the last draw used.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 #include <emmintrin.h>
@@ -208,6 +209,26 @@ bool Link(const shader::Program& vs, const shader::Program& ps, ProgramLinkage& 
 
 }  // namespace
 
+// Queued draws hold raw pointers; one reference per object for the whole queue keeps them
+// alive. A draw keeps some five objects, mostly those the draw before kept: a small table
+// by address answers most at once, and the rest look at the last few kept.
+inline void DrawPipeline::Keep(IUnknown* object) {
+  if (FKept.empty()) std::fill(std::begin(FKeptSeen), std::end(FKeptSeen), nullptr);
+  const auto address = reinterpret_cast<std::uintptr_t>(object);
+  IUnknown*& seen = FKeptSeen[(address >> 4 ^ address >> 9) & 15];
+  if (seen == object) return;
+  seen = object;
+  KeepNew(object);
+}
+
+void DrawPipeline::KeepNew(IUnknown* object) {
+  const std::size_t n = FKept.size(), from = n > 8 ? n - 8 : 0;
+  for (std::size_t i = from; i < n; ++i)
+    if (FKept[i] == object) return;
+  object->AddRef();
+  FKept.push_back(object);
+}
+
 bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   const std::uint32_t count = call.count, first = call.first;
   const int baseVertex = call.baseVertex;
@@ -291,9 +312,9 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   vj.shaded = shaded;
 
   // Where each element's data starts for the first shaded vertex and the last vertex
-  // whose data lies inside the buffer. Queued draws read storage that is renamed rather
-  // than written while they hold it in place; other buffers may be written again before
-  // the queue runs, so they copy the bytes they read.
+  // whose data lies inside the buffer. Queued draws read storage in place, which its owner
+  // renames rather than writes below readEnd while they hold it; other buffers may be
+  // written again before the queue runs, so they copy the bytes they read.
   vj.fetchCount = 0;
   const int elementCount = std::min<int>(call.elementCount, int(std::size(call.elements)));
   std::uint32_t elementBytes[std::size(call.elements)];
@@ -301,7 +322,8 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   // (Arrays per element, not per slot: zeroing sixteen slots costs more than a draw's few
   // elements do.)
   std::size_t elementCopy[std::size(call.elements)];
-  constexpr std::size_t kNoCopy = SIZE_MAX, kInPlace = SIZE_MAX - 1;
+  constexpr std::size_t kNoCopy = SIZE_MAX;
+  VertexStorage* keptStorage = nullptr;  // what the last element read in place
   for (int i = 0; i < elementCount; ++i) {
     const DrawCall::Element& e = call.elements[i];
     elementBytes[i] = e.bytes ? e.bytes : FormatBytes(e.format);
@@ -325,8 +347,16 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
     f.last = std::int64_t(std::min<std::uint64_t>(lastIndex - vj.firstIndex, INT64_MAX));
     f.stride = stride;
     const std::uint64_t firstByte = start + vj.firstIndex * stride;
-    if (!queued) {
+    VertexStorage* const storage = vb.storage;
+    if (!queued || storage) {
       f.base = vb.data + firstByte;
+      if (queued) {
+        // Read in place, up to the end of this element in the last shaded vertex.
+        const std::uint64_t last =
+            std::min<std::uint64_t>(width, firstByte + std::uint64_t(shaded - 1) * stride + elementBytes[i]);
+        storage->readEnd = std::max(storage->readEnd, std::size_t(vb.data - storage->bits) + std::size_t(last));
+        if (storage != keptStorage) Keep(keptStorage = storage);
+      }
       continue;
     }
     // One copy per slot from the slot's first shaded vertex to the end of the last one's
@@ -341,21 +371,11 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
           slotBytes = std::max<std::uint64_t>(slotBytes, std::uint64_t(call.elements[k].offset) + elementBytes[k]);
       const std::uint64_t slotEnd =
           std::min<std::uint64_t>(width, slotFirst + std::uint64_t(shaded - 1) * stride + slotBytes);
-      if (VertexStorage* storage = vb.storage) {
-        storage->readEnd = std::max(storage->readEnd, std::size_t(vb.data - storage->bits) + std::size_t(slotEnd));
-        Keep(storage);
-        elementCopy[i] = kInPlace;
-      } else {
-        const std::size_t bytes = slotEnd > slotFirst ? std::size_t(slotEnd - slotFirst) : 0;
-        if (FVertexCopy.size() < FCopyBytes + bytes) FVertexCopy.resize(FCopyBytes + bytes);
-        std::memcpy(FVertexCopy.data() + FCopyBytes, vb.data + slotFirst, bytes);
-        elementCopy[i] = FCopyBytes;
-        FCopyBytes += bytes;
-      }
-    }
-    if (elementCopy[i] == kInPlace) {
-      f.base = vb.data + firstByte;
-      continue;
+      const std::size_t bytes = slotEnd > slotFirst ? std::size_t(slotEnd - slotFirst) : 0;
+      if (FVertexCopy.size() < FCopyBytes + bytes) FVertexCopy.resize(FCopyBytes + bytes);
+      std::memcpy(FVertexCopy.data() + FCopyBytes, vb.data + slotFirst, bytes);
+      elementCopy[i] = FCopyBytes;
+      FCopyBytes += bytes;
     }
     f.copied = true;
     f.copyOffset = elementCopy[i] + std::size_t(firstByte - slotFirst);
@@ -443,8 +463,7 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   // Draws mostly repeat the last blend state; its set-up is decoded again only when the
   // description differs (compared by value, so a new state at a freed one's address is seen).
   const BlendDesc* blend = call.blend;
-  const bool blendSame = FBlendKnown && (blend ? !FBlendDefault && std::memcmp(blend, &FBlendDesc, sizeof *blend) == 0
-                                               : FBlendDefault);
+  const bool blendSame = FBlendKnown && (blend ? !FBlendDefault && *blend == FBlendDesc : FBlendDefault);
   if (!blendSame) {
     FBlend = MakeBlendSetup(blend);
     FBlendKnown = true;
@@ -510,11 +529,14 @@ bool DrawPipeline::Record(const DrawCall& call, DrawRecord& rec) {
   rec.gy0 = gy0;
   rec.gx1 = gx1;
   rec.gy1 = gy1;
-  // The next draw's record was last read by the worker threads: its lines are asked for now,
-  // while the caller batches the next draw's geometry.
+  // The next draw's record was last read by the worker threads: the lines a draw writes
+  // (all but the fetches past a few) are asked for now, while the caller batches the next
+  // draw's geometry.
   if (FRecordCount + 1 < FRecords.size()) {
+    constexpr std::size_t kWritten = offsetof(DrawRecord, vj) + offsetof(VertexJob, fetch) + 4 * sizeof(ElementFetch);
     const char* next = reinterpret_cast<const char*>(FRecords[FRecordCount + 1].get());
-    for (std::size_t at = 0; at < sizeof(DrawRecord); at += 64) __builtin_prefetch(next + at, 1, 3);
+#pragma GCC unroll 32
+    for (std::size_t at = 0; at < kWritten; at += 64) __builtin_prefetch(next + at, 1, 3);
   }
   return true;
 }
@@ -552,16 +574,6 @@ const TextureState& DrawPipeline::ShareTextures(const DrawCall& call, int slots)
     state->index = FTexturesUsed++;
   }
   return *state;
-}
-
-// Queued draws hold raw pointers; one reference per object for the whole queue keeps them
-// alive. Consecutive draws mostly use the same objects, so only the last few are looked at.
-void DrawPipeline::Keep(IUnknown* object) {
-  const std::size_t n = FKept.size(), from = n > 8 ? n - 8 : 0;
-  for (std::size_t i = from; i < n; ++i)
-    if (FKept[i] == object) return;
-  object->AddRef();
-  FKept.push_back(object);
 }
 
 }  // namespace nuvek::raster

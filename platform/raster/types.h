@@ -64,6 +64,8 @@ struct BlendDesc {
   Blend DestBlendAlpha = Blend::ZERO;
   BlendOperation BlendOpAlpha = BlendOperation::ADD;
   std::uint8_t RenderTargetWriteMask = 0xF;
+  // By fields: the bytes after the mask are padding, which copies need not keep.
+  bool operator==(const BlendDesc&) const = default;
 };
 
 enum class SampleFilter : std::uint32_t {
