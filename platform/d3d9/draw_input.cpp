@@ -77,14 +77,14 @@ bool DrawInput::Describe(IDirect3DDevice9& device, UINT perPrimitive, UINT count
 
   // XYZRHW, then the diffuse colour and one texture coordinate when the format has them.
   call.elementCount = 0;
-  call.elements[call.elementCount++] = {raster::Format::R32G32B32A32_FLOAT, 0, 0, 0};
+  call.elements[call.elementCount++] = {raster::Format::R32G32B32A32_FLOAT, 0, 0, 0, 16};
   std::uint32_t offset = 16;
   if (fvf & D3DFVF_DIFFUSE) {
-    call.elements[call.elementCount++] = {raster::Format::B8G8R8A8_UNORM, 1, 0, offset};
+    call.elements[call.elementCount++] = {raster::Format::B8G8R8A8_UNORM, 1, 0, offset, 4};
     offset += 4;
   }
   const bool hasTexCoord = (fvf & 0xF00) >= D3DFVF_TEX1;
-  if (hasTexCoord) call.elements[call.elementCount++] = {raster::Format::R32G32_FLOAT, 2, 0, offset};
+  if (hasTexCoord) call.elements[call.elementCount++] = {raster::Format::R32G32_FLOAT, 2, 0, offset, 8};
   const IDirect3DVertexBuffer9& vb = *device.FStream.Get();
   call.slots[0] = {vb.FMemory.Data(), vb.FDesc.Size, device.FStreamStride, device.FStreamOffset, vb.FMemory.Storage()};
   // Only slot 0 is ever filled and no constant buffer: the others stay empty from the
