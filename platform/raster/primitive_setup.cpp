@@ -62,7 +62,9 @@ bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t e
     const float b = std::floor(std::clamp(y, -1.0f, 1.0e9f) / bandHeight);
     return static_cast<std::uint8_t>(std::clamp(b, 0.0f, static_cast<float>(bands - 1)));
   };
-  auto note = [&](std::size_t p, float lo, float hi) {
+  // The bands a primitive may touch, from the least and greatest y of its vertices (only
+  // asked for with more than one band).
+  auto note = [&](std::size_t p, auto yRange) {
     PrimInfo& i = info[p];
     if (bands == 1) {  // drawing at once: every primitive is in the one band
       i.bandLo = i.bandHi = 0;
@@ -70,6 +72,8 @@ bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t e
       ranges[0].last = static_cast<std::uint32_t>(p);
       return;
     }
+    float lo, hi;
+    yRange(lo, hi);
     i.bandLo = band(lo - 1.0f);
     i.bandHi = band(hi + 1.0f);
     for (int b = i.bandLo; b <= i.bandHi; ++b) {
@@ -77,49 +81,57 @@ bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t e
       ranges[b].last = static_cast<std::uint32_t>(p);
     }
   };
+  auto yRangeOf = [](const Vertex* const* v, int count) {
+    return [v, count](float& lo, float& hi) {
+      lo = hi = v[0]->y;
+      for (int i = 1; i < count; ++i) {
+        lo = std::min(lo, v[i]->y);
+        hi = std::max(hi, v[i]->y);
+      }
+    };
+  };
+  // Triangles that may pair into rectangles: unculled and without perspective.
+  const bool pairs = perPrimitive == 3 && rec.cull == Cull::NONE;
   bool consumesNext = false;
   std::size_t p = begin;
   if (firstConsumed && p < end) info[p++].kind = kPrimConsumed;
   for (; p < end; ++p) {
     const std::uint32_t* slot = slots + p * perPrimitive;
     std::uint8_t all = kVertexValid | kVertexInGuardBand, any = 0;
-    const Vertex* prim[3] = {};
-    float lo = 0, hi = 0;
     for (int i = 0; i < perPrimitive; ++i) {
       all &= flags[slot[i]];
       any |= flags[slot[i]];
-      prim[i] = vertex(slot[i]);
     }
     if (!(all & kVertexValid)) {
       info[p].kind = kPrimSkip;
       continue;
     }
-    lo = hi = prim[0]->y;
-    for (int i = 1; i < perPrimitive; ++i) {
-      lo = std::min(lo, prim[i]->y);
-      hi = std::max(hi, prim[i]->y);
-    }
-    if (perPrimitive == 3 && rec.cull == Cull::NONE && !(any & kVertexPerspective) && p + 1 < primitives &&
-        (all & kVertexInGuardBand)) {
+    const Vertex* prim[3] = {vertex(slot[0]), perPrimitive > 1 ? vertex(slot[1]) : nullptr,
+                             perPrimitive > 2 ? vertex(slot[2]) : nullptr};
+    if (pairs && !(any & kVertexPerspective) && p + 1 < primitives && (all & kVertexInGuardBand)) {
       const std::uint32_t* nextSlot = slot + 3;
       const std::uint8_t nextAll = flags[nextSlot[0]] & flags[nextSlot[1]] & flags[nextSlot[2]];
       const std::uint8_t nextAny = flags[nextSlot[0]] | flags[nextSlot[1]] | flags[nextSlot[2]];
-      const Vertex* next[3] = {vertex(nextSlot[0]), vertex(nextSlot[1]), vertex(nextSlot[2])};
-      if ((nextAll & kVertexValid) && (nextAll & kVertexInGuardBand) && !(nextAny & kVertexPerspective) &&
-          IsPlanarRectangle(prim, next, attrCount)) {
-        info[p].kind = kPrimRectangle;
-        note(p, std::min(lo, next[1]->y), std::max(hi, next[1]->y));
-        if (p + 1 == end) {
-          consumesNext = true;
-        } else {
-          info[p + 1].kind = kPrimConsumed;
+      if ((nextAll & kVertexValid) && (nextAll & kVertexInGuardBand) && !(nextAny & kVertexPerspective)) {
+        // Quads share the diagonal's two indices: their vertices are the ones at hand.
+        const Vertex* next[3] = {nextSlot[0] == slot[2] ? prim[2] : vertex(nextSlot[0]), vertex(nextSlot[1]),
+                                 nextSlot[2] == slot[0] ? prim[0] : vertex(nextSlot[2])};
+        if (IsPlanarRectangle(prim, next, attrCount)) {
+          info[p].kind = kPrimRectangle;
+          const Vertex* corners[4] = {prim[0], prim[1], prim[2], next[1]};
+          note(p, yRangeOf(corners, 4));
+          if (p + 1 == end) {
+            consumesNext = true;
+          } else {
+            info[p + 1].kind = kPrimConsumed;
+          }
+          ++p;
+          continue;
         }
-        ++p;
-        continue;
       }
     }
     info[p].kind = perPrimitive == 1 ? kPrimPoint : perPrimitive == 2 ? kPrimLine : kPrimTriangle;
-    note(p, lo, hi);
+    note(p, yRangeOf(prim, perPrimitive));
   }
   return consumesNext;
 }

@@ -773,6 +773,18 @@ TEST(D3D11Raster, RectanglesOfTwoTrianglesCoverWhatTheTrianglesCover) {
     split.Draw({quad[2], quad[3], quad[0]}, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
     EXPECT_EQ(merged.FPixels, split.FPixels) << (quad[1].x == b.x ? "across first" : "down first");
   }
+  // Pairs that would be that quad but for one end of the diagonal, which the second
+  // triangle does not share: two triangles, no rectangle.
+  for (const int moved : {3, 5}) {
+    std::vector<TestVertex> pair = {a, b, c, c, d, a};
+    pair[std::size_t(moved)].x += 6;
+    merged.Fill(0);
+    split.Fill(0);
+    merged.Draw(pair, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    split.Draw({pair[0], pair[1], pair[2]}, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    split.Draw({pair[3], pair[4], pair[5]}, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    EXPECT_EQ(merged.FPixels, split.FPixels) << "vertex " << moved << " moved";
+  }
 }
 
 // Rectangles of one colour per row and images at their own size (colour and alpha-only
