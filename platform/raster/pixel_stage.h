@@ -79,6 +79,12 @@ struct PixelStage : PixelConfig {
   // The bits of the colour planes the three above were found from.
   alignas(16) std::uint32_t colorPlaneBits[12] = {};
   bool colorPlanesKnown = false;
+  // The last division of paired texture coordinate planes (SetPlanes), kept with the
+  // numbers it divided: a pure function of them, so it never goes stale.
+  struct Quotients {
+    alignas(16) double dxNum[2] = {}, dyNum[2] = {}, det[2] = {}, dx[2] = {}, dy[2] = {};
+    bool known = false;
+  } quotients;
   // OneToOneColumn of the last span when u does not change down the rows.
   mutable int texelSpanX0 = 0, texelSpanX1 = -1, texelSpanTx0 = -1;
 

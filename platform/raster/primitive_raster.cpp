@@ -89,10 +89,30 @@ void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const fl
     const __m128d av = _mm_cvtps_pd(first);
     const __m128d d1 = _mm_sub_pd(_mm_cvtps_pd(_mm_loadu_ps(b)), av);
     const __m128d d2 = _mm_sub_pd(_mm_cvtps_pd(_mm_loadu_ps(c)), av);
-    const __m128d dx = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d1, _mm_set1_pd(e2y)), _mm_mul_pd(d2, _mm_set1_pd(e1y))),
-                                  divisor);
-    const __m128d dy = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(d2, _mm_set1_pd(e1x)), _mm_mul_pd(d1, _mm_set1_pd(e2x))),
-                                  divisor);
+    const __m128d dxNum = _mm_sub_pd(_mm_mul_pd(d1, _mm_set1_pd(e2y)), _mm_mul_pd(d2, _mm_set1_pd(e1y)));
+    const __m128d dyNum = _mm_sub_pd(_mm_mul_pd(d2, _mm_set1_pd(e1x)), _mm_mul_pd(d1, _mm_set1_pd(e2x)));
+    // Rectangles of one size showing pieces of one size of a texture (glyphs) divide the
+    // same numbers: the last quotients are kept with their bits, and the divisions, the
+    // longest step of the set-up, are skipped when they repeat.
+    __m128d dx, dy;
+    PixelStage::Quotients& q = st.quotients;
+    const __m128i same = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_castpd_si128(dxNum), _mm_load_si128(reinterpret_cast<const __m128i*>(q.dxNum))),
+                      _mm_cmpeq_epi32(_mm_castpd_si128(dyNum), _mm_load_si128(reinterpret_cast<const __m128i*>(q.dyNum)))),
+        _mm_cmpeq_epi32(_mm_castpd_si128(divisor), _mm_load_si128(reinterpret_cast<const __m128i*>(q.det))));
+    if (q.known && _mm_movemask_epi8(same) == 0xFFFF) {
+      dx = _mm_load_pd(q.dx);
+      dy = _mm_load_pd(q.dy);
+    } else {
+      dx = _mm_div_pd(dxNum, divisor);
+      dy = _mm_div_pd(dyNum, divisor);
+      _mm_store_pd(q.dxNum, dxNum);
+      _mm_store_pd(q.dyNum, dyNum);
+      _mm_store_pd(q.det, divisor);
+      _mm_store_pd(q.dx, dx);
+      _mm_store_pd(q.dy, dy);
+      q.known = true;
+    }
     const __m128d moved =
         _mm_sub_pd(_mm_sub_pd(av, _mm_mul_pd(dx, _mm_set1_pd(x0))), _mm_mul_pd(dy, _mm_set1_pd(y0)));
     const __m128d flat = _mm_and_pd(_mm_cmpeq_pd(dx, _mm_setzero_pd()), _mm_cmpeq_pd(dy, _mm_setzero_pd()));
