@@ -95,11 +95,29 @@ inline std::uint32_t PackedColorAt(const Plane* rgba, float px, float py) {
 // PackedColorAt at px of rows y0 .. y0 + count - 1 (their centres at y + 0.5), the planes
 // gathered once for all of them.
 inline void PackedColorsDown(const Plane* rgba, float px, int y0, int count, std::uint32_t* out) {
+  int i = 0;
+  if (count >= 4) {
+    // Four rows a step: a vector per channel holding one row per lane, with the same
+    // operations on each value.
+    struct Channel {
+      __m128 a0, dy, dxpx;
+      __m128i At(__m128 py) const { return Unorm8x4(_mm_add_ps(_mm_add_ps(a0, _mm_mul_ps(dy, py)), dxpx)); }
+    };
+    auto channel = [&](const Plane& p) { return Channel{_mm_set1_ps(p.a0), _mm_set1_ps(p.dy), _mm_set1_ps(p.dx * px)}; };
+    const Channel b = channel(rgba[2]), g = channel(rgba[1]), r = channel(rgba[0]), a = channel(rgba[3]);
+    __m128i ys = _mm_setr_epi32(y0, y0 + 1, y0 + 2, y0 + 3);
+    for (; i + 4 <= count; i += 4, ys = _mm_add_epi32(ys, _mm_set1_epi32(4))) {
+      const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(ys), _mm_set1_ps(0.5f));
+      const __m128i low = _mm_or_si128(b.At(py), _mm_slli_epi32(g.At(py), 8));
+      const __m128i high = _mm_or_si128(_mm_slli_epi32(r.At(py), 16), _mm_slli_epi32(a.At(py), 24));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(low, high));
+    }
+  }
   const __m128 a0 = _mm_setr_ps(rgba[2].a0, rgba[1].a0, rgba[0].a0, rgba[3].a0);
   const __m128 dy = _mm_setr_ps(rgba[2].dy, rgba[1].dy, rgba[0].dy, rgba[3].dy);
   const __m128 dxpx =
       _mm_mul_ps(_mm_setr_ps(rgba[2].dx, rgba[1].dx, rgba[0].dx, rgba[3].dx), _mm_set1_ps(px));
-  for (int i = 0; i < count; ++i) {
+  for (; i < count; ++i) {
     const float py = static_cast<float>(y0 + i) + 0.5f;
     const __m128i c = Unorm8x4(_mm_add_ps(_mm_add_ps(a0, _mm_mul_ps(dy, _mm_set1_ps(py))), dxpx));
     out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(c, c), _mm_setzero_si128())));
