@@ -32,7 +32,9 @@ constexpr WideKernels kNarrow = {
     [](std::uint32_t*, std::uint32_t, int) { return 0; },
     [](std::uint32_t*, const std::uint32_t*, int) { return 0; },
     [](const std::uint32_t*, const std::uint32_t*, const int*, int, std::uint32_t, std::uint32_t*, int) { return 0; },
-    [](const Plane&, float, int, int, int, bool, int*) { return 0; }};
+    [](const Plane&, float, int, int, int, bool, int*) { return 0; },
+    [](const Plane&, float, int, int, int, bool, const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t, void*,
+       void*) { return 0; }};
 
 const WideKernels& KernelsOf(KernelWidth width) {
   switch (width) {
@@ -602,6 +604,11 @@ void BlendRowsConstant(const BlendSetup& setup, const std::uint32_t* colors, std
 void TexelRowsWide(const Plane& v, float px, int y0, int count, int height, bool linear, int* rows) {
   const int done = Wide().texelRows(v, px, y0, count, height, linear, rows);
   if (done < count) TexelRows(v, px, y0 + done, count - done, height, linear, rows + done);
+}
+
+int TexelRowAddresses(const Plane& v, float px, int y0, int count, int height, bool linear, const std::uint8_t* texels,
+                      std::size_t texelPitch, std::uint8_t* target, std::size_t targetPitch, void* src, void* dst) {
+  return Wide().texelRowAddresses(v, px, y0, count, height, linear, texels, texelPitch, target, targetPitch, src, dst);
 }
 
 int BilinearRows(const std::uint32_t* top, const std::uint32_t* bottom, const int* columns, int inner, std::uint32_t wy,

@@ -82,6 +82,13 @@ void ModulateSpanVarying(std::uint32_t* pixels, const std::uint32_t* colors, int
 // TexelRows (plane_rows.h) with the widest vectors the processor has, the same rows.
 void TexelRowsWide(const Plane& v, float px, int y0, int count, int height, bool linear, int* rows);
 
+// The rows of an image rectangle at once, for the leading whole groups of rows that all
+// sample inside the texture (TexelRows finds none at -1): src[r] = texels + its texel row *
+// texelPitch and dst[r] = target + r * targetPitch, as arrays of pointers. Returns how many
+// rows it did (0 without wide vectors).
+int TexelRowAddresses(const Plane& v, float px, int y0, int count, int height, bool linear, const std::uint8_t* texels,
+                      std::size_t texelPitch, std::uint8_t* target, std::size_t targetPitch, void* src, void* dst);
+
 // Bilinear texels of one row from the texel rows top and bottom (weights 256 - wy and wy),
 // out[i] from columns[i] = texel column * 256 + horizontal weight, for the leading whole
 // groups of pixels whose columns c satisfy 0 <= c >> 8 < inner; returns how many it did

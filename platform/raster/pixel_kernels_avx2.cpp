@@ -278,21 +278,30 @@ NUVEK_AVX2 int BilinearRows(const std::uint32_t* top, const std::uint32_t* botto
   return i;
 }
 
-// TexelRows of plane_rows.h eight rows at a time, with its float operations lane by lane
-// (no fused multiply-adds here); stops at the first group with a value it clamps.
-NUVEK_AVX2 int TexelRows(const Plane& v, float px, int y0, int count, int height, bool linear, int* rows) {
-  const __m256 a0 = _mm256_set1_ps(v.a0), dy = _mm256_set1_ps(v.dy), dxpx = _mm256_set1_ps(v.dx * px);
-  const __m256 h = _mm256_set1_ps(static_cast<float>(height)), half = _mm256_set1_ps(0.5f);
-  const __m256 low = _mm256_set1_ps(-1.0e9f), high = _mm256_set1_ps(1.0e9f);
-  const __m256i zero = _mm256_setzero_si256(), all = _mm256_set1_epi32(-1), limit = _mm256_set1_epi32(height);
-  __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(y0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-  int i = 0;
-  for (; i + 8 <= count; i += 8, ys = _mm256_add_epi32(ys, _mm256_set1_epi32(8))) {
+namespace {
+
+// TexelRow of plane_rows.h for eight rows a step, with its float operations lane by lane (no
+// fused multiply-adds here).
+struct TexelRowSteps {
+  __m256 a0, dy, dxpx, h, half, low, high;
+  __m256i zero, all, limit, ys;
+  bool linear;
+  NUVEK_AVX2_INLINE TexelRowSteps(const Plane& v, float px, int y0, int height, bool linearFilter)
+      : a0(_mm256_set1_ps(v.a0)), dy(_mm256_set1_ps(v.dy)), dxpx(_mm256_set1_ps(v.dx * px)),
+        h(_mm256_set1_ps(static_cast<float>(height))), half(_mm256_set1_ps(0.5f)), low(_mm256_set1_ps(-1.0e9f)),
+        high(_mm256_set1_ps(1.0e9f)), zero(_mm256_setzero_si256()), all(_mm256_set1_epi32(-1)),
+        limit(_mm256_set1_epi32(height)),
+        ys(_mm256_add_epi32(_mm256_set1_epi32(y0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
+        linear(linearFilter) {}
+  // The next eight rows (-1 for those between texel rows' centres or outside the texture);
+  // false at a value SafeFloor would clamp, which the scalar code takes.
+  NUVEK_AVX2_INLINE bool Next(__m256i& rows) {
     const __m256 py = _mm256_add_ps(_mm256_cvtepi32_ps(ys), half);
+    ys = _mm256_add_epi32(ys, _mm256_set1_epi32(8));
     __m256 t = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(a0, _mm256_mul_ps(dy, py)), dxpx), h);
     if (linear) t = _mm256_sub_ps(_mm256_mul_ps(t, _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f));
     if (_mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(t, low, _CMP_GT_OQ), _mm256_cmp_ps(t, high, _CMP_LE_OQ))) != 0xFF)
-      break;
+      return false;
     const __m256i truncated = _mm256_cvttps_epi32(t);
     __m256i f = _mm256_add_epi32(truncated, _mm256_castps_si256(_mm256_cmp_ps(_mm256_cvtepi32_ps(truncated), t, _CMP_GT_OQ)));
     __m256i bad = zero;
@@ -301,13 +310,52 @@ NUVEK_AVX2 int TexelRows(const Plane& v, float px, int y0, int count, int height
       f = _mm256_srai_epi32(f, 8);
     }
     bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_cmpgt_epi32(zero, f), _mm256_xor_si256(_mm256_cmpgt_epi32(limit, f), all)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + i), _mm256_or_si256(f, bad));
+    rows = _mm256_or_si256(f, bad);
+    return true;
+  }
+};
+
+}  // namespace
+
+// TexelRows of plane_rows.h eight rows at a time; stops at the first group with a value it
+// clamps.
+NUVEK_AVX2 int TexelRows(const Plane& v, float px, int y0, int count, int height, bool linear, int* rows) {
+  TexelRowSteps steps(v, px, y0, height, linear);
+  int i = 0;
+  for (__m256i group; i + 8 <= count && steps.Next(group); i += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + i), group);
+  return i;
+}
+
+NUVEK_AVX2 int TexelRowAddresses(const Plane& v, float px, int y0, int count, int height, bool linear,
+                                 const std::uint8_t* texels, std::size_t texelPitch, std::uint8_t* target,
+                                 std::size_t targetPitch, void* src, void* dst) {
+  TexelRowSteps steps(v, px, y0, height, linear);
+  const __m256i base = _mm256_set1_epi64x(reinterpret_cast<long long>(texels));
+  const __m256i pitch = _mm256_set1_epi64x(static_cast<long long>(texelPitch));
+  const long long first = reinterpret_cast<long long>(target), step = static_cast<long long>(targetPitch);
+  __m256i low = _mm256_setr_epi64x(first, first + step, first + 2 * step, first + 3 * step);
+  __m256i high = _mm256_add_epi64(low, _mm256_set1_epi64x(4 * step));
+  const __m256i eight = _mm256_set1_epi64x(8 * step);
+  auto* sources = static_cast<__m256i*>(src);
+  auto* targets = static_cast<__m256i*>(dst);
+  int i = 0;
+  for (__m256i group; i + 8 <= count && steps.Next(group); i += 8) {
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(group)) != 0) break;  // a row outside: the caller's
+    const __m256i lowRows = _mm256_cvtepu32_epi64(_mm256_castsi256_si128(group));
+    const __m256i highRows = _mm256_cvtepu32_epi64(_mm256_extracti128_si256(group, 1));
+    _mm256_storeu_si256(sources + i / 4, _mm256_add_epi64(base, _mm256_mul_epu32(lowRows, pitch)));
+    _mm256_storeu_si256(sources + i / 4 + 1, _mm256_add_epi64(base, _mm256_mul_epu32(highRows, pitch)));
+    _mm256_storeu_si256(targets + i / 4, low);
+    _mm256_storeu_si256(targets + i / 4 + 1, high);
+    low = _mm256_add_epi64(low, eight);
+    high = _mm256_add_epi64(high, eight);
   }
   return i;
 }
 
 const WideKernels& Kernels() {
-  static constexpr WideKernels kernels = NUVEK_WIDE_KERNELS(BilinearRows, TexelRows);
+  static constexpr WideKernels kernels = NUVEK_WIDE_KERNELS(BilinearRows, TexelRows, TexelRowAddresses);
   return kernels;
 }
 

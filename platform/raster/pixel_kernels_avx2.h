@@ -5,6 +5,7 @@
 // eight pixels and returns how many it did; the caller finishes the rest with the 128-bit
 // code, so both give the same bits. Internal to the software layer.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/raster/wide_kernels.h"
@@ -23,5 +24,8 @@ const WideKernels& Kernels();
 int BilinearRows(const std::uint32_t* top, const std::uint32_t* bottom, const int* columns, int inner, std::uint32_t wy,
                  std::uint32_t* out, int count);
 int TexelRows(const Plane& v, float px, int y0, int count, int height, bool linear, int* rows);
+int TexelRowAddresses(const Plane& v, float px, int y0, int count, int height, bool linear,
+                      const std::uint8_t* texels, std::size_t texelPitch, std::uint8_t* target,
+                      std::size_t targetPitch, void* src, void* dst);
 
 }  // namespace nuvek::raster::avx2

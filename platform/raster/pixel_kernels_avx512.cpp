@@ -308,7 +308,7 @@ NUVEK_AVX512 int ModulateVarying(std::uint32_t* pixels, const std::uint32_t* col
 }  // namespace
 
 const WideKernels& Kernels() {
-  static constexpr WideKernels kernels = NUVEK_WIDE_KERNELS(avx2::BilinearRows, avx2::TexelRows);
+  static constexpr WideKernels kernels = NUVEK_WIDE_KERNELS(avx2::BilinearRows, avx2::TexelRows, avx2::TexelRowAddresses);
   return kernels;
 }
 

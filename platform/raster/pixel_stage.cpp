@@ -445,17 +445,20 @@ void PixelStage::ImageRectangle(int y0, int y1, int x0, int x1) {
     int texelRows[kRowBatch];
     for (int y = y0; y < y1; y += kRowBatch) {
       const int count = std::min(kRowBatch, y1 - y);
-      TexelRowsWide(planes[ps->texCoordInput][1], static_cast<float>(x0) + 0.5f, y, count, level.height, fetchLinear,
-                    texelRows);
+      const Plane& v = planes[ps->texCoordInput][1];
+      const float px = static_cast<float>(x0) + 0.5f;
+      std::uint8_t* row = targetBits + std::size_t(y) * targetPitch;
+      // Whole groups of rows inside the texture have their addresses found with their rows.
+      int r = TexelRowAddresses(v, px, y, count, level.height, fetchLinear, texels, texelPitch, row, targetPitch, src, dst);
+      if (r < count) TexelRowsWide(v, px, y + r, count - r, level.height, fetchLinear, texelRows + r);
       // Rows are disjoint, so one sampled outside the texture may be shaded ahead of the
       // batch. The count is a local of its own: the lambda holds the address of rows, which
       // would keep it in memory around every call.
-      std::uint8_t* row = targetBits + std::size_t(y) * targetPitch;
-      int batched = 0;
-      int r = 0;
+      row += std::size_t(r) * targetPitch;
+      int batched = r;
       // Four rows at a time while all four sample inside the texture: their addresses in
       // vectors, without a multiplication or a branch per row.
-      if (count >= 4) {
+      if (count - r >= 4) {
         const __m128i texelPitchV = _mm_set1_epi64x(static_cast<long long>(texelPitch));
         const __m128i texelBase = _mm_set1_epi64x(reinterpret_cast<long long>(texels));
         const __m128i twoRows = _mm_set1_epi64x(static_cast<long long>(2 * targetPitch));

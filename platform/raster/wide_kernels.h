@@ -33,16 +33,19 @@ struct WideKernels {
   int (*modulateVarying)(std::uint32_t*, const std::uint32_t*, int);
   int (*bilinearRows)(const std::uint32_t*, const std::uint32_t*, const int*, int, std::uint32_t, std::uint32_t*, int);
   int (*texelRows)(const Plane&, float, int, int, int, bool, int*);
+  int (*texelRowAddresses)(const Plane&, float, int, int, int, bool, const std::uint8_t*, std::size_t, std::uint8_t*,
+                           std::size_t, void*, void*);
 };
 
 // The table of a width's file, whose kernels carry these names (templates on whether the
-// source is premultiplied) and whose texel rows are found by these two.
-#define NUVEK_WIDE_KERNELS(bilinearRowsKernel, texelRowsKernel)                                                                  \
+// source is premultiplied) and whose texel rows are found by these three.
+#define NUVEK_WIDE_KERNELS(bilinearRowsKernel, texelRowsKernel, texelRowAddressesKernel)                                                                  \
   WideKernels {                                                                                                 \
     &Blend<false>, &Blend<true>, &BlendConstant<false>, &BlendConstant<true>, &BlendRowsLoop<false>,            \
         &BlendRowsLoop<true>, &BlendRowsModulatedLoop<false>, &BlendRowsModulatedLoop<true>,                   \
         &BlendRowsCoverageLoop<false>, &BlendRowsCoverageLoop<true>, &BlendRowsConstantLoop<false>,             \
-        &BlendRowsConstantLoop<true>, &Fill, &Modulate, &ModulateVarying, &bilinearRowsKernel, &texelRowsKernel \
+        &BlendRowsConstantLoop<true>, &Fill, &Modulate, &ModulateVarying, &bilinearRowsKernel, &texelRowsKernel, \
+        &texelRowAddressesKernel \
   }
 
 }  // namespace nuvek::raster
