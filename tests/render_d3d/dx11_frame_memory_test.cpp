@@ -51,9 +51,9 @@ void DrawFrame(DX11Rig& Rig, TDX11LockableTexture* const* Atlases, int Buttons) 
   c.EndScene();
 }
 
-// The first frame with threads sizes the queue; every frame like it afterwards allocates
-// nothing, also when the pipeline had drawn without threads before (its queue memory then
-// held one draw) and when the first frame's queue was cut short for room.
+// The first frame with threads sizes the queue, although its queues were cut short for
+// room: every frame like it afterwards allocates nothing, also once threads that were
+// switched off come back.
 TEST(DX11Threads, FramesAfterTheFirstAllocateNothing) {
   DX11Rig rig(320, 240);
   std::vector<TIntColor> texels(32 * 8);
@@ -74,6 +74,16 @@ TEST(DX11Threads, FramesAfterTheFirstAllocateNothing) {
       EXPECT_EQ(gAllocations.load() - before, 0) << buttons << " buttons, frame " << frame;
     }
   }
+  // Threads switched off for a while and back, as when they stand down: their first frame
+  // finds the queue as it was.
+  context->SetWorkerThreads(0);
+  DrawFrame(rig, atlases, 300);
+  rig.Sync();
+  context->SetWorkerThreads(3);
+  const long long before = gAllocations.load();
+  DrawFrame(rig, atlases, 300);
+  rig.Sync();
+  EXPECT_EQ(gAllocations.load() - before, 0) << "after the threads came back";
   context->SetWorkerThreads(workers);
 }
 
