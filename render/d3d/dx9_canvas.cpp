@@ -156,9 +156,10 @@ bool TDX9Canvas::RequestBatch(TTopology Topology, int VertexCount, TCustomBaseTe
       FCurrentPrimitiveCount + PrimitiveCount <= FMaxAllowedPrimitives && Topology == FActiveTopology &&
       Texture == FActiveTexture && Effect == FActiveBlendingEffect)
     return true;
-  Flush();
-  const bool premultiplied = Texture && Texture->PremultipliedAlpha();
+  // One bracket for the flush and the new state: a new batch starts for most draws.
   TFloatExceptionMask mask;
+  FlushMasked(FContext->Direct3DDevice());
+  const bool premultiplied = Texture && Texture->PremultipliedAlpha();
   if (Effect != FActiveBlendingEffect || premultiplied != FActivePremultipliedAlpha)
     SetBlendFactors(Effect, premultiplied);
   if (Texture)
@@ -288,6 +289,10 @@ void TDX9Canvas::Flush() {
   IDirect3DDevice9* d = FContext ? FContext->Direct3DDevice() : nullptr;
   if (!d) return;
   TFloatExceptionMask mask;
+  FlushMasked(d);
+}
+
+void TDX9Canvas::FlushMasked(IDirect3DDevice9* d) {
   if (FCurrentVertexCount > 0 && FCurrentPrimitiveCount > 0 && FVertexBuffer && FIndexBuffer) {
     void* p = nullptr;
     bool ok = SUCCEEDED(FVertexBuffer->Lock(0, UINT(FCurrentVertexCount) * sizeof(TVertexRecord), &p, D3DLOCK_DISCARD));

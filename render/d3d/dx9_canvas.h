@@ -71,6 +71,8 @@ class TDX9Canvas : public TCustomCanvas {
   // Makes room for the geometry and applies its state; false when it is too big to draw.
   bool RequestBatch(TTopology Topology, int VertexCount, TCustomBaseTexture* Texture, TBlendingEffect Effect,
                     int IndexCount, int PrimitiveCount);
+  // Flush inside a bracket of masked exceptions that the caller holds, with a device.
+  void FlushMasked(IDirect3DDevice9* Device);
   // Drops the batch and its state without submitting anything.
   void ForgetBatch();
   // Writes a quad into the batch, which has room for it; Texture is null for a solid quad.
