@@ -214,8 +214,10 @@ bool Link(const shader::Program& vs, const shader::Program& ps, ProgramLinkage& 
 // by address answers most at once, and the rest look at the last few kept.
 inline void DrawPipeline::Keep(IUnknown* object) {
   if (FKept.empty()) std::fill(std::begin(FKeptSeen), std::end(FKeptSeen), nullptr);
-  const auto address = reinterpret_cast<std::uintptr_t>(object);
-  IUnknown*& seen = FKeptSeen[(address >> 4 ^ address >> 9) & 15];
+  // Fibonacci hashing: the table's index from the address's top bits after a multiply, so
+  // objects a few bytes or pages apart seldom share a place.
+  const std::uint64_t address = reinterpret_cast<std::uintptr_t>(object);
+  IUnknown*& seen = FKeptSeen[(address * 0x9E3779B97F4A7C15ull) >> (64 - kKeptSeenBits)];
   if (seen == object) return;
   seen = object;
   KeepNew(object);
