@@ -195,7 +195,8 @@ HRESULT ID3D11Device::CreateBuffer(const D3D11_BUFFER_DESC* pDesc, const D3D11_S
   if (!ppBuffer) return S_FALSE;
   auto* buffer = new (std::nothrow) ID3D11Buffer(d);
   if (!buffer) return E_OUTOFMEMORY;
-  if (!buffer->FMemory.Allocate(d.ByteWidth, pInitialData ? pInitialData->pSysMem : nullptr)) {
+  const bool renamed = d.Usage == D3D11_USAGE_DYNAMIC && (d.BindFlags & D3D11_BIND_VERTEX_BUFFER);
+  if (!buffer->FMemory.Allocate(d.ByteWidth, pInitialData ? pInitialData->pSysMem : nullptr, renamed)) {
     buffer->Release();
     return E_OUTOFMEMORY;
   }

@@ -161,7 +161,7 @@ HRESULT IDirect3DDevice9::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF
   if (Pool == D3DPOOL_DEFAULT && FLost) return D3DERR_DEVICELOST;
   ComPtr<IDirect3DVertexBuffer9> b;
   b.Attach(new IDirect3DVertexBuffer9(this, Pool));
-  if (!b->FMemory.Allocate(Length, nullptr)) return D3DERR_OUTOFVIDEOMEMORY;
+  if (!b->FMemory.Allocate(Length, nullptr, Usage & D3DUSAGE_DYNAMIC)) return D3DERR_OUTOFVIDEOMEMORY;
   b->FDesc = {D3DFMT_VERTEXDATA, Usage, Pool, Length, FVF};
   *ppVertexBuffer = b.Detach();
   return D3D_OK;
@@ -175,7 +175,7 @@ HRESULT IDirect3DDevice9::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT 
   if (Pool == D3DPOOL_DEFAULT && FLost) return D3DERR_DEVICELOST;
   ComPtr<IDirect3DIndexBuffer9> b;
   b.Attach(new IDirect3DIndexBuffer9(this, Pool));
-  if (!b->FMemory.Allocate(Length, nullptr)) return D3DERR_OUTOFVIDEOMEMORY;
+  if (!b->FMemory.Allocate(Length, nullptr, false)) return D3DERR_OUTOFVIDEOMEMORY;
   b->FDesc = {Format, Usage, Pool, Length};
   *ppIndexBuffer = b.Detach();
   return D3D_OK;

@@ -51,8 +51,8 @@ constexpr std::size_t kAlign = 64;
 BufferMemory::BufferMemory() = default;
 BufferMemory::~BufferMemory() = default;
 
-bool BufferMemory::Allocate(std::size_t bytes, const void* initial) {
-  MemoryBlock* block = MemoryBlock::Make(bytes);
+bool BufferMemory::Allocate(std::size_t bytes, const void* initial, bool renamed) {
+  MemoryBlock* block = MemoryBlock::Make(renamed ? RenameBlockBytes(bytes) : bytes);
   if (!block) return false;
   FBlocks.clear();
   FBlocks.reserve(4);

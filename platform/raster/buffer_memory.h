@@ -34,8 +34,10 @@ class BufferMemory {
   BufferMemory(const BufferMemory&) = delete;
   BufferMemory& operator=(const BufferMemory&) = delete;
 
-  // The first block: bytes holding initial, or zeros. False when out of memory.
-  bool Allocate(std::size_t bytes, const void* initial);
+  // The first block: bytes holding initial, or zeros. A buffer that is to be discarded
+  // while draws are queued (a dynamic vertex buffer) gets room to move along at once, so
+  // the first frame drawn with threads allocates nothing. False when out of memory.
+  bool Allocate(std::size_t bytes, const void* initial, bool renamed);
   std::uint8_t* Data() const { return FData; }
   VertexStorage* Storage() const { return FStorage; }
   // Queued draws may still read the bytes of Data().
