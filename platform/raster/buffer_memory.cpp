@@ -63,21 +63,17 @@ bool BufferMemory::Allocate(std::size_t bytes, const void* initial, bool renamed
   return true;
 }
 
-bool BufferMemory::Held() const { return FStorage && static_cast<const MemoryBlock*>(FStorage)->Shared(); }
-
 void BufferMemory::Use(MemoryBlock* block, std::size_t at) {
   if (at == 0) block->readEnd = 0;
   FStorage = block;
-  FData = block->Bytes() + at;
+  FBlockStart = block->Bytes();
+  FData = FBlockStart + at;
 }
 
-bool BufferMemory::Discard() {
+// Queued draws hold the block: the bytes move past what they read, or to a block none holds.
+bool BufferMemory::Rename() {
   auto* block = static_cast<MemoryBlock*>(FStorage);
   if (!block) return true;
-  if (!block->Shared()) {
-    Use(block, 0);
-    return true;
-  }
   const std::size_t next = (block->readEnd + kAlign - 1) / kAlign * kAlign;
   if (next <= block->size - FBytes) {
     Use(block, next);
@@ -99,10 +95,6 @@ bool BufferMemory::Discard() {
   FBlocks.emplace_back().Attach(fresh);
   Use(fresh, 0);
   return true;
-}
-
-void BufferMemory::Restart() {
-  if (auto* block = static_cast<MemoryBlock*>(FStorage)) Use(block, 0);
 }
 
 }  // namespace nuvek::raster

@@ -41,18 +41,28 @@ class BufferMemory {
   std::uint8_t* Data() const { return FData; }
   VertexStorage* Storage() const { return FStorage; }
   // Queued draws may still read the bytes of Data().
-  bool Held() const;
+  bool Held() const { return FStorage && FStorage->References() > 1; }
   // For a discarding write: moves Data() to bytes no queued draw reads. False when that
   // would take more memory than a buffer may: the caller then waits for the queue and
-  // calls Restart.
-  bool Discard();
+  // calls Restart. Mostly nothing holds the bytes, and they are used again from the start.
+  bool Discard() {
+    if (!FStorage || FStorage->References() > 1) return Rename();
+    Restart();
+    return true;
+  }
   // Data() at the start of its block, for when no queued draw holds any.
-  void Restart();
+  void Restart() {
+    if (!FStorage) return;
+    FStorage->readEnd = 0;
+    FData = FBlockStart;
+  }
 
  private:
+  bool Rename();
   void Use(MemoryBlock* block, std::size_t at);
 
   std::uint8_t* FData = nullptr;
+  std::uint8_t* FBlockStart = nullptr;  // of FStorage
   std::size_t FBytes = 0;
   VertexStorage* FStorage = nullptr;  // the block holding FData, one of FBlocks
   std::vector<ComPtr<MemoryBlock>> FBlocks;
