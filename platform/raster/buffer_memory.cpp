@@ -36,11 +36,14 @@ class MemoryBlock final : public VertexStorage {
 namespace {
 
 // A block made for renaming holds more than one buffer's worth, so the discards of a frame
-// mostly move along one block instead of each taking a whole one.
+// mostly move along one block instead of each taking a whole one; small buffers, of which
+// a program may have many, get a little more than that.
 std::size_t RenameBlockBytes(std::size_t width) {
-  return width + std::clamp<std::size_t>(3 * width, std::size_t(1) << 20, std::size_t(16) << 20);
+  return width + std::clamp<std::size_t>(3 * width, std::size_t(64) << 10, std::size_t(16) << 20);
 }
-// Past this much memory made for renaming, a discard waits for the queued draws instead.
+// Past this many blocks or this much memory made for renaming, a discard waits for the
+// queued draws instead.
+constexpr std::size_t kMostBlocks = 8;
 constexpr std::size_t kMostRenameBytes = std::size_t(64) << 20;
 // Renamed bytes start on a cache line of their own: the caller writing them shares none
 // with a worker reading a queued draw's.
@@ -55,7 +58,7 @@ bool BufferMemory::Allocate(std::size_t bytes, const void* initial, bool renamed
   MemoryBlock* block = MemoryBlock::Make(renamed ? RenameBlockBytes(bytes) : bytes);
   if (!block) return false;
   FBlocks.clear();
-  FBlocks.reserve(4);
+  FBlocks.reserve(kMostBlocks);
   FBlocks.emplace_back().Attach(block);
   FBytes = bytes;
   Use(block, 0);
@@ -89,7 +92,7 @@ bool BufferMemory::Rename() {
   }
   renamed -= FBlocks[0]->size;
   const std::size_t bytes = RenameBlockBytes(FBytes);
-  if (renamed != 0 && renamed + bytes > kMostRenameBytes) return false;
+  if (FBlocks.size() >= kMostBlocks || (renamed != 0 && renamed + bytes > kMostRenameBytes)) return false;
   MemoryBlock* fresh = MemoryBlock::Make(bytes);
   if (!fresh) return false;
   FBlocks.emplace_back().Attach(fresh);
