@@ -243,6 +243,8 @@ class DrawPipeline {
   std::unique_ptr<WorkerPool> FParkedPool;  // switched off, asleep
   std::unique_ptr<QueueStream> FParkedStream;
   std::size_t FHandedRecords = 0;  // records already in batches
+  // Records the hand-over has looked at, and the primitives of those in no batch yet.
+  std::size_t FScannedRecords = 0, FOpenPrims = 0;
   std::size_t FHandedVertexPieces = 0, FHandedSetUpPieces = 0;
   enum class StreamMode { Off, Threads, Alone } FMode = StreamMode::Off;
   bool FGrowQueue = false;  // a draw found no room: the next hand-over reserves more

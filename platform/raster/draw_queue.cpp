@@ -45,9 +45,10 @@ DrawPipeline::DrawBound DrawPipeline::BoundDraw(const DrawCall& call, std::size_
   const int elementCount = std::min<int>(call.elementCount, int(std::size(call.elements)));
   for (int i = 0; i < elementCount; ++i) {
     const std::uint32_t s = call.elements[i].slot;
-    bool first = s < kVertexSlots;
+    if (s >= kVertexSlots || call.slots[s].storage) continue;  // unbound, or read in place
+    bool first = true;
     for (int j = 0; j < i && first; ++j) first = call.elements[j].slot != s;
-    if (!first || call.slots[s].storage) continue;  // read in place
+    if (!first) continue;
     std::uint64_t slotBytes = 0;
     for (int k = i; k < elementCount; ++k)
       if (call.elements[k].slot == s)
@@ -208,24 +209,24 @@ void DrawPipeline::HandOver(bool all) {
   if (FMode == StreamMode::Alone && !all) return;  // the caller draws it all in Finish
   QueueStream& q = *FStream;
   const int before = q.published.load(std::memory_order_relaxed);
-  std::size_t first = FHandedRecords, prims = 0;
-  for (std::size_t r = FHandedRecords; r < FRecordCount; ++r) {
+  // Only the draws recorded since the last call are new: the open batch's primitives are
+  // kept from draw to draw. (A batch closed by CloseBatch starts where it ended.)
+  for (std::size_t r = FScannedRecords; r < FRecordCount; ++r) {
     const DrawRecord& rec = *FRecords[r];
     if (Big(rec)) {
-      if (r > first) CloseBatch(r);
+      if (r > FHandedRecords) CloseBatch(r);
       CloseBatch(r + 1);
-      first = r + 1;
-      prims = 0;
+      FOpenPrims = 0;
       continue;
     }
-    prims += rec.primitives;
-    if (r + 1 - first >= kBatchRecords || prims >= kBatchPrims) {
+    FOpenPrims += rec.primitives;
+    if (r + 1 - FHandedRecords >= kBatchRecords || FOpenPrims >= kBatchPrims) {
       CloseBatch(r + 1);
-      first = r + 1;
-      prims = 0;
+      FOpenPrims = 0;
     }
   }
-  if (all && first < FRecordCount) CloseBatch(FRecordCount);
+  FScannedRecords = FRecordCount;
+  if (all && FHandedRecords < FRecordCount) CloseBatch(FRecordCount);
   if (int(q.tasks.size()) != before) {
     q.published.store(int(q.tasks.size()), std::memory_order_release);
     q.Moved(!all);
@@ -398,7 +399,7 @@ void DrawPipeline::RunQueue() {
   FQueueBound = {};
   FVertexPieces.clear();
   FSetUpPieces.clear();
-  FHandedRecords = FHandedVertexPieces = FHandedSetUpPieces = 0;
+  FHandedRecords = FHandedVertexPieces = FHandedSetUpPieces = FScannedRecords = FOpenPrims = 0;
   FMode = StreamMode::Off;
   // The queue is drawn: threads on their way out read only its counts, so its memory may
   // grow now, in the frame that showed the need, rather than in the next.
