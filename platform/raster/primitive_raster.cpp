@@ -36,8 +36,9 @@ inline std::int64_t Snap(float v) {
 }
 
 // Attribute planes of a triangle whose (snapped) corners are xs, ys.
-void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const float* ys, int attrCount,
-               bool flatDepth) {
+// Inlined into each caller: a rectangle's set-up is short enough for a call to show.
+__attribute__((always_inline)) inline void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs,
+                                                     const float* ys, int attrCount, bool flatDepth) {
   const double x0 = xs[0], y0 = ys[0];
   const double e1x = xs[1] - x0, e1y = ys[1] - y0, e2x = xs[2] - x0, e2y = ys[2] - y0;
   const double det = e1x * e2y - e2x * e1y;
@@ -117,14 +118,21 @@ void SetPlanes(PixelStage& st, const Vertex* const* v, const float* xs, const fl
         _mm_sub_pd(_mm_sub_pd(av, _mm_mul_pd(dx, _mm_set1_pd(x0))), _mm_mul_pd(dy, _mm_set1_pd(y0)));
     const __m128d flat = _mm_and_pd(_mm_cmpeq_pd(dx, _mm_setzero_pd()), _mm_cmpeq_pd(dy, _mm_setzero_pd()));
     const __m128d a0 = _mm_or_pd(_mm_and_pd(flat, av), _mm_andnot_pd(flat, moved));
-    alignas(16) float f[3][4];
-    _mm_store_ps(f[0], _mm_cvtpd_ps(a0));
-    _mm_store_ps(f[1], _mm_cvtpd_ps(dx));
-    _mm_store_ps(f[2], _mm_cvtpd_ps(dy));
-    planes[0] = Plane{f[0][0], f[1][0], f[2][0]};
-    planes[1] = Plane{f[0][1], f[1][1], f[2][1]};
-    channel(2);
-    channel(3);
+    // Planes 0 and 1, a0 dx dy a0 | dx dy, in two stores.
+    const __m128 a0f = _mm_cvtpd_ps(a0), dxf = _mm_cvtpd_ps(dx), dyf = _mm_cvtpd_ps(dy);
+    const __m128 first2 = _mm_shuffle_ps(_mm_unpacklo_ps(a0f, dxf), _mm_shuffle_ps(dyf, a0f, _MM_SHUFFLE(1, 1, 0, 0)),
+                                         _MM_SHUFFLE(2, 0, 1, 0));
+    float* out = &planes[0].a0;
+    static_assert(sizeof(Plane) == 3 * sizeof(float));
+    _mm_storeu_ps(out, first2);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(out + 4), _mm_unpacklo_ps(dxf, dyf));
+    if ((constant & 12) == 12) {  // the rest of texture coordinates: z and w
+      planes[2] = Plane{a[2], 0, 0};
+      planes[3] = Plane{a[3], 0, 0};
+    } else {
+      channel(2);
+      channel(3);
+    }
   }
   if (flatDepth) {
     st.z = Plane{v[0]->z, 0, 0};
