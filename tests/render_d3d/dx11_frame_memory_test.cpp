@@ -19,6 +19,12 @@ void* operator new(std::size_t Size) {
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t Size) { return operator new(Size); }
+// The software device makes some objects with these; they are freed by the deletes below.
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(Size ? Size : 1);
+}
+void* operator new[](std::size_t Size, const std::nothrow_t& Tag) noexcept { return operator new(Size, Tag); }
 void operator delete(void* P) noexcept { std::free(P); }
 void operator delete[](void* P) noexcept { std::free(P); }
 void operator delete(void* P, std::size_t) noexcept { std::free(P); }
