@@ -229,8 +229,8 @@ class DrawPipeline {
   std::size_t FTexturesUsed = 0;
   TextureState* FRecentTextures[2] = {};
   std::vector<IUnknown*> FKept;  // one reference each, released when the queue has run
-  static constexpr int kKeptSeenBits = 5;
-  IUnknown* FKeptSeen[1 << kKeptSeenBits] = {};  // some of FKept, by address; stale while FKept is empty
+  static constexpr int kKeptSeenBits = 4;  // pairs of places
+  IUnknown* FKeptSeen[2 << kKeptSeenBits] = {};  // some of FKept, by address; stale while FKept is empty
   std::size_t FRecordCount = 0;
   std::vector<Piece> FVertexPieces, FSetUpPieces;
   std::vector<BandRange> FBandRanges;  // per set-up piece, per band

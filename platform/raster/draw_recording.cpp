@@ -211,15 +211,18 @@ bool Link(const shader::Program& vs, const shader::Program& ps, ProgramLinkage& 
 
 // Queued draws hold raw pointers; one reference per object for the whole queue keeps them
 // alive. A draw keeps some five objects, mostly those the draw before kept: a small table
-// by address answers most at once, and the rest look at the last few kept.
+// by address answers most at once, and the rest look at the last few kept. Each address
+// has two places (the newer first), so two objects of every draw sharing one do not push
+// each other out draw after draw.
 inline void DrawPipeline::Keep(IUnknown* object) {
   if (FKept.empty()) std::fill(std::begin(FKeptSeen), std::end(FKeptSeen), nullptr);
-  // Fibonacci hashing: the table's index from the address's top bits after a multiply, so
-  // objects a few bytes or pages apart seldom share a place.
+  // Fibonacci hashing: the places from the address's top bits after a multiply, so
+  // objects a few bytes or pages apart seldom share them.
   const std::uint64_t address = reinterpret_cast<std::uintptr_t>(object);
-  IUnknown*& seen = FKeptSeen[(address * 0x9E3779B97F4A7C15ull) >> (64 - kKeptSeenBits)];
-  if (seen == object) return;
-  seen = object;
+  IUnknown** const pair = FKeptSeen + ((address * 0x9E3779B97F4A7C15ull) >> (64 - kKeptSeenBits) << 1);
+  if (pair[0] == object || pair[1] == object) return;
+  pair[1] = pair[0];
+  pair[0] = object;
   KeepNew(object);
 }
 
