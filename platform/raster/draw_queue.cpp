@@ -120,7 +120,7 @@ void DrawPipeline::Draw(const DrawCall& call) {
 // Each store reserves what the largest run of queues cut short by a lack of room needed
 // together (a whole frame, once it has been drawn), and a queue after a cut doubles it.
 // Done as soon as a run ends as well as when a queue starts, so the frame after the first
-// neither cuts its queue nor allocates: the draw records and lists too grow only here.
+// neither cuts its queue nor allocates; the draw records and lists grow here with them.
 void DrawPipeline::ReserveQueue(int height, int width) {
   QueueStream& q = *FStream;
   const QueueDemand& d = q.demand;
