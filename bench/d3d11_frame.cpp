@@ -47,21 +47,7 @@
 #include "render/d3d/dx11_provider.h"
 #include "render/d3d/dx11_texture.h"
 #include "render/d3d/dx9_provider.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t Size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(Size ? Size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t Size) { return operator new(Size); }
-void operator delete(void* P) noexcept { std::free(P); }
-void operator delete[](void* P) noexcept { std::free(P); }
-void operator delete(void* P, std::size_t) noexcept { std::free(P); }
-void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
+#include "tests/support/counted_allocations.h"
 
 namespace nuvek {
 namespace {
@@ -316,14 +302,14 @@ void Frame(benchmark::State& State, int Styles, TMode Mode) {
   project.TakeRecordMs();
   double recordMs = 0;
   for (auto _ : State) {
-    long long before = gAllocations.load();
+    long long before = testing::gAllocations.load();
     const double ms = TimeMs([&] { project.Draw(scene); });
     recordMs += project.TakeRecordMs();
-    allocations += gAllocations.load() - before;
+    allocations += testing::gAllocations.load() - before;
     projectMs += ms;
-    before = gAllocations.load();
+    before = testing::gAllocations.load();
     dx9Ms += TimeMs([&] { dx9.Draw(scene); });
-    dx9Allocations += gAllocations.load() - before;
+    dx9Allocations += testing::gAllocations.load() - before;
     referenceMs += TimeMs([&] { reference.Draw(scene); });
     if (Mode == TMode::Loaded) oneThreadMs += oneThreadFrame();
     State.SetIterationTime(ms / 1000.0);
