@@ -62,9 +62,9 @@ bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t e
     const float b = std::floor(std::clamp(y, -1.0f, 1.0e9f) / bandHeight);
     return static_cast<std::uint8_t>(std::clamp(b, 0.0f, static_cast<float>(bands - 1)));
   };
-  // The bands a primitive may touch, from the least and greatest y of its vertices (only
-  // asked for with more than one band).
-  auto note = [&](std::size_t p, auto yRange) {
+  // The bands a primitive of these vertices may touch, from their least and greatest y
+  // (looked at only with more than one band).
+  auto note = [&](std::size_t p, const Vertex* const* v, int count) {
     PrimInfo& i = info[p];
     if (bands == 1) {  // drawing at once: every primitive is in the one band
       i.bandLo = i.bandHi = 0;
@@ -72,8 +72,11 @@ bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t e
       ranges[0].last = static_cast<std::uint32_t>(p);
       return;
     }
-    float lo, hi;
-    yRange(lo, hi);
+    float lo = v[0]->y, hi = v[0]->y;
+    for (int k = 1; k < count; ++k) {
+      lo = std::min(lo, v[k]->y);
+      hi = std::max(hi, v[k]->y);
+    }
     i.bandLo = band(lo - 1.0f);
     i.bandHi = band(hi + 1.0f);
     for (int b = i.bandLo; b <= i.bandHi; ++b) {
@@ -81,16 +84,7 @@ bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t e
       ranges[b].last = static_cast<std::uint32_t>(p);
     }
   };
-  auto yRangeOf = [](const Vertex* const* v, int count) {
-    return [v, count](float& lo, float& hi) {
-      lo = hi = v[0]->y;
-      for (int i = 1; i < count; ++i) {
-        lo = std::min(lo, v[i]->y);
-        hi = std::max(hi, v[i]->y);
-      }
-    };
-  };
-  // Triangles that may pair into rectangles: unculled and without perspective.
+  // Only unculled triangles may pair into rectangles (those without perspective).
   const bool pairs = perPrimitive == 3 && rec.cull == Cull::NONE;
   bool consumesNext = false;
   std::size_t p = begin;
@@ -119,7 +113,7 @@ bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t e
         if (IsPlanarRectangle(prim, next, attrCount)) {
           info[p].kind = kPrimRectangle;
           const Vertex* corners[4] = {prim[0], prim[1], prim[2], next[1]};
-          note(p, yRangeOf(corners, 4));
+          note(p, corners, 4);
           if (p + 1 == end) {
             consumesNext = true;
           } else {
@@ -131,7 +125,7 @@ bool DrawPipeline::SetUp(const DrawRecord& rec, std::size_t begin, std::size_t e
       }
     }
     info[p].kind = perPrimitive == 1 ? kPrimPoint : perPrimitive == 2 ? kPrimLine : kPrimTriangle;
-    note(p, yRangeOf(prim, perPrimitive));
+    note(p, prim, perPrimitive);
   }
   return consumesNext;
 }
